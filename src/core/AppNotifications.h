@@ -1,0 +1,26 @@
+#pragma once
+// Names of the notifications on which the components meet.
+
+#include <QString>
+
+namespace AppNotifications {
+inline const QString PeerClientConnected = QStringLiteral("clientconnected");
+inline const QString PeerClientDisconnected = QStringLiteral("clientdisconnected");
+inline const QString PeerClientJoinZANStarted = QStringLiteral("clientjoining");
+inline const QString ModelChanged = QStringLiteral("modelchanged");
+inline const QString TopBarTextUpdate = QStringLiteral("topbarinfo");
+inline const QString SideMenuOptionClick = QStringLiteral("sideMenuEvent");
+inline const QString MainWindowWillClose = QStringLiteral("appMainWindowWillClose");
+inline const QString AppErrorNotification = QStringLiteral("AppErrNotify");
+inline const QString ErrorAlertNotification = QStringLiteral("AlertErrNotify");
+inline const QString ErrorResolved = QStringLiteral("GenericErrorResolved");
+inline const QString NewVersionAvailable = QStringLiteral("AppNewVersion");
+inline const QString StartChangePeerPowerStatus = QStringLiteral("StartChangePowerStatus");
+inline const QString PeerPowerStatusOn = QStringLiteral("PeerPowerStatusOn");
+inline const QString PeerPowerStatusOff = QStringLiteral("PeerPowerStatusOff");
+inline const QString ChangePowerButtonEnableStatus = QStringLiteral("PowerButtonStatusChange");
+inline const QString ServiceConnectionStarted = QStringLiteral("ServiceConnectStart");
+inline const QString ServicesConnected = QStringLiteral("PeerServicesConnected");
+inline const QString ServiceModelChanged = QStringLiteral("ServiceModelChanged");
+inline const QString ServiceReceivedChatTextEvent = QStringLiteral("ServiceReceivedChatTextEvent");
+} // namespace AppNotifications

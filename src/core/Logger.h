@@ -1,0 +1,48 @@
+#pragma once
+// The application's log file: one line per call, "[yyyy-MM-dd hh:mm:ssSSS] "
+// (12-hour clock, no AM/PM marker, milliseconds straight after the seconds),
+// the text and a line feed. A file past 3 MiB is started afresh; the size is
+// tested at creation and then at most once an hour.
+//
+// The file stays open between lines. Before each line the logger checks that
+// the path still names the file it holds open; a file that was deleted,
+// replaced or rotated by someone else is reopened (and made again when it is
+// missing), so no line goes into a file that nobody can see.
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+class Logger
+{
+public:
+    static constexpr qint64 maximumSize = 3'145'728;
+    static constexpr qint64 sizeCheckIntervalMs = 3'600'000;
+
+    explicit Logger(const QString &filePath);
+    ~Logger();
+    Logger(const Logger &) = delete;
+    Logger &operator=(const Logger &) = delete;
+
+    void log(const QString &info);
+
+    QString filePath() const { return m_path; }
+
+    // "yyyy-MM-dd hh:mm:ssSSS" of the given local time.
+    static QString timeStamp(const QDateTime &localTime);
+
+private:
+    bool ensureOpen();
+    bool openedFileIsCurrent() const;
+    void prepareFile();
+    void sizeCheck();
+    void replaceWithEmptyFile();
+
+    QString m_path;
+    QFile m_file;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    qint64 m_lastSizeCheckMs = 0;
+};

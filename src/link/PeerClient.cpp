@@ -1,0 +1,386 @@
+#include "link/PeerClient.h"
+
+#include "core/AppContext.h"
+#include "core/AppNotifications.h"
+#include "core/Logger.h"
+#include "link/PeerMessage.h"
+#include "link/ProtocolNames.h"
+#include "model/ServiceEvent.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTcpSocket>
+
+const QString PeerClient::HOST = AgentEndpoint::host;
+
+namespace {
+
+// Diagnostics quote what the agent sent; a runaway message is cut short.
+constexpr qsizetype quotedTextLimit = 4096;
+
+QString quoted(const QByteArray &text)
+{
+    if (text.size() <= quotedTextLimit)
+        return QString::fromUtf8(text);
+    return QString::fromUtf8(text.left(quotedTextLimit))
+        + QStringLiteral("… (%1 bytes in all)").arg(text.size());
+}
+
+QString compactText(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+PeerClient::PeerClient(QObject *parent)
+    : PeerClient(HOST, quint16(PORT), AppContext::current() ? AppContext::current()->logger() : nullptr, parent)
+{
+}
+
+PeerClient::PeerClient(const QString &host, quint16 port, Logger *logger, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_port(port)
+    , m_logger(logger)
+{
+    if (auto *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, this, &PeerClient::applicationWillTerminate);
+}
+
+PeerClient::~PeerClient()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        delete m_socket;
+    }
+}
+
+void PeerClient::log(const QString &text) const
+{
+    if (m_logger)
+        m_logger->log(text);
+}
+
+// --- Connection -------------------------------------------------------------
+
+void PeerClient::connect()
+{
+    log(QStringLiteral("PeerClient:: connect"));
+    SystemLog::write(QStringLiteral("PeerClient:: connect"));
+
+    // A connection that is still open is closed first, quietly: the new one
+    // takes its place, and the delegate must not start a reconnect for it.
+    releaseSocket();
+    m_inStreamReady = false;
+    m_outStreamReady = false;
+    m_isJson = false;
+    m_doSendDisconnect = true;
+    m_framer.reset();
+    m_ready.clear();
+    ++m_connection;
+
+    m_socket = new QTcpSocket(this);
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QObject::connect(m_socket, &QTcpSocket::connected, this, &PeerClient::handleConnected);
+    // Queued, so that a handler that opens a modal loop does not hold the
+    // socket's read notification: the link goes on reading meanwhile.
+    QObject::connect(m_socket, &QTcpSocket::readyRead, this, &PeerClient::handleReadyRead, Qt::QueuedConnection);
+    QObject::connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        handleEnded(QString(), QStringLiteral("  Stream event: end encountered"));
+    });
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        const QString error = m_socket ? m_socket->errorString() : QStringLiteral("nil");
+        handleEnded(QStringLiteral("  Stream event: error occurred. ") + error,
+                    QStringLiteral("  Stream event: error occurred"));
+    });
+    m_socket->connectToHost(m_host, m_port);
+}
+
+void PeerClient::disconnect()
+{
+    SystemLog::write(QStringLiteral("PeerClient:: Disconnect"));
+    log(QStringLiteral("PeerClient:: Disconnect"));
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+        flush();
+    releaseSocket();
+    m_isJson = false;
+    m_inStreamReady = false;
+    m_outStreamReady = false;
+    // A connection that already ended has posted its "clientdisconnected".
+    if (m_doSendDisconnect) {
+        m_doSendDisconnect = false;
+        NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, this);
+    }
+}
+
+void PeerClient::applicationWillTerminate()
+{
+    disconnect();
+}
+
+bool PeerClient::flush(int timeoutMs)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    m_socket->flush();
+    while (m_socket->bytesToWrite() > 0) {
+        if (!m_socket->waitForBytesWritten(timeoutMs))
+            return false;
+    }
+    return true;
+}
+
+void PeerClient::releaseSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void PeerClient::handleConnected()
+{
+    log(QStringLiteral("  Stream event: Open Completed inStream"));
+    log(QStringLiteral("  Stream event: Open Completed outStream"));
+    m_inStreamReady = true;
+    m_outStreamReady = true;
+    if (m_isJson)
+        return;
+    // The handshake goes out before anything else on every connection.
+    SystemLog::write(QStringLiteral("    outstream ready"));
+    const QByteArray handshake = QByteArray(AgentEndpoint::handshake) + '\n';
+    writeLine(handshake, QString::fromLatin1(AgentEndpoint::handshake));
+    m_isJson = true;
+    const quint64 connection = m_connection;
+    MainQueue::after(
+        connectedDelayMs,
+        [this, connection] {
+            // Only for the connection that made the handshake, while it lasts.
+            if (connection != m_connection || !isConnected())
+                return;
+            NotificationCenter::defaultCenter().post(AppNotifications::PeerClientConnected, this);
+        },
+        this);
+}
+
+void PeerClient::handleEnded(const QString &logLine, const QString &systemLine)
+{
+    SystemLog::write(systemLine);
+    if (!logLine.isEmpty())
+        log(logLine);
+    m_isJson = false;
+    endConnection();
+}
+
+void PeerClient::endConnection()
+{
+    if (!m_doSendDisconnect)
+        return;
+    m_doSendDisconnect = false;
+    m_outStreamReady = false;
+    m_inStreamReady = false;
+    // The ended connection is released at once; its socket goes away after
+    // the current event.
+    releaseSocket();
+    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, this);
+}
+
+// --- Receiving --------------------------------------------------------------
+
+void PeerClient::handleReadyRead()
+{
+    if (!m_socket)
+        return;
+    const auto onMessage = [this](QByteArray &&message) { m_ready.push_back(std::move(message)); };
+    const auto onOverflow = [this](qsizetype dropped) {
+        const QString line = QStringLiteral("PeerClient:: message larger than %1 bytes dropped (%2 bytes so far)")
+                                 .arg(m_framer.defaultLimit)
+                                 .arg(dropped);
+        SystemLog::write(line);
+        log(line);
+    };
+    char buffer[64 * 1024];
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        const qint64 n = m_socket->read(buffer, sizeof buffer);
+        if (n < 0) {
+            const QString line = QStringLiteral("PeerClient:: read -1 error reading stream: ") + m_socket->errorString();
+            SystemLog::write(line);
+            log(line);
+            break;
+        }
+        if (n == 0)
+            break;
+        m_framer.feed(buffer, qsizetype(n), onMessage, onOverflow);
+    }
+    dispatchReady();
+}
+
+void PeerClient::dispatchReady()
+{
+    // Each message leaves the queue before its handler runs, so a handler that
+    // spins the event loop (and so reads more) never sees it again, and the
+    // messages read meanwhile are dispatched in order.
+    while (!m_ready.empty()) {
+        QByteArray message = std::move(m_ready.front());
+        m_ready.pop_front();
+        processMessage(std::move(message));
+    }
+}
+
+void PeerClient::processMessage(QByteArray &&text)
+{
+    const std::optional<QJsonObject> message = stringToDictionary(text);
+    if (!message) {
+        const QString line = QStringLiteral("PeerClient:: couldn't serialise: ") + quoted(text);
+        StandardOutput::write(line);
+        log(line);
+        return;
+    }
+    const QJsonValue type = message->value(QStringLiteral("type"));
+    if (type == MessageType::response)
+        processResponse(*message);
+    else if (type == MessageType::event)
+        processEvent(*message);
+}
+
+std::optional<QJsonObject> PeerClient::stringToDictionary(const QByteArray &json)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        const QString line = QStringLiteral("PeerClient:: string to dictionary json error: ") + error.errorString()
+            + QStringLiteral(" at offset ") + QString::number(error.offset);
+        StandardOutput::write(line);
+        log(line);
+        return std::nullopt;
+    }
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+void PeerClient::processResponse(const QJsonObject &response)
+{
+    const QJsonValue nameValue = response.value(QStringLiteral("name"));
+    if (!nameValue.isString()) {
+        log(QStringLiteral("--- process response:: No name ---"));
+        return;
+    }
+    const QString name = nameValue.toString();
+    SystemLog::write(QStringLiteral("PeerClient:: processing response: ") + name);
+    const QJsonValue detailsValue = response.value(QStringLiteral("details"));
+    const bool hasDetails = detailsValue.isObject();
+    const QJsonObject details = detailsValue.toObject();
+
+    if (name == CommandName::modelChange) {
+        if (!hasDetails) {
+            SystemLog::write(QStringLiteral("PeerClient:: Empty or No details in get-model response"));
+            StandardOutput::write(QStringLiteral("response: ") + quoted(QJsonDocument(response).toJson(QJsonDocument::Compact)));
+            return;
+        }
+        // A text in place of a record set stands for an empty set.
+        QJsonObject change = details;
+        for (const QString &key : {QStringLiteral("brokers"), QStringLiteral("zans"), QStringLiteral("peers")}) {
+            if (change.value(key).isString())
+                change.insert(key, QJsonObject());
+        }
+        if (modelChangeHandler)
+            modelChangeHandler(change);
+    } else if (name == CommandName::setPower) {
+        if (!hasDetails) {
+            log(QStringLiteral("PeerClient:: Empty or No details in response\n ")
+                + quoted(QJsonDocument(response).toJson(QJsonDocument::Compact)));
+            return;
+        }
+        const QJsonValue power = details.value(QStringLiteral("power"));
+        if (power.isString() && powerStatusHandler)
+            powerStatusHandler(power.toString());
+    } else if (name == CommandName::version) {
+        if (!hasDetails)
+            return;
+        SystemLog::write(QStringLiteral("version response\n ") + compactText(details));
+        if (checkVersionHandler)
+            checkVersionHandler(details);
+    } else if (name == CommandName::serviceCommand) {
+        if (hasDetails)
+            SystemLog::write(QStringLiteral("service-command response\n ") + compactText(details));
+    } else if (name == CommandName::serviceModelChange) {
+        if (hasDetails && serviceModelChangeHandler)
+            serviceModelChangeHandler(details);
+    }
+}
+
+void PeerClient::processEvent(const QJsonObject &event)
+{
+    const QJsonValue name = event.value(QStringLiteral("name"));
+    if (name.isString() && name.toString() == CommandName::service) {
+        const QJsonValue details = event.value(QStringLiteral("details"));
+        if (!details.isObject())
+            return;
+        auto serviceEvent = MappedObject::make<ServiceEvent>(details.toObject());
+        serviceEvent->eventDate = MainQueue::now();
+        if (serviceEventHandler)
+            serviceEventHandler(serviceEvent);
+        return;
+    }
+    processResponse(event);
+}
+
+// --- Sending ----------------------------------------------------------------
+
+void PeerClient::sendCommand(const QString &name, const std::optional<QJsonObject> &details)
+{
+    const QString id = QString::number(m_messageId);
+    ++m_messageId;
+    sendCommand(name, id, details);
+}
+
+void PeerClient::sendCommand(const QString &name, const QString &id, const std::optional<QJsonObject> &details)
+{
+    PeerMessage message;
+    message.type = MessageType::command;
+    message.name = name;
+    message.id = id;
+    message.details = details;
+    sendMessage(message);
+}
+
+void PeerClient::sendMessage(const PeerMessage &message)
+{
+    if (!isConnected()) {
+        SystemLog::write(QStringLiteral("Cannot send message. Not Connected"));
+        log(QStringLiteral("Cannot send message. Not Connected"));
+        return;
+    }
+    const std::optional<QByteArray> json = message.jsonData();
+    if (!json) {
+        const QString line = QStringLiteral("PeerClient:: message not sent, it cannot be written as JSON: ")
+            + message.name.value_or(QString());
+        SystemLog::write(line);
+        log(line);
+        return;
+    }
+    writeLine(*json + '\n', message.loggableText());
+}
+
+bool PeerClient::writeLine(const QByteArray &line, const QString &loggable)
+{
+    if (!m_socket)
+        return false;
+    const QString sent = QStringLiteral("send message: ") + loggable;
+    SystemLog::write(sent);
+    log(sent);
+    // The socket keeps whatever the system does not take at once and writes
+    // it as soon as it can, so the whole line always goes out.
+    const qint64 written = m_socket->write(line);
+    SystemLog::write(QStringLiteral("written: ") + QString::number(written));
+    return written == line.size();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The application's link to the local agent: one TCP connection to
+// 127.0.0.1:7719, the handshake line, one JSON command per line out, and the
+// agent's messages (JSON objects each ended by an empty line) in, handed to
+// the five handlers that the application installs.
+//
+// Posts "clientconnected" 100 ms after the handshake (once per connection),
+// "clientdisconnected" once per connection when it ends, and "clientjoining"
+// when an invite is about to be sent.
+
+#include "link/MessageFramer.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Logger;
+class Peer;
+class PeerMessage;
+class QTcpSocket;
+class QUrl;
+class ServiceEvent;
+enum class ChatHangupReason;
+
+class PeerClient : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString HOST;
+    static constexpr quint32 PORT = 7719;
+    static constexpr int connectedDelayMs = 100;
+    static constexpr int inviteDelayMs = 100;
+
+    // A link to the agent on HOST and PORT, logging through the shared logger.
+    explicit PeerClient(QObject *parent = nullptr);
+    // A link to another address, for tests.
+    PeerClient(const QString &host, quint16 port, Logger *logger, QObject *parent = nullptr);
+    ~PeerClient() override;
+
+    void connect();
+    void disconnect();
+    bool isConnected() const { return m_inStreamReady && m_outStreamReady; }
+    void applicationWillTerminate();
+
+    // Hands every byte of the lines written so far to the system, waiting at
+    // most timeoutMs for the socket to take them.
+    bool flush(int timeoutMs = 1000);
+
+    // Inbound handlers, installed once at launch.
+    std::function<void(const QJsonObject &)> modelChangeHandler;
+    std::function<void(const QString &)> powerStatusHandler;
+    std::function<void(const QJsonObject &)> checkVersionHandler;
+    std::function<void(const QJsonObject &)> serviceModelChangeHandler;
+    std::function<void(const std::shared_ptr<ServiceEvent> &)> serviceEventHandler;
+
+    // Commands.
+    void getModel();
+    void refreshModel();
+    void clearInvite();
+    void toggleLogging();
+    void joinZan(const QString &inviteURL, bool withIgnoreWarning);
+    void powerOn();
+    void powerOff();
+    void clearBroker(const QString &broker);
+    void checkVersion();
+    void serviceConnect(const Peer &to);
+    void serviceDisconnect(const Peer &from);
+    void serviceActive(bool isActive, const QString &forPeerAddress);
+    void transferFile(const QUrl &file, const Peer &toPeer);
+    void acceptFileTransfer(const QString &from, const QString &fileID, const QString &file);
+    void rejectFileTransfer(const QString &fileID, const QString &peerIP);
+    void clearFileTransfer(const QString &fileID, const QString &peerIP);
+    void cancelFileTransfer(const QString &fileID, const QString &peerIP);
+    void startChat(const Peer &withPeer);
+    void answerChatCall(const QString &fromAddress);
+    void sendChatMessage(const QString &toAddress, const QString &message);
+    void hangupChatCall(const QString &toAddress, ChatHangupReason reason);
+    void sendTalking(const QString &toPeerAddress, bool isTalking);
+
+    bool isLogging() const { return m_isLogging; }
+    int nextMessageId() const { return m_messageId; }
+
+private:
+    void sendCommand(const QString &name, const std::optional<QJsonObject> &details = std::nullopt);
+    void sendCommand(const QString &name, const QString &id, const std::optional<QJsonObject> &details);
+    void sendMessage(const PeerMessage &message);
+    void sendServiceCommand(const QString &service, const QString &address, const QString &command,
+                            const QJsonObject &params);
+    std::optional<QString> addressOf(const Peer &peer, const char *operation) const;
+    bool writeLine(const QByteArray &line, const QString &loggable);
+
+    void handleConnected();
+    void handleReadyRead();
+    void handleEnded(const QString &logLine, const QString &systemLine);
+    void endConnection();
+    void releaseSocket();
+
+    void dispatchReady();
+    void processMessage(QByteArray &&text);
+    std::optional<QJsonObject> stringToDictionary(const QByteArray &json);
+    void processResponse(const QJsonObject &response);
+    void processEvent(const QJsonObject &event);
+
+    void log(const QString &text) const;
+
+    QString m_host;
+    quint16 m_port;
+    Logger *m_logger = nullptr;
+
+    QTcpSocket *m_socket = nullptr;
+    bool m_inStreamReady = false;
+    bool m_outStreamReady = false;
+    bool m_doSendDisconnect = true;
+    bool m_isJson = false;
+    bool m_isLogging = false;
+    int m_messageId = 100;
+    quint64 m_connection = 0; // numbers the connections, for delayed posts
+
+    MessageFramer m_framer;
+    std::deque<QByteArray> m_ready; // complete messages, taken out one by one
+};

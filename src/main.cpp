@@ -1,0 +1,58 @@
+// ZAN Connect: the desktop face of the local ZAN agent.
+
+#include "app/AppDelegate.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the run through the normal quit path, so that the
+// link closes its connection as on any other quit.
+void quitOnTerminationSignals(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        notifier->setEnabled(false);
+        char byte = 0;
+        [[maybe_unused]] const auto ignored = ::read(g_signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication::setApplicationName(QStringLiteral("ZAN Connect"));
+    QApplication::setOrganizationName(QStringLiteral("ZAN Connect"));
+    QApplication::setApplicationVersion(QStringLiteral(ZAN_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("zan-connect"));
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals(app);
+
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
+}

@@ -1,0 +1,306 @@
+#include "model/MappedObject.h"
+
+#include "platform/SystemLog.h"
+
+#include <QJsonDocument>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+namespace Mapper {
+
+ReadResult Codec<QString>::read(const QJsonValue &v, QString &out, int &)
+{
+    if (v.isNull() || v.isUndefined())
+        return ReadResult::Absent;
+    if (!v.isString())
+        return ReadResult::WrongType;
+    out = v.toString();
+    return ReadResult::Stored;
+}
+
+ReadResult Codec<bool>::read(const QJsonValue &v, bool &out, int &)
+{
+    if (v.isNull() || v.isUndefined())
+        return ReadResult::Absent;
+    if (!v.isBool())
+        return ReadResult::WrongType;
+    out = v.toBool();
+    return ReadResult::Stored;
+}
+
+ReadResult Codec<qint64>::read(const QJsonValue &v, qint64 &out, int &)
+{
+    if (v.isNull() || v.isUndefined())
+        return ReadResult::Absent;
+    if (!v.isDouble())
+        return ReadResult::WrongType;
+    // Whole numbers that fit 64 bits come out of the parser exactly.
+    const QVariant variant = v.toVariant();
+    if (variant.typeId() == QMetaType::LongLong) {
+        out = variant.toLongLong();
+        return ReadResult::Stored;
+    }
+    const double d = v.toDouble();
+    constexpr double lowest = -9223372036854775808.0; // -2^63
+    if (!std::isfinite(d) || std::trunc(d) != d || d < lowest || d >= -lowest)
+        return ReadResult::WrongType;
+    out = static_cast<qint64>(d);
+    return ReadResult::Stored;
+}
+
+ReadResult Codec<double>::read(const QJsonValue &v, double &out, int &)
+{
+    if (v.isNull() || v.isUndefined())
+        return ReadResult::Absent;
+    if (!v.isDouble())
+        return ReadResult::WrongType;
+    out = v.toDouble();
+    return ReadResult::Stored;
+}
+
+ReadResult Codec<QJsonObject>::read(const QJsonValue &v, QJsonObject &out, int &)
+{
+    if (v.isNull() || v.isUndefined())
+        return ReadResult::Absent;
+    if (!v.isObject())
+        return ReadResult::WrongType;
+    out = v.toObject();
+    return ReadResult::Stored;
+}
+
+ReadResult Codec<QStringList>::read(const QJsonValue &v, QStringList &out, int &skipped)
+{
+    if (v.isNull() || v.isUndefined())
+        return ReadResult::Absent;
+    if (!v.isArray())
+        return ReadResult::WrongType;
+    const QJsonArray array = v.toArray();
+    QStringList list;
+    list.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (element.isString())
+            list.append(element.toString());
+        else
+            ++skipped;
+    }
+    out = std::move(list);
+    return ReadResult::Stored;
+}
+
+} // namespace Mapper
+
+namespace {
+
+const QSet<QString> &reservedWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char *w : {"default", "class", "struct", "enum", "case", "switch", "if", "else", "for", "while",
+                              "do", "return", "break", "continue", "private", "public", "protected", "internal",
+                              "static", "operator", "protocol", "extension", "import", "in", "is", "as", "self",
+                              "super", "true", "false", "nil", "null", "new", "delete", "template", "typename",
+                              "namespace", "union", "var", "let", "func", "init", "deinit", "where", "repeat",
+                              "throw", "throws", "try", "catch", "guard", "defer", "typealias", "subscript",
+                              "associatedtype", "inout", "fallthrough", "const", "volatile", "virtual", "explicit",
+                              "friend", "goto", "long", "short", "signed", "unsigned", "int", "char", "float",
+                              "double", "void", "bool", "auto", "register", "extern", "sizeof", "this", "type",
+                              "Type", "Self", "Any", "open", "final", "override", "required", "convenience"})
+            set.insert(QString::fromLatin1(w));
+        return set;
+    }();
+    return words;
+}
+
+bool isSpecialKeyCharacter(QChar c)
+{
+    static const QString special = QStringLiteral(" -&%#@!$^*()<>?.,:;");
+    return special.contains(c);
+}
+
+QString upperFirst(const QString &name)
+{
+    return name.isEmpty() ? name : name.left(1).toUpper() + name.mid(1);
+}
+
+QString lowerFirst(const QString &name)
+{
+    return name.isEmpty() ? name : name.left(1).toLower() + name.mid(1);
+}
+
+// "macAddress" -> "mac_address".
+QString snakeCase(const QString &name)
+{
+    QString out;
+    out.reserve(name.size() + 4);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isUpper()) {
+            if (i > 0 && out.size() > 0 && !out.endsWith(QLatin1Char('_')))
+                out += QLatin1Char('_');
+            out += c.toLower();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::function<void(const QString &)> &diagnosticHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+} // namespace
+
+MappedFields::MappedFields(std::vector<MappedField> fields)
+    : m_fields(std::move(fields))
+{
+    const auto add = [this](const QString &key, int field, int priority) {
+        auto &list = m_exact[key];
+        for (const Candidate &c : list) {
+            if (c.field == field)
+                return; // an earlier rule already yields this key
+        }
+        list.push_back({field, priority});
+    };
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        const QString &name = m_fields[size_t(i)].name;
+        m_byName.insert(name, i);
+        add(name, i, 0);
+        if (name.startsWith(QLatin1Char('_')) && reservedWords().contains(name.mid(1)))
+            add(name.mid(1), i, 1);
+        // Rank 2 (keys with special characters) is resolved per key.
+        add(upperFirst(name), i, 3);
+        add(lowerFirst(name), i, 4);
+        add(snakeCase(name), i, 5);
+    }
+}
+
+void MappedFields::candidatesFor(const QString &key, std::vector<Candidate> &out) const
+{
+    out.clear();
+    if (const auto found = m_exact.constFind(key); found != m_exact.cend())
+        out = found.value();
+    bool special = false;
+    for (const QChar c : key) {
+        if (isSpecialKeyCharacter(c)) {
+            special = true;
+            break;
+        }
+    }
+    if (!special)
+        return;
+    QString replaced = key;
+    for (QChar &c : replaced) {
+        if (isSpecialKeyCharacter(c))
+            c = QLatin1Char('_');
+    }
+    if (const int field = indexOf(replaced); field >= 0)
+        out.push_back({field, 2});
+}
+
+MappedObject::~MappedObject() = default;
+
+void MappedObject::setDiagnosticHandler(std::function<void(const QString &)> handler)
+{
+    diagnosticHandler() = std::move(handler);
+}
+
+void MappedObject::reportDiagnostic(const QString &text)
+{
+    if (diagnosticHandler())
+        diagnosticHandler()(text);
+    else
+        SystemLog::write(text);
+}
+
+void MappedObject::fill(const QJsonObject &json)
+{
+    const MappedFields &table = mappedFields();
+    const auto &fields = table.fields();
+    const qsizetype count = json.size();
+
+    // The key chosen for each field (as an index into the object) and its rank.
+    std::vector<int> bestKey(fields.size(), -1);
+    std::vector<int> bestRank(fields.size(), std::numeric_limits<int>::max());
+    std::vector<bool> keyUsed(size_t(count), false);
+    std::vector<QString> keys;
+    keys.reserve(size_t(count));
+    std::vector<MappedFields::Candidate> candidates;
+
+    int index = 0;
+    for (auto it = json.constBegin(); it != json.constEnd(); ++it, ++index) {
+        keys.push_back(it.key());
+        table.candidatesFor(keys.back(), candidates);
+        for (const auto &c : candidates) {
+            if (c.priority < bestRank[size_t(c.field)]) {
+                bestRank[size_t(c.field)] = c.priority;
+                bestKey[size_t(c.field)] = index;
+            }
+        }
+    }
+
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (bestKey[f] < 0)
+            continue;
+        const QString &key = keys[size_t(bestKey[f])];
+        keyUsed[size_t(bestKey[f])] = true;
+        const QJsonValue value = json.value(key);
+        if (value.isNull())
+            continue;
+        if (setValueForKey(value, fields[f].name))
+            continue;
+        int skipped = 0;
+        const Mapper::ReadResult result = fields[f].read(*this, value, skipped);
+        if (skipped > 0) {
+            reportDiagnostic(QStringLiteral("Mapper:: %1 skipped %2 entries of the wrong type under \"%3\"")
+                                 .arg(QString::fromLatin1(className()))
+                                 .arg(skipped)
+                                 .arg(key));
+        }
+        if (result == Mapper::ReadResult::WrongType) {
+            reportDiagnostic(QStringLiteral("Mapper:: %1 skipped a value of the wrong type under \"%2\"")
+                                 .arg(QString::fromLatin1(className()), key));
+            setValueForUndefinedKey(value, key);
+        }
+    }
+
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!keyUsed[size_t(i)])
+            setValueForUndefinedKey(json.value(keys[size_t(i)]), keys[size_t(i)]);
+    }
+}
+
+bool MappedObject::setValueForKey(const QJsonValue &, const QString &)
+{
+    return false;
+}
+
+void MappedObject::setValueForUndefinedKey(const QJsonValue &, const QString &)
+{
+}
+
+void MappedObject::writeExtraJson(QJsonObject &) const
+{
+}
+
+QJsonObject MappedObject::toJson() const
+{
+    QJsonObject json;
+    for (const MappedField &field : mappedFields().fields()) {
+        const QJsonValue value = field.write(*this);
+        if (!value.isUndefined())
+            json.insert(field.name, value);
+    }
+    writeExtraJson(json);
+    return json;
+}
+
+QString MappedObject::description() const
+{
+    return QString::fromLatin1(className()) + QStringLiteral(" = ")
+        + QString::fromUtf8(QJsonDocument(toJson()).toJson(QJsonDocument::Compact));
+}

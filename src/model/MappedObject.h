@@ -1,0 +1,297 @@
+#pragma once
+// The JSON mapper: fills a record's fields from a JSON object by key, and
+// writes a record back as JSON.
+//
+// Each record declares its fields once, in a table (see MappedFields::make),
+// and the mapper matches the JSON keys to them. A field takes the first key
+// present among, in this order:
+//   1. the field's own name;
+//   2. for a name "_" + a reserved word, that word ("_default" <- "default");
+//   3. a key that becomes the name when each of " -&%#@!$^*()<>?.,:;" is
+//      replaced by "_" ("file-id" -> file_id);
+//   4. the name with its first letter upper-cased;
+//   5. the name with its first letter lower-cased;
+//   6. the camel-case name as lower-case words joined by "_".
+// Keys that fill no field go to setValueForUndefinedKey().
+//
+// Value rules, the same for every record:
+//   - JSON null reads as absent: the field keeps its value.
+//   - A value of the wrong JSON type is not stored: it is reported through the
+//     diagnostic handler and handed to setValueForUndefinedKey(), so a record
+//     can still take it in a form of its own.
+//   - Whole numbers keep all 64 bits; a fraction, or a number outside the
+//     range of a 64-bit integer, is of the wrong type for an integer field.
+//   - In a list of texts or records, an element of the wrong type is skipped
+//     (and reported); the others are kept.
+
+#include "core/TextEnum.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class MappedObject;
+
+namespace Mapper {
+
+enum class ReadResult { Stored, Absent, WrongType };
+
+// Converts one JSON value into a field of type T, and back.
+template <typename T, typename Enable = void>
+struct Codec;
+
+template <>
+struct Codec<QString>
+{
+    static ReadResult read(const QJsonValue &v, QString &out, int &skipped);
+    static QJsonValue write(const QString &v) { return v; }
+};
+
+template <>
+struct Codec<bool>
+{
+    static ReadResult read(const QJsonValue &v, bool &out, int &skipped);
+    static QJsonValue write(bool v) { return v; }
+};
+
+template <>
+struct Codec<qint64>
+{
+    static ReadResult read(const QJsonValue &v, qint64 &out, int &skipped);
+    static QJsonValue write(qint64 v) { return v; }
+};
+
+template <>
+struct Codec<double>
+{
+    static ReadResult read(const QJsonValue &v, double &out, int &skipped);
+    static QJsonValue write(double v) { return v; }
+};
+
+template <>
+struct Codec<QJsonObject>
+{
+    static ReadResult read(const QJsonValue &v, QJsonObject &out, int &skipped);
+    static QJsonValue write(const QJsonObject &v) { return v; }
+};
+
+template <>
+struct Codec<QStringList>
+{
+    static ReadResult read(const QJsonValue &v, QStringList &out, int &skipped);
+    static QJsonValue write(const QStringList &v) { return QJsonArray::fromStringList(v); }
+};
+
+template <typename T>
+struct Codec<std::optional<T>>
+{
+    static ReadResult read(const QJsonValue &v, std::optional<T> &out, int &skipped)
+    {
+        T value{};
+        const ReadResult r = Codec<T>::read(v, value, skipped);
+        if (r == ReadResult::Stored)
+            out = std::move(value);
+        return r;
+    }
+    static QJsonValue write(const std::optional<T> &v)
+    {
+        return v ? Codec<T>::write(*v) : QJsonValue(QJsonValue::Undefined);
+    }
+};
+
+} // namespace Mapper
+
+// One field of a record: its name and how to read and write it.
+struct MappedField
+{
+    QString name;
+    std::function<Mapper::ReadResult(MappedObject &, const QJsonValue &, int &skipped)> read;
+    std::function<QJsonValue(const MappedObject &)> write;
+};
+
+// The field table of one record class, with the key candidates worked out
+// once.
+class MappedFields
+{
+public:
+    explicit MappedFields(std::vector<MappedField> fields);
+
+    template <typename R, typename T>
+    static MappedField field(const char *name, T R::*member)
+    {
+        return MappedField{
+            QString::fromLatin1(name),
+            [member](MappedObject &o, const QJsonValue &v, int &skipped) {
+                return Mapper::Codec<T>::read(v, static_cast<R &>(o).*member, skipped);
+            },
+            [member](const MappedObject &o) { return Mapper::Codec<T>::write(static_cast<const R &>(o).*member); }};
+    }
+
+    // A field of an enumeration over text: a text that names no case leaves
+    // the field unchanged.
+    template <typename R, typename E, std::size_t N>
+    static MappedField enumField(const char *name, E R::*member, const TextEnumTable<E, N> &table)
+    {
+        return MappedField{
+            QString::fromLatin1(name),
+            [member, &table](MappedObject &o, const QJsonValue &v, int &) {
+                if (!v.isString())
+                    return Mapper::ReadResult::WrongType;
+                if (const auto value = table.fromText(v.toString()))
+                    static_cast<R &>(o).*member = *value;
+                return Mapper::ReadResult::Stored;
+            },
+            [member, &table](const MappedObject &o) {
+                return QJsonValue(table.text(static_cast<const R &>(o).*member));
+            }};
+    }
+
+    template <typename R, typename E, std::size_t N>
+    static MappedField enumField(const char *name, std::optional<E> R::*member, const TextEnumTable<E, N> &table)
+    {
+        return MappedField{
+            QString::fromLatin1(name),
+            [member, &table](MappedObject &o, const QJsonValue &v, int &) {
+                if (!v.isString())
+                    return Mapper::ReadResult::WrongType;
+                if (const auto value = table.fromText(v.toString()))
+                    static_cast<R &>(o).*member = *value;
+                return Mapper::ReadResult::Stored;
+            },
+            [member, &table](const MappedObject &o) {
+                const auto &value = static_cast<const R &>(o).*member;
+                return value ? QJsonValue(table.text(*value)) : QJsonValue(QJsonValue::Undefined);
+            }};
+    }
+
+    const std::vector<MappedField> &fields() const { return m_fields; }
+    int indexOf(const QString &name) const { return m_byName.value(name, -1); }
+
+    struct Candidate
+    {
+        int field;
+        int priority;
+    };
+    // The fields that a JSON key could fill, with the key's rank for each.
+    void candidatesFor(const QString &key, std::vector<Candidate> &out) const;
+
+private:
+    std::vector<MappedField> m_fields;
+    QHash<QString, int> m_byName;
+    QHash<QString, std::vector<Candidate>> m_exact;
+};
+
+class MappedObject
+{
+public:
+    MappedObject() = default;
+    virtual ~MappedObject();
+    MappedObject(const MappedObject &) = default;
+    MappedObject &operator=(const MappedObject &) = default;
+
+    // Fills the fields from the object by the matching rules above.
+    void fill(const QJsonObject &json);
+
+    QJsonObject toJson() const;
+    // "ClassName = {json}".
+    QString description() const;
+
+    virtual const char *className() const = 0;
+
+    // Where the mapper reports values that it could not store. By default the
+    // reports go to the system log.
+    static void setDiagnosticHandler(std::function<void(const QString &)> handler);
+    static void reportDiagnostic(const QString &text);
+
+    // Fills a new record of type R from a JSON object.
+    template <typename R>
+    static std::shared_ptr<R> make(const QJsonObject &json)
+    {
+        auto record = std::make_shared<R>();
+        record->fill(json);
+        return record;
+    }
+
+protected:
+    virtual const MappedFields &mappedFields() const = 0;
+
+    // Hook for a field's value before the mapper stores it: return true when
+    // the record took the value itself.
+    virtual bool setValueForKey(const QJsonValue &value, const QString &fieldName);
+    // Keys that fill no field, and values of the wrong type for their field.
+    virtual void setValueForUndefinedKey(const QJsonValue &value, const QString &key);
+    // Extra members that are not fields but belong in the JSON text.
+    virtual void writeExtraJson(QJsonObject &json) const;
+};
+
+// Declares the class name and the field table of a record.
+#define ZAN_MAPPED_OBJECT(ClassName)                                         \
+public:                                                                      \
+    const char *className() const override { return #ClassName; }           \
+                                                                             \
+protected:                                                                   \
+    const MappedFields &mappedFields() const override;                       \
+                                                                             \
+private:
+
+namespace Mapper {
+
+template <typename R>
+struct Codec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<MappedObject, R>>>
+{
+    static ReadResult read(const QJsonValue &v, std::shared_ptr<R> &out, int &)
+    {
+        if (v.isNull() || v.isUndefined())
+            return ReadResult::Absent;
+        if (!v.isObject())
+            return ReadResult::WrongType;
+        out = MappedObject::make<R>(v.toObject());
+        return ReadResult::Stored;
+    }
+    static QJsonValue write(const std::shared_ptr<R> &v)
+    {
+        return v ? QJsonValue(v->toJson()) : QJsonValue(QJsonValue::Undefined);
+    }
+};
+
+template <typename R>
+struct Codec<QList<std::shared_ptr<R>>, std::enable_if_t<std::is_base_of_v<MappedObject, R>>>
+{
+    static ReadResult read(const QJsonValue &v, QList<std::shared_ptr<R>> &out, int &skipped)
+    {
+        if (v.isNull() || v.isUndefined())
+            return ReadResult::Absent;
+        if (!v.isArray())
+            return ReadResult::WrongType;
+        QList<std::shared_ptr<R>> list;
+        const QJsonArray array = v.toArray();
+        list.reserve(array.size());
+        for (const QJsonValue &element : array) {
+            if (element.isObject())
+                list.append(MappedObject::make<R>(element.toObject()));
+            else
+                ++skipped;
+        }
+        out = std::move(list);
+        return ReadResult::Stored;
+    }
+    static QJsonValue write(const QList<std::shared_ptr<R>> &v)
+    {
+        QJsonArray array;
+        for (const auto &record : v)
+            array.append(record ? QJsonValue(record->toJson()) : QJsonValue());
+        return array;
+    }
+};
+
+} // namespace Mapper
