@@ -199,14 +199,6 @@ void PeerClient::handleReadyRead()
 {
     if (!m_socket)
         return;
-    const auto onMessage = [this](QByteArray &&message) { m_ready.push_back(std::move(message)); };
-    const auto onOverflow = [this](qsizetype dropped) {
-        const QString line = QStringLiteral("PeerClient:: message larger than %1 bytes dropped (%2 bytes so far)")
-                                 .arg(m_framer.defaultLimit)
-                                 .arg(dropped);
-        SystemLog::write(line);
-        log(line);
-    };
     char buffer[64 * 1024];
     while (m_socket && m_socket->bytesAvailable() > 0) {
         const qint64 n = m_socket->read(buffer, sizeof buffer);
@@ -218,9 +210,28 @@ void PeerClient::handleReadyRead()
         }
         if (n == 0)
             break;
-        m_framer.feed(buffer, qsizetype(n), onMessage, onOverflow);
+        frame(buffer, qsizetype(n));
     }
     dispatchReady();
+}
+
+void PeerClient::processIncomingForTesting(const QByteArray &bytes)
+{
+    frame(bytes.constData(), bytes.size());
+    dispatchReady();
+}
+
+void PeerClient::frame(const char *data, qsizetype size)
+{
+    const auto onMessage = [this](QByteArray &&message) { m_ready.push_back(std::move(message)); };
+    const auto onOverflow = [this](qsizetype dropped) {
+        const QString line = QStringLiteral("PeerClient:: message larger than %1 bytes dropped (%2 bytes so far)")
+                                 .arg(MessageFramer::defaultLimit)
+                                 .arg(dropped);
+        SystemLog::write(line);
+        log(line);
+    };
+    m_framer.feed(data, size, onMessage, onOverflow);
 }
 
 void PeerClient::dispatchReady()

@@ -84,6 +84,10 @@ public:
     void sendTalking(const QString &toPeerAddress, bool isTalking);
 
     bool isLogging() const { return m_isLogging; }
+
+    // Runs bytes through the receive path exactly as a read from the agent
+    // would (framing, parsing, dispatch). For tests, fuzzing and benchmarks.
+    void processIncomingForTesting(const QByteArray &bytes);
     int nextMessageId() const { return m_messageId; }
 
 private:
@@ -97,6 +101,7 @@ private:
 
     void handleConnected();
     void handleReadyRead();
+    void frame(const char *data, qsizetype size);
     void handleEnded(const QString &logLine, const QString &systemLine);
     void endConnection();
     void releaseSocket();

@@ -39,6 +39,7 @@ NotificationCenter::Token NotificationCenter::addObserver(const QString &name, Q
     entry->token = m_nextToken++;
     entry->name = name;
     entry->receiver = receiver;
+    entry->receiverKey = receiver;
     entry->hasReceiver = receiver != nullptr;
     entry->sender = sender;
     entry->hasSender = sender != nullptr;
@@ -88,13 +89,13 @@ void NotificationCenter::removeObserver(QObject *receiver)
 {
     if (!receiver)
         return;
-    eraseIf([receiver](const Entry &e) { return e.hasReceiver && e.receiver.data() == receiver; });
+    eraseIf([receiver](const Entry &e) { return e.hasReceiver && e.receiverKey == receiver; });
 }
 
 void NotificationCenter::removeObserver(QObject *receiver, const QString &name)
 {
     eraseIf([receiver, &name](const Entry &e) {
-        return e.name == name && e.hasReceiver && e.receiver.data() == receiver;
+        return e.name == name && e.hasReceiver && e.receiverKey == receiver;
     });
 }
 

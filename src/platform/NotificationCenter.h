@@ -55,6 +55,7 @@ private:
         Token token = 0;
         QString name;
         QPointer<QObject> receiver;
+        const QObject *receiverKey = nullptr; // identity, also while it is being destroyed
         bool hasReceiver = false;
         QPointer<QObject> sender;
         bool hasSender = false;

@@ -1,0 +1,783 @@
+// The agent link against a scripted fake agent: handshake, ids, every
+// command's exact details, framing, dispatch, the connection's life, and what
+// the log may and may not contain.
+
+#include "FakeAgent.h"
+
+#include "core/AppContext.h"
+#include "core/AppNotifications.h"
+#include "core/Enumerations.h"
+#include "core/Logger.h"
+#include "link/PeerClient.h"
+#include "link/PeerMessage.h"
+#include "model/NetworkRecords.h"
+#include "model/ServiceEvent.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemInfo.h"
+#include "platform/SystemLog.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+QString J(const char *text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
+}
+
+QJsonObject object(const char *json)
+{
+    return QJsonDocument::fromJson(J(json).toUtf8()).object();
+}
+
+QByteArray wire(const char *json)
+{
+    return J(json).toUtf8();
+}
+
+std::shared_ptr<Peer> peerAt(const char *ip)
+{
+    auto peer = std::make_shared<Peer>();
+    peer->id = QStringLiteral("peer-1");
+    if (ip)
+        peer->ip = QString::fromLatin1(ip);
+    return peer;
+}
+
+// Counts the link's notifications.
+struct LinkEvents
+{
+    explicit LinkEvents(PeerClient *client)
+    {
+        auto &centre = NotificationCenter::defaultCenter();
+        centre.addObserver(AppNotifications::PeerClientConnected, &receiver, [this, client](const Notification &n) {
+            if (n.object == client)
+                ++connected;
+        });
+        centre.addObserver(AppNotifications::PeerClientDisconnected, &receiver,
+                           [this, client](const Notification &n) {
+                               if (n.object == client)
+                                   ++disconnected;
+                           });
+        centre.addObserver(AppNotifications::PeerClientJoinZANStarted, &receiver,
+                           [this, client](const Notification &n) {
+                               if (n.object == client)
+                                   ++joining;
+                           });
+    }
+    QObject receiver;
+    int connected = 0;
+    int disconnected = 0;
+    int joining = 0;
+};
+
+// What a test records of the inbound handlers.
+struct Inbound
+{
+    QList<QJsonObject> modelChanges;
+    QStringList powers;
+    QList<QJsonObject> versions;
+    QList<QJsonObject> serviceModels;
+    QList<std::shared_ptr<ServiceEvent>> serviceEvents;
+    QStringList order; // handler names in call order
+
+    void install(PeerClient &client)
+    {
+        client.modelChangeHandler = [this](const QJsonObject &o) {
+            modelChanges << o;
+            order << QStringLiteral("model-change");
+        };
+        client.powerStatusHandler = [this](const QString &s) {
+            powers << s;
+            order << QStringLiteral("set-power");
+        };
+        client.checkVersionHandler = [this](const QJsonObject &o) {
+            versions << o;
+            order << QStringLiteral("version");
+        };
+        client.serviceModelChangeHandler = [this](const QJsonObject &o) {
+            serviceModels << o;
+            order << QStringLiteral("service-model-change");
+        };
+        client.serviceEventHandler = [this](const std::shared_ptr<ServiceEvent> &e) {
+            serviceEvents << e;
+            order << QStringLiteral("service");
+        };
+    }
+};
+
+using Operation = std::function<void(PeerClient &)>;
+
+struct CommandCase
+{
+    Operation operation;
+    const char *name;
+    const char *details;
+};
+
+const std::map<QString, CommandCase> &commandCases()
+{
+    static const std::map<QString, CommandCase> cases{
+        {QStringLiteral("get-model"), {[](PeerClient &c) { c.getModel(); }, "get-model", "{}"}},
+        {QStringLiteral("refresh"), {[](PeerClient &c) { c.refreshModel(); }, "refresh", "{}"}},
+        {QStringLiteral("clear-invite"), {[](PeerClient &c) { c.clearInvite(); }, "clear-invite", "{}"}},
+        {QStringLiteral("set-logging"),
+         {[](PeerClient &c) { c.toggleLogging(); }, "set-logging", "{'level':5,'streaming':true}"}},
+        {QStringLiteral("power on"), {[](PeerClient &c) { c.powerOn(); }, "set-power", "{'power':'on'}"}},
+        {QStringLiteral("power off"), {[](PeerClient &c) { c.powerOff(); }, "set-power", "{'power':'off'}"}},
+        {QStringLiteral("clear-broker"),
+         {[](PeerClient &c) { c.clearBroker(QStringLiteral("b-1")); }, "clear-broker", "{'broker-id':'b-1'}"}},
+        {QStringLiteral("service-connect"),
+         {[](PeerClient &c) { c.serviceConnect(*peerAt("10.0.0.7")); }, "service-connect",
+          "{'address':'10.0.0.7'}"}},
+        {QStringLiteral("service-disconnect"),
+         {[](PeerClient &c) { c.serviceDisconnect(*peerAt("10.0.0.7")); }, "service-disconnect",
+          "{'address':'10.0.0.7'}"}},
+        {QStringLiteral("service-active true"),
+         {[](PeerClient &c) { c.serviceActive(true, QStringLiteral("10.0.0.7")); }, "service-active",
+          "{'address':'10.0.0.7','active':true}"}},
+        {QStringLiteral("service-active false"),
+         {[](PeerClient &c) { c.serviceActive(false, QStringLiteral("10.0.0.7")); }, "service-active",
+          "{'address':'10.0.0.7','active':false}"}},
+        {QStringLiteral("file-send"),
+         {[](PeerClient &c) { c.transferFile(QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt")), *peerAt("10.0.0.7")); },
+          "service-command",
+          "{'service':'5','address':'10.0.0.7','command':'file-send','params':{'user':'@USER@','file':'/tmp/a b.txt'}}"}},
+        {QStringLiteral("file-receive accept"),
+         {[](PeerClient &c) {
+              c.acceptFileTransfer(QStringLiteral("10.0.0.7"), QStringLiteral("f1"), QStringLiteral("/d/x.bin"));
+          },
+          "service-command",
+          "{'service':'5','address':'10.0.0.7','command':'file-receive','params':{'file-id':'f1','user':'@USER@','file':'/d/x.bin','accept':'true'}}"}},
+        {QStringLiteral("file-receive reject"),
+         {[](PeerClient &c) { c.rejectFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.7")); },
+          "service-command",
+          "{'service':'5','address':'10.0.0.7','command':'file-receive','params':{'file-id':'f1','accept':'false'}}"}},
+        {QStringLiteral("clear"),
+         {[](PeerClient &c) { c.clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.7")); },
+          "service-command", "{'service':'5','address':'10.0.0.7','command':'clear','params':{'file-id':'f1'}}"}},
+        {QStringLiteral("cancel"),
+         {[](PeerClient &c) { c.cancelFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.7")); },
+          "service-command", "{'service':'5','address':'10.0.0.7','command':'cancel','params':{'file-id':'f1'}}"}},
+        {QStringLiteral("call"),
+         {[](PeerClient &c) { c.startChat(*peerAt("10.0.0.7")); }, "service-command",
+          "{'service':'2','address':'10.0.0.7','command':'call','params':{'user':'@USER@'}}"}},
+        {QStringLiteral("answer"),
+         {[](PeerClient &c) { c.answerChatCall(QStringLiteral("10.0.0.7")); }, "service-command",
+          "{'service':'2','address':'10.0.0.7','command':'answer','params':{'user':'@USER@'}}"}},
+        {QStringLiteral("text"),
+         {[](PeerClient &c) { c.sendChatMessage(QStringLiteral("10.0.0.7"), QStringLiteral("hi\u2028there")); },
+          "service-command",
+          "{'service':'2','address':'10.0.0.7','command':'text','params':{'message':'hi\u2028there'}}"}},
+        {QStringLiteral("hangup nobody listening"),
+         {[](PeerClient &c) { c.hangupChatCall(QStringLiteral("10.0.0.7"), ChatHangupReason::NobodyListening); },
+          "service-command", "{'service':'2','address':'10.0.0.7','command':'hangup','params':{'reason':'1'}}"}},
+        {QStringLiteral("hangup call ended"),
+         {[](PeerClient &c) { c.hangupChatCall(QStringLiteral("10.0.0.7"), ChatHangupReason::CallEnded); },
+          "service-command", "{'service':'2','address':'10.0.0.7','command':'hangup','params':{'reason':'2'}}"}},
+        {QStringLiteral("talk"),
+         {[](PeerClient &c) { c.sendTalking(QStringLiteral("10.0.0.7"), true); }, "service-command",
+          "{'service':'2','address':'10.0.0.7','command':'talk','params':{'talking':true}}"}},
+    };
+    return cases;
+}
+
+} // namespace
+
+class TestLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void handshakeComesFirstThenConnected();
+    void commands_data();
+    void commands();
+    void idsCountFromHundredAndSkipVersion();
+    void joinPostsJoiningAndSendsLater();
+    void toggleLoggingAlternates();
+    void commandWhileDownIsDroppedButUsesItsId();
+    void peerWithoutAddressSendsNothing();
+    void unwritableMessageIsNotSent();
+
+    void framing_data();
+    void framing();
+    void framingOverTheSocketInPieces();
+    void oversizedMessageIsDroppedAndTheLinkGoesOn();
+    void dispatch_data();
+    void dispatch();
+    void modelChangeTextSetsBecomeEmptyObjects();
+    void serviceEventIsStamped();
+    void noHandlersInstalled();
+    void badInputNeverStopsTheLink();
+    void reentrantHandlerSeesEveryMessageOnce();
+
+    void noAgentGivesOneDisconnectPerAttempt();
+    void agentGoingAwayGivesOneDisconnect();
+    void disconnectThenNothingMore();
+    void connectOnOpenConnectionReplacesItQuietly();
+    void reconnectsDoNotLeakSockets();
+
+    void secretsStayOutOfTheLogs();
+    void maskedLink_data();
+    void maskedLink();
+
+private:
+    void connectClient();
+    QList<QJsonObject> commandsAfterHandshake() const;
+    QString logText() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Logger> m_logger;
+    std::unique_ptr<FakeAgent> m_agent;
+    std::unique_ptr<PeerClient> m_client;
+    std::unique_ptr<LinkEvents> m_events;
+    Inbound m_inbound;
+    QStringList m_systemLog;
+    QStringList m_stdout;
+};
+
+void TestLink::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_context = std::make_unique<AppContext>();
+    m_context->setAppID(QStringLiteral("0F6C3A2E-1111-2222-3333-444455556666"));
+    m_logger = std::make_unique<Logger>(m_dir->filePath(QStringLiteral("log/test.log")));
+    m_context->setLogger(m_logger.get());
+    m_agent = std::make_unique<FakeAgent>();
+    QVERIFY(m_agent->listen());
+    m_client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), m_agent->port(), m_logger.get());
+    m_events = std::make_unique<LinkEvents>(m_client.get());
+    m_inbound = Inbound();
+    m_inbound.install(*m_client);
+    m_systemLog.clear();
+    m_stdout.clear();
+    SystemLog::setSink([this](const QString &line) { m_systemLog << line; });
+    StandardOutput::setSink([this](const QString &line) { m_stdout << line; });
+}
+
+void TestLink::cleanup()
+{
+    m_client.reset();
+    m_events.reset();
+    m_agent.reset();
+    m_context->setLogger(nullptr);
+    m_logger.reset();
+    m_context.reset();
+    SystemLog::setSink(nullptr);
+    StandardOutput::setSink(nullptr);
+}
+
+void TestLink::connectClient()
+{
+    m_client->connect();
+    QVERIFY(m_agent->waitForConnection());
+    QTRY_COMPARE(m_events->connected, 1);
+    QVERIFY(m_client->isConnected());
+}
+
+QList<QJsonObject> TestLink::commandsAfterHandshake() const
+{
+    return m_agent->commands();
+}
+
+QString TestLink::logText() const
+{
+    QFile file(m_logger->filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void TestLink::handshakeComesFirstThenConnected()
+{
+    m_client->connect();
+    QVERIFY(m_agent->waitForConnection());
+    QVERIFY(m_agent->waitForLines(1));
+    QCOMPARE(m_agent->received(), QByteArray("v1:JSON\n"));
+    // "clientconnected" waits 100 ms after the handshake.
+    QCOMPARE(m_events->connected, 0);
+    QTRY_COMPARE(m_events->connected, 1);
+    QTest::qWait(150);
+    QCOMPARE(m_events->connected, 1);
+    m_client->getModel();
+    QVERIFY(m_agent->waitForCommands(1));
+    QVERIFY(m_agent->received().startsWith("v1:JSON\n{"));
+}
+
+void TestLink::commands_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const auto &[key, c] : commandCases())
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestLink::commands()
+{
+    QFETCH(QString, key);
+    const CommandCase &c = commandCases().at(key);
+    connectClient();
+    c.operation(*m_client);
+    QVERIFY(m_agent->waitForCommands(1));
+    const QList<QJsonObject> sent = m_agent->commands();
+    QCOMPARE(sent.size(), 1);
+    const QJsonObject command = sent.first();
+    QCOMPARE(command.value(QStringLiteral("type")).toString(), QStringLiteral("command"));
+    QCOMPARE(command.value(QStringLiteral("name")).toString(), QString::fromLatin1(c.name));
+    QCOMPARE(command.value(QStringLiteral("id")).toString(), QStringLiteral("100"));
+    QVERIFY(!command.contains(QStringLiteral("timestamp")));
+    QCOMPARE(command.size(), 4);
+    const QString expected = J(c.details).replace(QStringLiteral("@USER@"), SystemInfo::loginUserName());
+    QCOMPARE(command.value(QStringLiteral("details")).toObject(),
+             QJsonDocument::fromJson(expected.toUtf8()).object());
+    // One line each, ended by one line feed.
+    QVERIFY(m_agent->received().endsWith("}\n"));
+    QCOMPARE(m_agent->lines().size(), 2);
+}
+
+void TestLink::idsCountFromHundredAndSkipVersion()
+{
+    connectClient();
+    m_client->getModel();
+    m_client->checkVersion();
+    m_client->refreshModel();
+    QVERIFY(m_agent->waitForCommands(3));
+    const auto sent = m_agent->commands();
+    QCOMPARE(sent.at(0).value(QStringLiteral("id")).toString(), QStringLiteral("100"));
+    QCOMPARE(sent.at(1).value(QStringLiteral("name")).toString(), QStringLiteral("version"));
+    QCOMPARE(sent.at(1).value(QStringLiteral("id")).toString(), m_context->appID());
+    QCOMPARE(sent.at(1).value(QStringLiteral("details")).toObject(), QJsonObject());
+    QCOMPARE(sent.at(2).value(QStringLiteral("id")).toString(), QStringLiteral("101"));
+}
+
+void TestLink::joinPostsJoiningAndSendsLater()
+{
+    connectClient();
+    m_client->joinZan(QStringLiteral("https://join.example.net/i/SECRET-TOKEN"), false);
+    QCOMPARE(m_events->joining, 1); // posted at once, before the command leaves
+    m_client->clearInvite();
+    QVERIFY(m_agent->waitForCommands(2));
+    const auto sent = m_agent->commands();
+    QCOMPARE(sent.at(0).value(QStringLiteral("name")).toString(), QStringLiteral("clear-invite"));
+    QCOMPARE(sent.at(0).value(QStringLiteral("id")).toString(), QStringLiteral("100"));
+    QCOMPARE(sent.at(1).value(QStringLiteral("name")).toString(), QStringLiteral("invite"));
+    QCOMPARE(sent.at(1).value(QStringLiteral("id")).toString(), QStringLiteral("101"));
+    QCOMPARE(sent.at(1).value(QStringLiteral("details")).toObject(),
+             object("{'url':'https://join.example.net/i/SECRET-TOKEN','ignore-warning':'false'}"));
+
+    m_client->joinZan(QStringLiteral("https://join.example.net/i/OTHER"), true);
+    QVERIFY(m_agent->waitForCommands(3));
+    QCOMPARE(m_agent->commands().at(2).value(QStringLiteral("details")).toObject().value(
+                 QStringLiteral("ignore-warning")),
+             QJsonValue(QStringLiteral("true")));
+}
+
+void TestLink::toggleLoggingAlternates()
+{
+    connectClient();
+    m_client->toggleLogging();
+    m_client->toggleLogging();
+    QVERIFY(m_agent->waitForCommands(2));
+    const auto sent = m_agent->commands();
+    QCOMPARE(sent.at(0).value(QStringLiteral("details")).toObject(), object("{'level':5,'streaming':true}"));
+    QCOMPARE(sent.at(1).value(QStringLiteral("details")).toObject(), object("{'level':5,'streaming':false}"));
+    QVERIFY(!m_client->isLogging());
+}
+
+void TestLink::commandWhileDownIsDroppedButUsesItsId()
+{
+    m_client->getModel(); // never connected
+    QVERIFY(m_systemLog.contains(QStringLiteral("Cannot send message. Not Connected")));
+    QVERIFY(logText().contains(QStringLiteral("Cannot send message. Not Connected")));
+    connectClient();
+    m_client->getModel();
+    QVERIFY(m_agent->waitForCommands(1));
+    QCOMPARE(m_agent->commands().first().value(QStringLiteral("id")).toString(), QStringLiteral("101"));
+}
+
+void TestLink::peerWithoutAddressSendsNothing()
+{
+    connectClient();
+    m_client->serviceConnect(*peerAt(nullptr));
+    m_client->startChat(*peerAt(""));
+    m_client->getModel();
+    QVERIFY(m_agent->waitForCommands(1));
+    QTest::qWait(50);
+    QCOMPARE(m_agent->commands().size(), 1);
+    QCOMPARE(m_agent->commands().first().value(QStringLiteral("name")).toString(), QStringLiteral("get-model"));
+}
+
+void TestLink::unwritableMessageIsNotSent()
+{
+    connectClient();
+    // A lone surrogate cannot be written as UTF-8 faithfully: nothing goes out, not even "{}".
+    m_client->sendChatMessage(QStringLiteral("10.0.0.7"), QString(QChar(0xD800)) + QStringLiteral("x"));
+    m_client->getModel();
+    QVERIFY(m_agent->waitForCommands(1));
+    QTest::qWait(50);
+    QCOMPARE(m_agent->lines().size(), 2);
+    QCOMPARE(m_agent->commands().first().value(QStringLiteral("name")).toString(), QStringLiteral("get-model"));
+    QVERIFY(!m_agent->received().contains("{}\n"));
+    QVERIFY(logText().contains(QStringLiteral("message not sent")));
+}
+
+void TestLink::framing_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QStringList>("expected"); // handler calls, in order
+
+    const QByteArray power = wire("{'type':'response','name':'set-power','details':{'power':'on'}}");
+    const QByteArray version = wire("{'type':'event','name':'version','details':{'needs_upgrade':false}}");
+
+    QTest::newRow("one message") << QList<QByteArray>{power + "\n\n"} << QStringList{QStringLiteral("on")};
+    QTest::newRow("object over three lines")
+        << QList<QByteArray>{wire("{'type':'response',\n'name':'set-power',\n'details':{'power':'off'}}\n\n")}
+        << QStringList{QStringLiteral("off")};
+    QTest::newRow("two messages in one write")
+        << QList<QByteArray>{power + "\n\n" + version + "\n\n"}
+        << QStringList{QStringLiteral("on"), QStringLiteral("version")};
+    QTest::newRow("message split across writes")
+        << QList<QByteArray>{power.left(10), power.mid(10) + "\n", "\n"} << QStringList{QStringLiteral("on")};
+    QTest::newRow("CRLF line ends")
+        << QList<QByteArray>{power + "\r\n\r\n" + version + "\r\n\r\n"}
+        << QStringList{QStringLiteral("on"), QStringLiteral("version")};
+    QTest::newRow("CRLF split between CR and LF")
+        << QList<QByteArray>{power + "\r", "\n\r", "\n"} << QStringList{QStringLiteral("on")};
+    QTest::newRow("CR line ends") << QList<QByteArray>{power + "\r\r"} << QStringList{QStringLiteral("on")};
+    QTest::newRow("no empty line yet") << QList<QByteArray>{power + "\n"} << QStringList{};
+    QTest::newRow("text without any line end") << QList<QByteArray>{power} << QStringList{};
+    QTest::newRow("garbage before a message")
+        << QList<QByteArray>{"not json\n\n" + power + "\n\n"} << QStringList{QStringLiteral("on")};
+    QTest::newRow("extra empty lines")
+        << QList<QByteArray>{"\n\n" + power + "\n\n\n"} << QStringList{QStringLiteral("on")};
+}
+
+void TestLink::framing()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QStringList, expected);
+    QStringList calls;
+    m_client->powerStatusHandler = [&](const QString &p) { calls << p; };
+    m_client->checkVersionHandler = [&](const QJsonObject &) { calls << QStringLiteral("version"); };
+    for (const QByteArray &piece : pieces)
+        m_client->processIncomingForTesting(piece);
+    QCOMPARE(calls, expected);
+}
+
+void TestLink::framingOverTheSocketInPieces()
+{
+    connectClient();
+    // A long message with multi-byte characters and raw U+0085, U+2028 and
+    // U+2029 inside a string, cut into 7-byte pieces: UTF-8 sequences are cut
+    // everywhere.
+    QString machine = QStringLiteral("Zoë’s Mac\u0085\u2028\u2029 — 北京");
+    for (int i = 0; i < 200; ++i)
+        machine += QStringLiteral(" ü€𝄞");
+    QJsonObject details{{QStringLiteral("global"), QJsonObject{{QStringLiteral("machineName"), machine}}}};
+    QByteArray bytes = QJsonDocument(FakeAgent::response(QStringLiteral("model-change"), details))
+                           .toJson(QJsonDocument::Compact);
+    // JSON writers escape nothing above U+007F: the characters travel raw.
+    QVERIFY(bytes.contains("\xE2\x80\xA8"));
+    bytes += "\n\n";
+    m_agent->sendInPieces(bytes, 7, 0);
+    QTRY_COMPARE(m_inbound.modelChanges.size(), 1);
+    const QJsonObject global = m_inbound.modelChanges.first().value(QStringLiteral("global")).toObject();
+    QCOMPARE(global.value(QStringLiteral("machineName")).toString(), machine);
+}
+
+void TestLink::oversizedMessageIsDroppedAndTheLinkGoesOn()
+{
+    QByteArray huge(MessageFramer::defaultLimit / 2, 'x');
+    m_client->processIncomingForTesting("{\"type\":\"response\",\"name\":\"set-power\",\"details\":{\"power\":\"");
+    m_client->processIncomingForTesting(huge);
+    m_client->processIncomingForTesting(huge + "\n" + huge); // past the limit now, still no empty line
+    huge = QByteArray();
+    m_client->processIncomingForTesting("\"}}\n\n");
+    QVERIFY(m_inbound.powers.isEmpty());
+    QVERIFY(logText().contains(QStringLiteral("dropped")));
+    m_client->processIncomingForTesting(wire("{'type':'response','name':'set-power','details':{'power':'on'}}\n\n"));
+    QCOMPARE(m_inbound.powers, QStringList{QStringLiteral("on")});
+}
+
+void TestLink::dispatch_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("model-change response")
+        << J("{'type':'response','name':'model-change','details':{'zans':{}}}") << QStringList{QStringLiteral("model-change")};
+    QTest::newRow("model-change event is the same")
+        << J("{'type':'event','name':'model-change','details':{}}") << QStringList{QStringLiteral("model-change")};
+    QTest::newRow("model-change without details") << J("{'type':'response','name':'model-change'}") << QStringList{};
+    QTest::newRow("model-change with list details")
+        << J("{'type':'response','name':'model-change','details':[1]}") << QStringList{};
+    QTest::newRow("set-power") << J("{'type':'response','name':'set-power','details':{'power':'on'}}")
+                               << QStringList{QStringLiteral("set-power")};
+    QTest::newRow("set-power with number") << J("{'type':'response','name':'set-power','details':{'power':1}}")
+                                           << QStringList{};
+    QTest::newRow("set-power without power") << J("{'type':'response','name':'set-power','details':{}}")
+                                             << QStringList{};
+    QTest::newRow("version event") << J("{'type':'event','name':'version','details':{}}")
+                                   << QStringList{QStringLiteral("version")};
+    QTest::newRow("service-model-change")
+        << J("{'type':'event','name':'service-model-change','details':{'peers':[]}}")
+        << QStringList{QStringLiteral("service-model-change")};
+    QTest::newRow("service event") << J("{'type':'event','name':'service','details':{'address':'10.0.0.7'}}")
+                                   << QStringList{QStringLiteral("service")};
+    QTest::newRow("service event without details") << J("{'type':'event','name':'service'}") << QStringList{};
+    QTest::newRow("service response is ignored")
+        << J("{'type':'response','name':'service','details':{'address':'a'}}") << QStringList{};
+    QTest::newRow("service-command is only logged")
+        << J("{'type':'response','name':'service-command','details':{}}") << QStringList{};
+    QTest::newRow("unknown name") << J("{'type':'response','name':'nope','details':{}}") << QStringList{};
+    QTest::newRow("name not text") << J("{'type':'event','name':5,'details':{}}") << QStringList{};
+    QTest::newRow("no type") << J("{'name':'set-power','details':{'power':'on'}}") << QStringList{};
+    QTest::newRow("other type") << J("{'type':'log','name':'set-power','details':{'power':'on'}}") << QStringList{};
+    QTest::newRow("array") << J("[{'type':'response','name':'set-power','details':{'power':'on'}}]") << QStringList{};
+    QTest::newRow("bare string") << J("'model-change'") << QStringList{};
+}
+
+void TestLink::dispatch()
+{
+    QFETCH(QString, message);
+    QFETCH(QStringList, order);
+    m_client->processIncomingForTesting(message.toUtf8() + "\n\n");
+    QCOMPARE(m_inbound.order, order);
+}
+
+void TestLink::modelChangeTextSetsBecomeEmptyObjects()
+{
+    m_client->processIncomingForTesting(
+        wire("{'type':'response','name':'model-change','details':{'peers':'none','zans':{'z':{}},'brokers':'','global':'x'}}\n\n"));
+    QCOMPARE(m_inbound.modelChanges.size(), 1);
+    const QJsonObject change = m_inbound.modelChanges.first();
+    QCOMPARE(change.value(QStringLiteral("peers")), QJsonValue(QJsonObject()));
+    QCOMPARE(change.value(QStringLiteral("brokers")), QJsonValue(QJsonObject()));
+    QCOMPARE(change.value(QStringLiteral("zans")).toObject().keys(), QStringList{QStringLiteral("z")});
+    QCOMPARE(change.value(QStringLiteral("global")), QJsonValue(QStringLiteral("x")));
+}
+
+void TestLink::serviceEventIsStamped()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    m_client->processIncomingForTesting(wire(
+        "{'type':'event','name':'service','details':{'address':'10.0.0.7','service':'2','command':'text','params':{'message':'hello'},'eventDate':'1999'}}\n\n"));
+    QCOMPARE(m_inbound.serviceEvents.size(), 1);
+    const auto &event = m_inbound.serviceEvents.first();
+    QCOMPARE(event->address, QStringLiteral("10.0.0.7"));
+    QCOMPARE(event->service, ServiceType::Chat);
+    QCOMPARE(event->command, QStringLiteral("text"));
+    QCOMPARE(event->chatMessage(), QStringLiteral("hello"));
+    QVERIFY(event->eventDate.has_value());
+    QVERIFY(*event->eventDate >= before.addMSecs(-1));
+
+    m_client->processIncomingForTesting(
+        wire("{'type':'event','name':'service','details':{'service':'99','params':{'message':'x'}}}\n\n"));
+    QCOMPARE(m_inbound.serviceEvents.at(1)->service, ServiceType::None);
+    QCOMPARE(m_inbound.serviceEvents.at(1)->chatMessage(), QString());
+}
+
+void TestLink::noHandlersInstalled()
+{
+    PeerClient bare(QStringLiteral("127.0.0.1"), m_agent->port(), nullptr);
+    for (const char *m : {"{'type':'response','name':'model-change','details':{}}",
+                          "{'type':'response','name':'set-power','details':{'power':'on'}}",
+                          "{'type':'event','name':'version','details':{}}",
+                          "{'type':'event','name':'service-model-change','details':{}}",
+                          "{'type':'event','name':'service','details':{}}"})
+        bare.processIncomingForTesting(wire(m) + "\n\n");
+    // Consumed without effect; the next message still reaches an installed handler.
+    QStringList seen;
+    bare.powerStatusHandler = [&](const QString &p) { seen << p; };
+    bare.processIncomingForTesting(wire("{'type':'response','name':'set-power','details':{'power':'off'}}\n\n"));
+    QCOMPARE(seen, QStringList{QStringLiteral("off")});
+}
+
+void TestLink::badInputNeverStopsTheLink()
+{
+    connectClient();
+    QByteArray deep(100000, '[');
+    QByteArray bad;
+    bad += "\xff\xfe\xfd garbage\n\n";                    // invalid UTF-8
+    bad += deep + "\n\n";                                  // nested far too deep
+    bad += "{\"type\":\"response\",\"name\":\"model-change\",\"details\":{\"zans\":\"\xc3\"}}\n\n";
+    bad += "null\n\n42\n\n\"text\"\n\ntrue\n\n[]\n\n{}\n\n";
+    bad += "{\"type\":[],\"name\":{},\"details\":7}\n\n";
+    bad += "{\"type\":\"response\",\"name\":\"set-power\",\"details\":{\"power\":\"on\"}}\n\n";
+    m_agent->sendInPieces(bad, 1000);
+    QTRY_COMPARE(m_inbound.powers, QStringList{QStringLiteral("on")});
+    QVERIFY(m_client->isConnected());
+    QVERIFY(m_stdout.join(QLatin1Char('\n')).contains(QStringLiteral("PeerClient:: couldn't serialise: ")));
+    // The link still writes.
+    m_client->getModel();
+    QVERIFY(m_agent->waitForCommands(1));
+}
+
+void TestLink::reentrantHandlerSeesEveryMessageOnce()
+{
+    connectClient();
+    QStringList started;
+    int depth = 0;
+    int maxDepth = 0;
+    m_client->powerStatusHandler = [&](const QString &power) {
+        started << power;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (power == QLatin1String("1")) {
+            // A modal loop inside a handler: more messages arrive meanwhile.
+            m_agent->sendMessage(FakeAgent::response(QStringLiteral("set-power"), object("{'power':'3'}")));
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        --depth;
+    };
+    const QByteArray one = wire("{'type':'response','name':'set-power','details':{'power':'1'}}\n\n");
+    const QByteArray two = wire("{'type':'response','name':'set-power','details':{'power':'2'}}\n\n");
+    m_agent->send(one + two);
+    QTRY_COMPARE(started.size(), 3);
+    QTest::qWait(100);
+    QCOMPARE(started, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(maxDepth, 2); // the link went on reading inside the modal loop
+}
+
+void TestLink::noAgentGivesOneDisconnectPerAttempt()
+{
+    const quint16 port = m_agent->port();
+    m_agent->close();
+    PeerClient client(QStringLiteral("127.0.0.1"), port, m_logger.get());
+    LinkEvents events(&client);
+    client.connect();
+    QTRY_COMPARE(events.disconnected, 1);
+    client.connect();
+    QTRY_COMPARE(events.disconnected, 2);
+    QTest::qWait(200);
+    QCOMPARE(events.disconnected, 2);
+    QCOMPARE(events.connected, 0);
+    QVERIFY(!client.isConnected());
+}
+
+void TestLink::agentGoingAwayGivesOneDisconnect()
+{
+    connectClient();
+    m_agent->dropClient();
+    QTRY_COMPARE(m_events->disconnected, 1);
+    QTest::qWait(100);
+    QCOMPARE(m_events->disconnected, 1);
+    QVERIFY(!m_client->isConnected());
+    m_client->getModel();
+    QVERIFY(m_systemLog.contains(QStringLiteral("Cannot send message. Not Connected")));
+    // After a reconnect the handshake comes first again.
+    m_client->connect();
+    QVERIFY(m_agent->waitForConnection());
+    QVERIFY(m_agent->waitForLines(1));
+    QCOMPARE(m_agent->received(), QByteArray("v1:JSON\n"));
+    QTRY_COMPARE(m_events->connected, 2);
+}
+
+void TestLink::disconnectThenNothingMore()
+{
+    connectClient();
+    m_client->disconnect();
+    QCOMPARE(m_events->disconnected, 1);
+    QVERIFY(!m_client->isConnected());
+    m_client->disconnect();
+    QTest::qWait(100);
+    QCOMPARE(m_events->disconnected, 1);
+    QVERIFY(m_agent->waitForDisconnect());
+
+    // A connection that ended by itself has posted already: disconnect() adds nothing.
+    m_client->connect();
+    QVERIFY(m_agent->waitForConnection());
+    QTRY_COMPARE(m_events->connected, 2);
+    m_agent->dropClient();
+    QTRY_COMPARE(m_events->disconnected, 2);
+    m_client->disconnect();
+    QCOMPARE(m_events->disconnected, 2);
+}
+
+void TestLink::connectOnOpenConnectionReplacesItQuietly()
+{
+    connectClient();
+    m_client->connect();
+    QVERIFY(m_agent->waitForConnection());
+    QTRY_COMPARE(m_events->connected, 2);
+    QCOMPARE(m_events->disconnected, 0);
+    QCOMPARE(m_agent->connectionCount(), 2);
+    QVERIFY(m_agent->waitForLines(1));
+    QCOMPARE(m_agent->received(), QByteArray("v1:JSON\n"));
+    m_client->getModel();
+    QVERIFY(m_agent->waitForCommands(1));
+}
+
+void TestLink::reconnectsDoNotLeakSockets()
+{
+    const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size(); };
+    connectClient();
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 300; ++i) {
+        m_client->connect();
+        QVERIFY(m_agent->waitForConnection());
+        if (i % 2)
+            m_agent->dropClient();
+    }
+    m_client->connect();
+    QVERIFY(m_agent->waitForConnection());
+    QTRY_COMPARE(m_events->connected, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(openDescriptors() <= before + 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(openDescriptors())));
+    QVERIFY(m_client->findChildren<QTcpSocket *>().size() <= 1);
+}
+
+void TestLink::secretsStayOutOfTheLogs()
+{
+    connectClient();
+    m_client->joinZan(QStringLiteral("https://join.example.net:8443/i/SECRET-TOKEN?k=PRIVATE"), false);
+    m_client->sendChatMessage(QStringLiteral("10.0.0.7"), QStringLiteral("my private words"));
+    QVERIFY(m_agent->waitForCommands(2));
+    // The agent gets everything...
+    QVERIFY(m_agent->received().contains("SECRET-TOKEN"));
+    QVERIFY(m_agent->received().contains("my private words"));
+    // ...the log file and the system log get neither.
+    const QString logged = logText() + m_systemLog.join(QLatin1Char('\n')) + m_stdout.join(QLatin1Char('\n'));
+    QVERIFY(!logged.contains(QStringLiteral("SECRET")));
+    QVERIFY(!logged.contains(QStringLiteral("PRIVATE")));
+    QVERIFY(!logged.contains(QStringLiteral("private words")));
+    QVERIFY(logged.contains(QStringLiteral("PeerClient:: Join zan https://join.example.net:8443/…")));
+    QVERIFY(logged.contains(QStringLiteral("<16 characters>")));
+}
+
+void TestLink::maskedLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("masked");
+    QTest::newRow("https") << "https://zan.example.com/invite/abc" << "https://zan.example.com/…";
+    QTest::newRow("with port") << "http://10.1.2.3:8080/x?y=z" << "http://10.1.2.3:8080/…";
+    QTest::newRow("no host") << "abcdef" << "…";
+    QTest::newRow("empty") << "" << "…";
+    QTest::newRow("user info dropped") << "https://user:pw@host.example/x" << "https://host.example/…";
+}
+
+void TestLink::maskedLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, masked);
+    QCOMPARE(PeerMessage::maskedLink(link), masked);
+}
+
+QTEST_GUILESS_MAIN(TestLink)
+#include "test_link.moc"
