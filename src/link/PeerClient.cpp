@@ -371,7 +371,7 @@ void PeerClient::sendMessage(const PeerMessage &message)
         log(QStringLiteral("Cannot send message. Not Connected"));
         return;
     }
-    const std::optional<QByteArray> json = message.jsonData();
+    const std::optional<QByteArray> json = message.jsonString();
     if (!json) {
         const QString line = QStringLiteral("PeerClient:: message not sent, it cannot be written as JSON: ")
             + message.name.value_or(QString());

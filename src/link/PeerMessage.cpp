@@ -62,7 +62,7 @@ QJsonObject PeerMessage::asDictionary() const
     return object;
 }
 
-std::optional<QByteArray> PeerMessage::jsonData() const
+std::optional<QByteArray> PeerMessage::jsonString() const
 {
     const QJsonObject object = asDictionary();
     if (!isWellFormed(object)) {

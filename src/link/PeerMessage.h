@@ -19,9 +19,9 @@ public:
 
     QJsonObject asDictionary() const;
 
-    // The compact JSON text, or nothing when the message cannot be written
+    // The compact JSON text (UTF-8), or nothing when the message cannot be written
     // faithfully (a text that is not valid UTF-16 would be mangled on the way).
-    std::optional<QByteArray> jsonData() const;
+    std::optional<QByteArray> jsonString() const;
 
     // The message as it may appear in a log: secrets and private content
     // masked (an invite link keeps only its scheme and host, a chat text is
