@@ -1,6 +1,12 @@
 // ZAN Connect: the desktop face of the local ZAN agent.
 
 #include "app/AppDelegate.h"
+#include "app/AppImages.h"
+#include "app/AppMenuBar.h"
+#include "app/AppWindows.h"
+#include "app/MainWindowController.h"
+#include "app/SingleInstance.h"
+#include "texts/Translations.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -49,10 +55,26 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZAN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("zan-connect"));
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
+    // Before any text is read: each text is looked up once.
+    LocalisedStrings::installTranslator(app);
+    QApplication::setWindowIcon(AppImages::icon(AppImages::applicationIcon));
+
+    // A second launch hands over to the running instance and ends.
+    SingleInstance instance;
+    if (instance.claim() == SingleInstance::Role::Secondary)
+        return 0;
     quitOnTerminationSignals(app);
 
     AppDelegate delegate;
+    // Closing the last window leaves the application in the tray.
+    app.setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(AppWindows::anyVisible()); });
+
+    MainWindowController window;
+    new AppMenuBar(delegate, window);
+    window.show();
+
     delegate.applicationDidFinishLaunching();
     return app.exec();
 }

@@ -1,31 +1,129 @@
 #pragma once
-// The application delegate: owns the shared services for the whole run and
-// wires the agent link's inbound data to its consumers.
+// The application delegate: owns the shared services for the whole run,
+// wires the agent link's inbound data to its consumers, keeps the link
+// connected, keeps the tray item and the join permission in step with the
+// link and the agent's power, and answers the application's menus and the
+// quit check.
 
 #include "core/AppContext.h"
 
+#include <QPointer>
+#include <QString>
+
+#include <functional>
 #include <memory>
+#include <optional>
+
+struct Notification;
+class StatusItem;
 
 class AppDelegate : public AppContext
 {
     Q_OBJECT
 public:
+    // How the application presents itself: a regular application with its
+    // windows, or a tray-only one whose windows are hidden.
+    enum class ActivationPolicy { Regular, Accessory };
+
+    static constexpr int reconnectDelayMs = 2000;
+    static constexpr int versionCheckDelayMs = 3000;
+    // How long the confirmed quit waits for "set-power" to leave.
+    static constexpr int powerOffFlushTimeoutMs = 1000;
+
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 
     static AppDelegate *shared();
 
-    // The launch wiring: version header, installation identifier, the link
-    // and its handlers, the first connect.
+    // --- Application life ---------------------------------------------
+    // The launch wiring: version header, observers, installation
+    // identifier, the link and its handlers, the first connect, the tray.
     void applicationDidFinishLaunching();
+    // Nothing to do: the link closes itself on aboutToQuit.
+    void applicationWillTerminate() {}
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+    // A later launch of the program: brings the first window back.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
 
     // Four lines: the application's version and the operating system.
     void logInfoHeader();
     // ~/.local/share/ZAN Connect/ZAN Connect.log by default.
     static QString logFile();
 
+    // --- Menu actions ----------------------------------------------------
+    void showLogFile();
+    void joinZAN();
+    void secretDebug();
+    void logPrintModel();
+    void getModel();
+    void refresh();
+    void tryConnect();
+    void quitCheck();
+
+    // --- Actions of other components ------------------------------------
+    void togglePeer();
+    void activateApp();
+    void statusItemClick();
+    // A two-button warning alert, shown after the caller has returned; the
+    // action learns whether the first button was chosen.
+    void showAlert(const QString &title, const std::optional<QString> &info, const QString &defaultButtonTitle,
+                   const std::optional<QString> &alternateButtonTitle, std::function<void(bool)> action);
+
+    // --- Observers ---------------------------------------------------------
+    void gotClientConnected(const Notification &notification);
+    void gotClientDisconnected(const Notification &notification);
+    void gotSideMenuEvent(const Notification &notification);
+    void gotMainWindowWillClose();
+    void gotAppErrorNotification(const Notification &notification);
+    void gotNotifyErrorAlertNotification(const Notification &notification);
+    void gotNewVersion(const Notification &notification);
+    void gotGlobalErrorResolved();
+    void powerStatusChanged(const Notification &notification);
+
+    // --- State ---------------------------------------------------------------
+    bool canPeerError() const { return m_canPeerError; }
+    bool newZANAllowed() const { return m_newZANAllowed; }
+    ActivationPolicy activationPolicy() const { return m_activationPolicy; }
+    void setActivationPolicy(ActivationPolicy policy);
+    StatusItem *statusItem() const { return m_statusItem; }
+    // The tray image's name; empty before launching has finished.
+    QString statusImageName() const;
+
+    // How the application ends (QCoreApplication::quit by default).
+    std::function<void()> terminate;
+    // How a file is shown to the user (in the file manager by default).
+    std::function<void(const QString &filePath)> revealFile;
+
+protected:
+    // The agent link of this run; tests make one to another address.
+    virtual PeerClient *createPeerClient();
+    // The peer-services hub is made here, before the link, and installs its
+    // two handlers on the link in installServicesHandlers().
+    virtual void createServicesManager() {}
+    virtual void installServicesHandlers(PeerClient &) {}
+    // The user-notification centre takes the delegate here; nothing is
+    // delivered to the desktop yet, so there is nothing to hand over.
+    virtual void becomeUserNotificationCenterDelegate() {}
+
 private:
+    void createSharedServices();
+    void registerObservers();
     void loadOrCreateAppID();
+    void installLinkHandlers(PeerClient &link);
+    void createStatusItem();
+
+    bool isOwnLink(const Notification &notification) const;
+    void scheduleReconnect();
+    void setStatusImage(const QString &name);
+    void terminateApplication();
 
     std::unique_ptr<Logger> m_ownedLogger;
+    StatusItem *m_statusItem = nullptr;
+    bool m_canPeerError = true;
+    bool m_newZANAllowed = true;
+    ActivationPolicy m_activationPolicy = ActivationPolicy::Regular;
+    // Windows hidden by the accessory policy, shown again by the regular one.
+    QList<QPointer<QWidget>> m_hiddenByPolicy;
+    // Numbers the reconnects; only the latest one may connect.
+    quint64 m_reconnectGeneration = 0;
 };

@@ -1,0 +1,30 @@
+#pragma once
+// The application's menu bar on the main window, bound to the delegate's
+// menu actions, and the hidden debug switch (a shortcut on the window that
+// no menu shows).
+
+#include <QMenuBar>
+
+class AppDelegate;
+class QAction;
+class QMainWindow;
+class QMenu;
+
+class AppMenuBar : public QMenuBar
+{
+    Q_OBJECT
+public:
+    // Builds the menus and installs them as the window's menu bar; the
+    // hidden shortcut goes on the window.
+    AppMenuBar(AppDelegate &delegate, QMainWindow &window);
+    ~AppMenuBar() override;
+
+    QMenu *applicationMenu() const { return m_applicationMenu; }
+    QAction *secretDebugAction() const { return m_secretDebug; }
+
+    static QKeySequence secretDebugShortcut();
+
+private:
+    QMenu *m_applicationMenu = nullptr;
+    QAction *m_secretDebug = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The user's language where it changes behaviour: Chinese sort keys and the
+// release-notes language.
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+// True when the locale's language code starts with "zh" (in any letter case).
+// Reads the default locale, so QLocale::setDefault() switches it.
+bool isChina(const QLocale &locale = QLocale());
+
+// The text with Mandarin Chinese written in Latin letters (pinyin). Returns
+// the text unchanged when the transform is not available.
+QString mandarinToLatin(const QString &text);
+
+// Ordinal text order: the key of a text is its canonical (NFC) form, first
+// transliterated to Latin letters when `chinese` is set; keys compare by
+// Unicode code points, case-sensitive and independent of the locale. Make
+// each key once per sort and compare the keys.
+QString textSortKey(const QString &text, bool chinese);
+int compareCodePoints(QStringView a, QStringView b);

@@ -1,0 +1,101 @@
+#pragma once
+// The owner of the kept network model and the one place where the agent's
+// model changes and power answers become application state and
+// notifications. The screens and the services hub read the model only
+// through the queries below.
+//
+// Model changes are queued and merged first in, first out; a change that
+// arrives while one is being processed (an observer that spins the event
+// loop) waits for the running drain. After each merge the manager follows a
+// join in progress, posts "PeerPowerStatusOn"/"PeerPowerStatusOff",
+// "modelchanged" and "GenericErrorResolved" (with itself as sender), raises
+// the no-network error, and starts a version check for each broker below the
+// minimum version.
+//
+// Lists are sorted by domain (ZANs) or name (peers) in code-point order of
+// the canonical form, with Chinese texts transliterated to Latin letters
+// under a Chinese language setting. Records without the sort text come last.
+
+#include "model/ModelStatus.h"
+#include "model/NetworkModel.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+class PeerDataManager : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int joinPollIntervalMs = 1000;
+    static constexpr qint64 joinTimeoutMs = 15000;
+
+    // Ids of the marker rows that getZANs(true) puts before the ZANs.
+    static const QString brokerErrorMarkerId;
+    static const QString joinMarkerId;
+    static const QString inviteErrorMarkerId;
+
+    explicit PeerDataManager(QObject *parent = nullptr);
+    ~PeerDataManager() override;
+
+    // The kept brokers, in no particular order.
+    QList<std::shared_ptr<Broker>> getBrokers() const;
+    ModelStatus getModelStatus() const;
+    // The global status (not the power status), possibly absent.
+    std::optional<QString> getPowerStatus() const;
+    // The first invite, or null.
+    std::shared_ptr<Invite> getInvite() const;
+    // Leaves an empty (present) invite list.
+    void clearInvites();
+    // The global status is present and neither "off" nor "shutting_down".
+    bool isPowerOn() const;
+    // From "clientjoining" until the join succeeds, fails or times out.
+    bool isJoining() const { return m_isJoining; }
+
+    // Home's list: marker rows first when includeExtras is set (one per
+    // broker in error, then the join in progress, then a failed invite),
+    // then the listed ZANs sorted by domain.
+    QList<std::shared_ptr<ZAN>> getZANs(bool includeExtras) const;
+    // A row for this machine first, then the ZAN's connected peers (every
+    // known one with the debug switch) sorted by name.
+    QList<std::shared_ptr<Peer>> getZanPeers(const QString &zanId) const;
+    // The kept peer, or null.
+    std::shared_ptr<Peer> getPeerWithID(const QString &peerId) const;
+    std::shared_ptr<Peer> getPeerWithAddress(const QString &address) const;
+    bool doesZANexist(const QString &zanId) const;
+
+    // The model and status dumps, one log entry each.
+    void logPrintModel() const;
+    void logPrintStatus() const;
+
+    // The link's handlers: the "details" of a "model-change", and the
+    // "power" of a "set-power" answer.
+    void clientModelChange(const QJsonObject &change);
+    void handlePowerResponse(const QString &status);
+
+    // Observer of "clientjoining": starts timing a join.
+    void gotJoinZanStarted();
+
+private:
+    void checkInviteTimeout();
+    void processChangeQueue();
+    void processChange(const NetworkModel &change);
+    void updateJoinState();
+    void postPowerChange(const std::optional<QString> &oldStatus);
+    void reactToNetworkStatus();
+    void startVersionChecks();
+    QString statusDump() const;
+
+    NetworkModel m_model;
+    std::optional<QString> m_joinStatus;
+    std::deque<std::shared_ptr<NetworkModel>> m_modelChanges;
+    std::optional<qint64> m_inviteStartMs;
+    qsizetype m_preInviteZanCount = 0;
+    bool m_isJoining = false;
+    bool m_processing = false;
+};

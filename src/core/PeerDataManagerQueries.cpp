@@ -1,0 +1,221 @@
+// The data manager's list and look-up queries and its two dumps. They read
+// the kept model at the moment of the call and change nothing in it.
+
+#include "core/PeerDataManager.h"
+
+#include "core/AppContext.h"
+#include "core/AppError.h"
+#include "core/Enumerations.h"
+#include "core/Locale.h"
+#include "platform/SystemLog.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool debugSwitchOn()
+{
+    const AppContext *context = AppContext::current();
+    return context && context->debugSwitch();
+}
+
+// Sorts records by one of their texts, ascending and stable. Each record's
+// key is made once (the transliteration is costly); records without the
+// text go last, in their former order.
+template <typename R>
+void sortByText(QList<std::shared_ptr<R>> &records, OptText R::*text)
+{
+    if (records.size() < 2)
+        return;
+    const bool chinese = isChina();
+    struct Keyed
+    {
+        std::optional<QString> key;
+        std::shared_ptr<R> record;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(records.size()));
+    for (auto &record : records) {
+        const OptText &value = (*record).*text;
+        keyed.push_back({value ? std::optional<QString>(textSortKey(*value, chinese)) : std::nullopt,
+                         std::move(record)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (!a.key || !b.key)
+            return a.key.has_value() && !b.key.has_value();
+        return compareCodePoints(*a.key, *b.key) < 0;
+    });
+    records.clear();
+    for (auto &entry : keyed)
+        records.append(std::move(entry.record));
+}
+
+bool isListed(const ZAN &zan)
+{
+    return zan.status == GeneralStatus::connected || zan.status == GeneralStatus::pending
+        || zan.waitingApproval == QLatin1String("true");
+}
+
+std::shared_ptr<ZAN> markerRow(const QString &id)
+{
+    auto row = std::make_shared<ZAN>();
+    row->id = id;
+    return row;
+}
+
+QString orText(const OptText &value, const QString &absent)
+{
+    return value ? *value : absent;
+}
+
+QString connectionLetter(const OptText &type)
+{
+    if (type == PeerConnectionType::direct)
+        return QStringLiteral("D");
+    if (type == PeerConnectionType::indirect)
+        return QStringLiteral("I");
+    if (type == PeerConnectionType::local)
+        return QStringLiteral("L");
+    return QStringLiteral("?");
+}
+
+} // namespace
+
+QList<std::shared_ptr<ZAN>> PeerDataManager::getZANs(bool includeExtras) const
+{
+    QList<std::shared_ptr<ZAN>> result;
+    if (includeExtras) {
+        if (m_model.brokers) {
+            for (const auto &broker : *m_model.brokers) {
+                if (!broker || !broker->errorCode || *broker->errorCode == BrokerErrorCode::ok)
+                    continue;
+                auto row = markerRow(brokerErrorMarkerId);
+                row->domain = broker->name;
+                row->name = broker->id;
+                row->errorCode = broker->errorCode;
+                row->errorMessage = broker->errorMessage;
+                result.append(std::move(row));
+            }
+        }
+        if (m_isJoining) {
+            SystemLog::write(QStringLiteral("getAllZans:: Append join zan"));
+            result.append(markerRow(joinMarkerId));
+        }
+        const auto invite = getInvite();
+        if (invite && invite->status == InviteStatus::fail)
+            result.append(markerRow(inviteErrorMarkerId));
+    }
+
+    const bool everyZan = debugSwitchOn();
+    QList<std::shared_ptr<ZAN>> selected;
+    selected.reserve(m_model.zans.size());
+    for (const auto &zan : m_model.zans) {
+        if (zan && (everyZan || isListed(*zan)))
+            selected.append(zan);
+    }
+    sortByText(selected, &ZAN::domain);
+    result.append(std::move(selected));
+    return result;
+}
+
+QList<std::shared_ptr<Peer>> PeerDataManager::getZanPeers(const QString &zanId) const
+{
+    auto ownDevice = std::make_shared<Peer>();
+    ownDevice->name = m_model.global->machineName;
+    const std::shared_ptr<ZAN> zan = m_model.zans.value(zanId);
+    if (!zan) {
+        ownDevice->ip = QString(zanId).replace(QLatin1Char('-'), QLatin1Char('.'));
+        return {ownDevice};
+    }
+    ownDevice->ip = zan->ip;
+
+    const bool everyPeer = debugSwitchOn();
+    QList<std::shared_ptr<Peer>> taken;
+    if (zan->peers) {
+        taken.reserve(zan->peers->size());
+        for (const QString &id : *zan->peers) {
+            std::shared_ptr<Peer> peer = m_model.peers.value(id);
+            if (peer && (everyPeer || peer->status == GeneralStatus::connected))
+                taken.append(std::move(peer));
+        }
+    }
+    sortByText(taken, &Peer::name);
+
+    QList<std::shared_ptr<Peer>> result;
+    result.reserve(taken.size() + 1);
+    result.append(std::move(ownDevice));
+    result.append(std::move(taken));
+    return result;
+}
+
+std::shared_ptr<Peer> PeerDataManager::getPeerWithID(const QString &peerId) const
+{
+    return m_model.peers.value(peerId);
+}
+
+std::shared_ptr<Peer> PeerDataManager::getPeerWithAddress(const QString &address) const
+{
+    for (const auto &peer : m_model.peers) {
+        if (peer && peer->ip && *peer->ip == address)
+            return peer;
+    }
+    return nullptr;
+}
+
+bool PeerDataManager::doesZANexist(const QString &zanId) const
+{
+    return m_model.zans.contains(zanId);
+}
+
+void PeerDataManager::logPrintModel() const
+{
+    AppContext::log(QStringLiteral("\n--- Model ----\n") + m_model.description() + QStringLiteral("\n----------------"));
+}
+
+void PeerDataManager::logPrintStatus() const
+{
+    AppContext::log(QStringLiteral("\n--- Status ----\n\n") + statusDump() + QStringLiteral("\n----------------"));
+}
+
+QString PeerDataManager::statusDump() const
+{
+    const QString nil = QStringLiteral("nil");
+    const QString null = QStringLiteral("null");
+    QString text;
+
+    const auto brokers = getBrokers();
+    text += QStringLiteral("- BROKERS (") + QString::number(brokers.size()) + QStringLiteral(")\n");
+    for (const auto &broker : brokers) {
+        text += QStringLiteral("  ") + orText(broker->status, nil) + QStringLiteral(" : ")
+            + orText(broker->endpoint, nil) + QLatin1Char(' ') + orText(broker->name, null) + QStringLiteral(" : ")
+            + orText(broker->brokerStatus, nil) + QLatin1Char('\n');
+    }
+    text += QLatin1Char('\n');
+
+    const auto zans = getZANs(false);
+    text += QStringLiteral("- ZANS (") + QString::number(zans.size()) + QStringLiteral(")\n");
+    for (const auto &zan : zans) {
+        const QString head = QStringLiteral("  ") + orText(zan->status, null) + QStringLiteral(" : ")
+            + orText(zan->domain, QStringLiteral("?")) + QLatin1Char(' ') + orText(zan->gateway, null);
+        if (!zan->peers) {
+            text += head + QStringLiteral(" - 0 peers \n\n");
+            continue;
+        }
+        text += head + QStringLiteral(" - ") + QString::number(zan->peers->size()) + QStringLiteral(" peers\n");
+        for (const QString &id : *zan->peers) {
+            const std::shared_ptr<Peer> peer = m_model.peers.value(id);
+            if (!peer) {
+                text += QStringLiteral("    > NO PEER with ID ") + id + QLatin1Char('\n');
+                continue;
+            }
+            text += QStringLiteral("    > ") + orText(peer->status, null) + QStringLiteral(" (")
+                + connectionLetter(peer->connection_type) + QStringLiteral(") : ") + orText(peer->name, null)
+                + QStringLiteral(" (") + orText(peer->ip, QStringLiteral("?.?.?")) + QStringLiteral(") : ")
+                + orText(peer->connection_type, nil) + QStringLiteral(" (") + orText(peer->publicAddress, nil)
+                + QStringLiteral(")\n");
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}

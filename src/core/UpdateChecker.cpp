@@ -1,0 +1,57 @@
+#include "core/UpdateChecker.h"
+
+#include "core/AppContext.h"
+#include "core/AppNotifications.h"
+#include "core/Locale.h"
+#include "link/PeerClient.h"
+#include "model/MappedObject.h"
+#include "model/VersionRecords.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+
+UpdateChecker::UpdateChecker(QObject *parent)
+    : QObject(parent)
+    , updateURL(QStringLiteral("https://update.zan-connect.invalid/version/vercheck-mac.json"))
+{
+}
+
+UpdateChecker::~UpdateChecker() = default;
+
+std::optional<QUrl> UpdateChecker::getReleaseNotesURL() const
+{
+    if (!m_latestDetails || !m_latestDetails->upgrade || !m_latestDetails->upgrade->notes)
+        return std::nullopt;
+    const UpgradeNotes &notes = *m_latestDetails->upgrade->notes;
+    const std::optional<QString> &chosen = isChina() ? notes.zh : notes._default;
+    if (!chosen)
+        return std::nullopt;
+    const QUrl url(*chosen, QUrl::StrictMode);
+    if (!url.isValid() || url.isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+void UpdateChecker::TQAVersionCheck()
+{
+    AppContext *context = AppContext::current();
+    if (PeerClient *client = context ? context->peerClient() : nullptr)
+        client->checkVersion();
+    emit versionRequested();
+    scheduleRepetition();
+}
+
+void UpdateChecker::scheduleRepetition()
+{
+    m_repetition = std::make_unique<QObject>();
+    MainQueue::after(
+        timerInterval * 1000, [this] { TQAVersionCheck(); }, m_repetition.get());
+}
+
+void UpdateChecker::handleTQAVersionResponse(const QJsonObject &details)
+{
+    auto response = MappedObject::make<VersionResponse>(details);
+    if (!response->needs_upgrade)
+        return;
+    m_latestDetails = std::move(response);
+    NotificationCenter::defaultCenter().post(AppNotifications::NewVersionAvailable, this);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The client's picture of the agent's network: brokers, ZANs and peers by
+// id, the global record and the invite list.
+//
+// The same class serves twice: every "model-change" of the agent is read into
+// a fresh NetworkModel (the change), and the data manager keeps one
+// long-lived NetworkModel (the kept model) into which each change is folded
+// with merge(). Records are shared, and merged in place, so whoever holds a
+// kept record sees its new values.
+
+#include "model/MappedObject.h"
+#include "model/NetworkRecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+template <typename R>
+using RecordMap = QHash<QString, std::shared_ptr<R>>;
+
+using InviteList = QList<std::shared_ptr<Invite>>;
+
+class NetworkModel : public MappedObject
+{
+    ZAN_MAPPED_OBJECT(NetworkModel)
+public:
+    NetworkModel();
+
+    // Absent until a change brings at least one broker.
+    std::optional<RecordMap<Broker>> brokers;
+    RecordMap<ZAN> zans;
+    RecordMap<Peer> peers;
+    // Never null: a model starts with a global record whose fields are absent.
+    std::shared_ptr<Global> global;
+    std::optional<InviteList> invites;
+
+    // Folds a change into this (kept) model. The change's records may be
+    // adopted as they are, so the change should be dropped afterwards.
+    //
+    // A peer that leaves a ZAN (or goes with its ZAN or broker) is removed
+    // only when no ZAN of the merged model still lists it.
+    void merge(const NetworkModel &change);
+
+    // ["a", "b"]; [] for none.
+    static QString formatIdList(const QStringList &ids);
+
+protected:
+    // "brokers", "zans" and "peers" are read here, entry by entry; anything
+    // else that reaches this hook is reported and dropped.
+    void setValueForUndefinedKey(const QJsonValue &value, const QString &key) override;
+    void writeExtraJson(QJsonObject &json) const override;
+
+private:
+    void collectPeersOfZan(const QString &zanId, QStringList &collected) const;
+    QStringList removeUnlistedPeers(const QStringList &collected);
+};

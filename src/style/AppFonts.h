@@ -1,0 +1,43 @@
+#pragma once
+// The interface's fonts: the application font's family at the sizes and
+// weights the screens use.
+//
+// Sizes are logical pixels (QFont::setPixelSize), the unit of every widget
+// geometry, so a text keeps to the frame laid out for it whatever the
+// screen's DPI setting. pointSizeF() of these fonts is therefore -1; read
+// pixelSize(). The fonts need a QGuiApplication.
+
+#include <QFont>
+
+#include <optional>
+
+namespace AppFonts {
+
+// The named fonts, each made once, on its first use.
+const QFont &heading();            // 18, regular
+const QFont &body();               // 15, regular
+const QFont &tableRowHeading();    // 16, semibold
+const QFont &tableRowSubHeading(); // 12, regular
+const QFont &topBarTitle();        // 22, semibold
+const QFont &topBarDetail();       // 13, semibold
+
+// The application font at a size; a new font on every call.
+QFont appFontWithSize(qreal size);
+QFont appSemiBoldFont(qreal size);
+QFont appBoldFont(qreal size);
+
+// The sizes of the named fonts.
+enum class FontSize {
+    heading,
+    bodyText,
+    tableRowHeading,
+    tableRowSubHeading,
+    topBarTitle,
+    topBarDetail,
+};
+
+qreal sizeOf(FontSize fontSize);
+// The FontSize whose size equals `size` exactly, or nothing.
+std::optional<FontSize> fromSize(qreal size);
+
+} // namespace AppFonts

@@ -1,0 +1,12 @@
+#include "style/ParagraphStyles.h"
+
+namespace ParagraphStyles {
+
+QTextOption centerAlign()
+{
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    return option;
+}
+
+} // namespace ParagraphStyles

@@ -1,0 +1,23 @@
+#include "style/TextField.h"
+
+#include <QLabel>
+#include <QPalette>
+
+namespace TextField {
+
+QLabel *label(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setFrameShape(QFrame::NoFrame);
+    label->setAutoFillBackground(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::transparent);
+    label->setPalette(palette);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace TextField

@@ -1,0 +1,415 @@
+// The pieces of the shell around the delegate: the alert box, the
+// single-instance guard, the tray item and the images, the window list, the
+// main window and its menus.
+
+#include "app/Alert.h"
+#include "app/AppDelegate.h"
+#include "app/AppImages.h"
+#include "app/AppMenuBar.h"
+#include "app/AppWindows.h"
+#include "app/MainWindowController.h"
+#include "app/SingleInstance.h"
+#include "app/StatusItem.h"
+#include "core/AppNotifications.h"
+#include "platform/NotificationCenter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs what a person would do once the alert is up.
+void whenAlertIsUp(std::function<void(QMessageBox &)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*box);
+    });
+    poll->start();
+}
+
+// Leaves a socket file with nobody listening behind, as a crashed instance
+// does.
+bool leaveStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), std::min(size_t(native.size()), sizeof address.sun_path - 1));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound && QFileInfo::exists(path);
+}
+
+} // namespace
+
+class TestAppShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void alertBox_data();
+    void alertBox();
+    void alertResponderAnswersInstead();
+
+    void singleInstanceRoles_data();
+    void singleInstanceRoles();
+    void secondLaunchAsksForReopen();
+    void onlyTheReopenLineCounts_data();
+    void onlyTheReopenLineCounts();
+    void guardSocketIsTheUsers();
+
+    void imagesRenderAtTraySizes_data();
+    void imagesRenderAtTraySizes();
+    void statusItemWithoutTray();
+
+    void windowListInOrderOfMaking();
+    void mainWindowClosesIntoTheTray();
+    void menusAreBoundToTheDelegate();
+};
+
+void TestAppShell::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"ZAN Connect"_s);
+    QCoreApplication::setOrganizationName(u"ZAN Connect"_s);
+}
+
+void TestAppShell::alertBox_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("answer");
+
+    const QStringList two{u"Quit"_s, u"Cancel"_s};
+    QTest::newRow("first button") << two << u"click first"_s << Alert::firstButton;
+    QTest::newRow("second button") << two << u"click second"_s << Alert::secondButton;
+    QTest::newRow("return takes the default") << two << u"return"_s << Alert::firstButton;
+    QTest::newRow("escape takes the second") << two << u"escape"_s << Alert::secondButton;
+    QTest::newRow("escape with one button") << QStringList{u"Join"_s} << u"escape"_s << Alert::firstButton;
+    QTest::newRow("no titles: OK") << QStringList{} << u"return"_s << Alert::firstButton;
+    QTest::newRow("dismissed unanswered") << two << u"dismiss"_s << Alert::noAnswer;
+}
+
+void TestAppShell::alertBox()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QString, gesture);
+    AlertRequest request;
+    request.messageText = u"<b>Bob</b> wants <a href='x'>this</a>"_s;
+    request.informativeText = u"<i>file.txt</i> & more"_s;
+    request.buttonTitles = titles;
+
+    // Checks are noted, not asserted, so that the box is always answered.
+    QStringList problems;
+    bool inspected = false;
+    whenAlertIsUp([&](QMessageBox &box) {
+        inspected = true;
+        const auto note = [&problems](bool ok, const QString &what) {
+            if (!ok)
+                problems << what;
+        };
+        note(box.icon() == QMessageBox::Warning, u"warning icon"_s);
+        const auto labels = box.findChildren<QLabel *>();
+        QStringList texts;
+        for (const QLabel *label : labels) {
+            if (label->text().isEmpty())
+                continue;
+            texts << label->text();
+            note(label->textFormat() == Qt::PlainText, u"plain text: "_s + label->text());
+        }
+        note(texts.contains(request.messageText), u"message text"_s);
+        note(texts.contains(request.informativeText), u"informative text"_s);
+        const QList<QAbstractButton *> buttons = box.buttons();
+        note(buttons.size() == std::max<qsizetype>(titles.size(), 1), u"button count"_s);
+        QAbstractButton *first = nullptr;
+        QAbstractButton *second = nullptr;
+        for (QAbstractButton *button : buttons) {
+            if (titles.isEmpty() || button->text() == titles.first())
+                first = button;
+            else if (titles.size() > 1 && button->text() == titles.at(1))
+                second = button;
+        }
+        note(first && box.defaultButton() == first, u"first button is the default"_s);
+        if (gesture == u"click first" && first)
+            first->click();
+        else if (gesture == u"click second" && second)
+            second->click();
+        else if (gesture == u"return")
+            QTest::keyClick(&box, Qt::Key_Return);
+        else if (gesture == u"escape")
+            QTest::keyClick(&box, Qt::Key_Escape);
+        else
+            box.done(0);
+    });
+    const int answer = Alert::run(request);
+    QVERIFY(inspected);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u", "_s)));
+    QTEST(answer, "answer");
+}
+
+void TestAppShell::alertResponderAnswersInstead()
+{
+    QList<AlertRequest> seen;
+    Alert::setResponder([&seen](const AlertRequest &request) {
+        seen.append(request);
+        return Alert::secondButton;
+    });
+    AlertRequest request;
+    request.messageText = u"Sure?"_s;
+    request.buttonTitles = {u"Yes"_s, u"No"_s};
+    QCOMPARE(Alert::run(request), Alert::secondButton);
+    Alert::setResponder({});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().messageText, u"Sure?"_s);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestAppShell::singleInstanceRoles_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("role");
+    QTest::newRow("nothing there") << u"nothing"_s << int(SingleInstance::Role::Primary);
+    QTest::newRow("a stale socket") << u"stale"_s << int(SingleInstance::Role::Primary);
+    QTest::newRow("a running instance") << u"running"_s << int(SingleInstance::Role::Secondary);
+    QTest::newRow("no place for the socket") << u"no folder"_s << int(SingleInstance::Role::Alone);
+}
+
+void TestAppShell::singleInstanceRoles()
+{
+    QFETCH(QString, before);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(u"guard.socket"_s);
+    std::unique_ptr<SingleInstance> running;
+    if (before == u"stale")
+        QVERIFY(leaveStaleSocket(path));
+    if (before == u"running") {
+        running = std::make_unique<SingleInstance>(path);
+        QCOMPARE(running->claim(), SingleInstance::Role::Primary);
+    }
+    if (before == u"no folder")
+        path = dir.filePath(u"missing/guard.socket"_s);
+
+    SingleInstance guard(path);
+    const SingleInstance::Role role = guard.claim();
+    QTEST(int(role), "role");
+    if (role == SingleInstance::Role::Primary) {
+        // A primary is reachable from now on.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        QVERIFY(probe.waitForConnected(1000));
+    }
+}
+
+void TestAppShell::secondLaunchAsksForReopen()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"guard.socket"_s);
+    SingleInstance first(path);
+    QCOMPARE(first.claim(), SingleInstance::Role::Primary);
+    QSignalSpy reopens(&first, &SingleInstance::reopenRequested);
+
+    SingleInstance second(path);
+    QCOMPARE(second.claim(), SingleInstance::Role::Secondary);
+    QTRY_COMPARE(reopens.size(), 1);
+    SingleInstance third(path);
+    QCOMPARE(third.claim(), SingleInstance::Role::Secondary);
+    QTRY_COMPARE(reopens.size(), 2);
+}
+
+void TestAppShell::onlyTheReopenLineCounts_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("reopens");
+    QTest::newRow("the request") << SingleInstance::reopenRequest << 1;
+    QTest::newRow("another line") << QByteArray("open /etc/passwd\n") << 0;
+    QTest::newRow("a runaway line") << QByteArray(4096, 'x') << 0;
+    QTest::newRow("the request, then more") << (SingleInstance::reopenRequest + "reopen\n") << 1;
+}
+
+void TestAppShell::onlyTheReopenLineCounts()
+{
+    QFETCH(QByteArray, sent);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"guard.socket"_s);
+    SingleInstance first(path);
+    QCOMPARE(first.claim(), SingleInstance::Role::Primary);
+    QSignalSpy reopens(&first, &SingleInstance::reopenRequested);
+
+    QLocalSocket client;
+    client.connectToServer(path);
+    QVERIFY(client.waitForConnected(1000));
+    client.write(sent);
+    // The instance hangs up after one request, or on a runaway one.
+    QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
+    QTEST(int(reopens.size()), "reopens");
+}
+
+void TestAppShell::guardSocketIsTheUsers()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString path = SingleInstance::defaultSocketPath();
+    QVERIFY(path.contains(QString::number(::getuid())));
+    if (!runtime.isEmpty())
+        QVERIFY(path.startsWith(runtime + u'/'));
+
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(u"guard.socket"_s);
+    SingleInstance guard(socket);
+    QCOMPARE(guard.claim(), SingleInstance::Role::Primary);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFileInfo(socket).permissions() & others, QFile::Permissions());
+}
+
+void TestAppShell::imagesRenderAtTraySizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("connected") << StatusItem::connectedImage;
+    QTest::newRow("disconnected") << StatusItem::disconnectedImage;
+    QTest::newRow("application") << AppImages::applicationIcon;
+}
+
+void TestAppShell::imagesRenderAtTraySizes()
+{
+    QFETCH(QString, name);
+    const QIcon icon = AppImages::icon(name);
+    QVERIFY(!icon.isNull());
+    for (const int size : {16, 22, 32, 64}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // Drawn in the middle, clear in the corners.
+        QVERIFY(qAlpha(image.pixel(size / 2, size / 2)) > 200);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    }
+    QVERIFY(AppImages::icon(u"no-such-image"_s).isNull());
+}
+
+void TestAppShell::statusItemWithoutTray()
+{
+    // The offscreen platform has no tray; the item keeps its state anyway.
+    StatusItem item(StatusItem::connectedImage);
+    QCOMPARE(item.isInTray(), false);
+    QCOMPARE(item.imageName(), StatusItem::connectedImage);
+    item.setImage(StatusItem::disconnectedImage);
+    QCOMPARE(item.imageName(), StatusItem::disconnectedImage);
+}
+
+void TestAppShell::windowListInOrderOfMaking()
+{
+    QWidget second;
+    second.setWindowTitle(u"second"_s);
+    QWidget first;
+    first.setWindowTitle(u"first"_s);
+    first.show();
+    second.show();
+    QMenu popup;
+    popup.addAction(u"item"_s);
+    popup.popup(QPoint(10, 10));
+    QWidget tip(nullptr, Qt::ToolTip);
+    tip.show();
+
+    QCOMPARE(AppWindows::list(), (QList<QWidget *>{&first, &second}));
+    QVERIFY(AppWindows::anyVisible());
+    const QString description = AppWindows::description(AppWindows::list());
+    QVERIFY(description.indexOf(u"\"first\""_s) < description.indexOf(u"\"second\""_s));
+    first.hide();
+    second.hide();
+    QVERIFY(!AppWindows::anyVisible());
+}
+
+void TestAppShell::mainWindowClosesIntoTheTray()
+{
+    int closings = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(AppNotifications::MainWindowWillClose, &observer,
+                                                    [&closings](const Notification &) { ++closings; });
+    MainWindowController window;
+    QCOMPARE(window.windowTitle(), u"ZAN Connect"_s);
+    QCOMPARE(window.size(), QSize(MainWindowController::defaultWidth, MainWindowController::defaultHeight));
+    QVERIFY(window.centralWidget());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.close());
+    QCOMPARE(closings, 1);
+    QVERIFY(!window.isVisible());
+    // Only hidden: it comes back as it was.
+    window.show();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.centralWidget());
+}
+
+void TestAppShell::menusAreBoundToTheDelegate()
+{
+    AppDelegate delegate;
+    int terminations = 0;
+    delegate.terminate = [&terminations] { ++terminations; };
+    MainWindowController window;
+    auto *bar = new AppMenuBar(delegate, window);
+    QCOMPARE(window.menuBar(), bar);
+
+    QStringList entries;
+    const auto actions = bar->applicationMenu()->actions();
+    for (const QAction *action : actions) {
+        if (!action->isSeparator())
+            entries << action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText);
+    }
+    QCOMPARE(entries, (QStringList{u"&Join…|Ctrl+N"_s, u"Show &Log File|"_s, u"Log &Model|"_s, u"&Get Model|"_s,
+                                   u"&Refresh|"_s, u"&Try Connect|"_s, u"&Quit|Ctrl+Q"_s}));
+
+    // The debug switch is in no menu, only on the window.
+    QAction *secret = bar->secretDebugAction();
+    QVERIFY(!actions.contains(secret));
+    const auto menus = bar->findChildren<QMenu *>();
+    for (const QMenu *menu : menus)
+        QVERIFY(!menu->actions().contains(secret));
+    QVERIFY(window.actions().contains(secret));
+    QCOMPARE(secret->shortcut(), AppMenuBar::secretDebugShortcut());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(&window, AppMenuBar::secretDebugShortcut());
+    QVERIFY(delegate.debugSwitch());
+
+    int joins = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(AppNotifications::SideMenuOptionClick, &observer,
+                                                    [&joins](const Notification &) { ++joins; });
+    QTest::keySequence(&window, QKeySequence(u"Ctrl+N"_s));
+    QCOMPARE(joins, 1);
+    // No link yet: the quit check ends the application at once.
+    QTest::keySequence(&window, QKeySequence(u"Ctrl+Q"_s));
+    QCOMPARE(terminations, 1);
+}
+
+QTEST_MAIN(TestAppShell)
+#include "test_app_shell.moc"

@@ -1,0 +1,221 @@
+// The log file writer: line format, the size limit at creation and once an
+// hour, a missing folder, and a file that disappears while the logger runs.
+
+#include "core/Logger.h"
+#include "platform/MainQueue.h"
+#include "platform/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A manual clock that starts at a chosen local time.
+class ScopedClock
+{
+public:
+    explicit ScopedClock(const QDateTime &start)
+        : queue(start.toMSecsSinceEpoch())
+    {
+        MainQueue::setBackend(&queue);
+    }
+    ~ScopedClock() { MainQueue::setBackend(nullptr); }
+    ScopedClock(const ScopedClock &) = delete;
+    ScopedClock &operator=(const ScopedClock &) = delete;
+    ManualMainQueue queue;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize(size));
+}
+
+// The text of each line, time stamps taken off.
+QList<QByteArray> texts(const QString &path)
+{
+    QList<QByteArray> lines = contents(path).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines) {
+        if (line.startsWith('[') && line.indexOf("] ") == 23)
+            line = line.mid(25);
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestLogger : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void timeStamp_data();
+    void timeStamp();
+    void lineFormat();
+    void lineFeedsInsideTextStayAsTheyAre();
+    void sizeLimitAtCreation_data();
+    void sizeLimitAtCreation();
+    void missingFolderIsMade();
+    void sizeTestOnlyAfterAnHour();
+    void deletedFileIsMadeAgainByTheNextLine();
+    void fileMovedAwayIsReplacedByTheNextLine();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QStringList m_systemLog;
+};
+
+void TestLogger::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath(QStringLiteral("ZAN Connect/ZAN Connect.log"));
+    m_systemLog.clear();
+    SystemLog::setSink([this](const QString &line) { m_systemLog << line; });
+}
+
+void TestLogger::cleanup()
+{
+    SystemLog::setSink(nullptr);
+    m_dir.reset();
+}
+
+void TestLogger::timeStamp_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("stamp");
+    const QDate day(2024, 3, 5);
+    QTest::newRow("13:05 shows 01") << QDateTime(day, QTime(13, 5, 7, 89)) << "2024-03-05 01:05:07089";
+    QTest::newRow("midnight shows 12") << QDateTime(day, QTime(0, 30, 0, 0)) << "2024-03-05 12:30:00000";
+    QTest::newRow("noon shows 12") << QDateTime(day, QTime(12, 0, 59, 999)) << "2024-03-05 12:00:59999";
+    QTest::newRow("morning") << QDateTime(QDate(1999, 12, 31), QTime(9, 8, 7, 6)) << "1999-12-31 09:08:07006";
+}
+
+void TestLogger::timeStamp()
+{
+    QFETCH(QDateTime, time);
+    QTEST(Logger::timeStamp(time), "stamp");
+}
+
+void TestLogger::lineFormat()
+{
+    const ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(13, 5, 7, 89)));
+    Logger logger(m_path);
+    logger.log(QStringLiteral("hello ✓"));
+    QCOMPARE(contents(m_path), QByteArray("[2024-03-05 01:05:07089] hello \xE2\x9C\x93\n"));
+}
+
+void TestLogger::lineFeedsInsideTextStayAsTheyAre()
+{
+    Logger logger(m_path);
+    logger.log(QStringLiteral("first\nsecond\n"));
+    logger.log(QStringLiteral("third"));
+    const QByteArray written = contents(m_path);
+    QCOMPARE(written.count('\n'), 4);
+    QVERIFY(written.contains("] first\nsecond\n\n["));
+    QVERIFY(written.endsWith("] third\n"));
+}
+
+void TestLogger::sizeLimitAtCreation_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("after");
+    QTest::newRow("exactly 3 MiB survives") << qint64(3'145'728) << qint64(3'145'728);
+    QTest::newRow("one byte more is replaced") << qint64(3'145'729) << qint64(0);
+    QTest::newRow("small survives") << qint64(10) << qint64(10);
+}
+
+void TestLogger::sizeLimitAtCreation()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, after);
+    QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+    writeFile(m_path, size);
+    const Logger logger(m_path);
+    QVERIFY(QFileInfo::exists(m_path));
+    QCOMPARE(QFileInfo(m_path).size(), after);
+}
+
+void TestLogger::missingFolderIsMade()
+{
+    const QString path = m_dir->filePath(QStringLiteral("a/b/c/app.log"));
+    Logger logger(path);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    logger.log(QStringLiteral("first"));
+    QCOMPARE(texts(path), QList<QByteArray>{"first"});
+}
+
+void TestLogger::sizeTestOnlyAfterAnHour()
+{
+    ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    Logger logger(m_path);
+    logger.log(QStringLiteral("start"));
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write(QByteArray(3'145'728, 'x')) == 3'145'728);
+    }
+    clock.queue.advance(3'600'000); // exactly an hour: no test yet
+    logger.log(QStringLiteral("at the hour"));
+    QVERIFY(QFileInfo(m_path).size() > Logger::maximumSize);
+
+    clock.queue.advance(1);
+    logger.log(QStringLiteral("past the hour")); // written, then the file is replaced
+    QCOMPARE(QFileInfo(m_path).size(), 0);
+    logger.log(QStringLiteral("in the new file"));
+    QCOMPARE(texts(m_path), QList<QByteArray>{"in the new file"});
+
+    // The next test is an hour after this one.
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write(QByteArray(3'145'728, 'x')) == 3'145'728);
+    }
+    clock.queue.advance(3'000'000);
+    logger.log(QStringLiteral("not yet"));
+    QVERIFY(QFileInfo(m_path).size() > Logger::maximumSize);
+    QVERIFY(m_systemLog.isEmpty());
+}
+
+void TestLogger::deletedFileIsMadeAgainByTheNextLine()
+{
+    Logger logger(m_path);
+    logger.log(QStringLiteral("before"));
+    QVERIFY(QFile::remove(m_path));
+    logger.log(QStringLiteral("after"));
+    QCOMPARE(texts(m_path), QList<QByteArray>{"after"});
+
+    // Also when the whole folder went.
+    QVERIFY(QDir(QFileInfo(m_path).absolutePath()).removeRecursively());
+    logger.log(QStringLiteral("again"));
+    QCOMPARE(texts(m_path), QList<QByteArray>{"again"});
+}
+
+void TestLogger::fileMovedAwayIsReplacedByTheNextLine()
+{
+    Logger logger(m_path);
+    logger.log(QStringLiteral("old"));
+    const QString moved = m_path + QStringLiteral(".1");
+    QVERIFY(QFile::rename(m_path, moved));
+    logger.log(QStringLiteral("new"));
+    QCOMPARE(texts(moved), QList<QByteArray>{"old"});
+    QCOMPARE(texts(m_path), QList<QByteArray>{"new"});
+}
+
+QTEST_GUILESS_MAIN(TestLogger)
+#include "test_logger.moc"

@@ -1,0 +1,198 @@
+// The interface's colours, fonts and paragraph style.
+
+#include "style/AppColours.h"
+#include "style/AppFonts.h"
+#include "style/ParagraphStyles.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QTest>
+
+#include <optional>
+
+using ColourReader = const QColor &(*)();
+using FontReader = const QFont &(*)();
+Q_DECLARE_METATYPE(std::optional<AppFonts::FontSize>)
+
+namespace {
+
+void addColour(const char *name, ColourReader read, double red, double green, double blue)
+{
+    QTest::newRow(name) << read << red << green << blue;
+}
+
+} // namespace
+
+class TestStyleTheme : public QObject
+{
+    Q_OBJECT
+private slots:
+    void colourHasItsComponents_data();
+    void colourHasItsComponents();
+    void sameColourUnderTwoNames();
+    void namedFontHasItsSizeAndWeight_data();
+    void namedFontHasItsSizeAndWeight();
+    void fontAtSizeHasTheWeightAsked_data();
+    void fontAtSizeHasTheWeightAsked();
+    void fontSizeFromSize_data();
+    void fontSizeFromSize();
+    void centredParagraphIsNewEachTime();
+};
+
+void TestStyleTheme::colourHasItsComponents_data()
+{
+    QTest::addColumn<ColourReader>("read");
+    QTest::addColumn<double>("red");
+    QTest::addColumn<double>("green");
+    QTest::addColumn<double>("blue");
+    addColour("viewBackgroundColour", &AppColours::viewBackgroundColour, 219 / 255.0, 219 / 255.0, 219 / 255.0);
+    addColour("sideMenuBackgroundColour", &AppColours::sideMenuBackgroundColour, 0 / 255.0, 0 / 255.0, 0 / 255.0);
+    addColour("topBarBackground", &AppColours::topBarBackground, 237 / 255.0, 237 / 255.0, 237 / 255.0);
+    addColour("barDivider", &AppColours::barDivider, 190 / 255.0, 190 / 255.0, 190 / 255.0);
+    addColour("toolbarDivider", &AppColours::toolbarDivider, 127 / 255.0, 127 / 255.0, 127 / 255.0);
+    addColour("sideMenuTextColour", &AppColours::sideMenuTextColour, 1.0, 1.0, 1.0);
+    addColour("defaultTextColour", &AppColours::defaultTextColour, 0.0, 0.0, 0.0);
+    addColour("defaultLightTextColour", &AppColours::defaultLightTextColour, 73 / 255.0, 73 / 255.0, 73 / 255.0);
+    addColour("darkTextColour", &AppColours::darkTextColour, 35 / 255.0, 35 / 255.0, 35 / 255.0);
+    addColour("orangeWarningTextColour", &AppColours::orangeWarningTextColour, 229 / 255.0, 98 / 255.0, 1 / 255.0);
+    addColour("redWarningTextColour", &AppColours::redWarningTextColour, 167 / 255.0, 39 / 255.0, 0 / 255.0);
+    addColour("whiteText", &AppColours::whiteText, 1.0, 1.0, 1.0);
+    addColour("powerOnGreen", &AppColours::powerOnGreen, 63 / 255.0, 192 / 255.0, 45 / 255.0);
+    addColour("listRowBackgroundDefault", &AppColours::listRowBackgroundDefault, 235 / 255.0, 235 / 255.0, 235 / 255.0);
+    addColour("listRowMyDeviceBackgroundDefault", &AppColours::listRowMyDeviceBackgroundDefault, 56 / 255.0, 56 / 255.0, 56 / 255.0);
+    addColour("listRowBackgroundHover", &AppColours::listRowBackgroundHover, 255 / 255.0, 255 / 255.0, 255 / 255.0);
+    addColour("listRowBorder", &AppColours::listRowBorder, 152 / 255.0, 187 / 255.0, 216 / 255.0);
+    addColour("listRowJoining", &AppColours::listRowJoining, 220 / 255.0, 231 / 255.0, 241 / 255.0);
+    addColour("listRowErrorBackground", &AppColours::listRowErrorBackground, 254 / 255.0, 227 / 255.0, 215 / 255.0);
+    addColour("buttonBlue", &AppColours::buttonBlue, 106 / 255.0, 162 / 255.0, 210 / 255.0);
+    addColour("buttonDarkBlue", &AppColours::buttonDarkBlue, 15 / 255.0, 107 / 255.0, 186 / 255.0);
+    addColour("buttonGrey", &AppColours::buttonGrey, 144 / 255.0, 144 / 255.0, 144 / 255.0);
+    addColour("buttonDarkGrey", &AppColours::buttonDarkGrey, 104 / 255.0, 104 / 255.0, 104 / 255.0);
+    addColour("upgradeBackground", &AppColours::upgradeBackground, 10 / 255.0, 31 / 255.0, 68 / 255.0);
+    addColour("buttonTextWhite", &AppColours::buttonTextWhite, 1.0, 1.0, 1.0);
+    addColour("serviceTileNormal", &AppColours::serviceTileNormal, 71 / 255.0, 139 / 255.0, 197 / 255.0);
+    addColour("serviceTileHover", &AppColours::serviceTileHover, 8 / 255.0, 94 / 255.0, 168 / 255.0);
+    addColour("serviceTileBlank", &AppColours::serviceTileBlank, 196 / 255.0, 196 / 255.0, 196 / 255.0);
+    addColour("transferViewBorderColour", &AppColours::transferViewBorderColour, 182 / 255.0, 182 / 255.0, 182 / 255.0);
+    addColour("transferViewBackground", &AppColours::transferViewBackground, 236 / 255.0, 236 / 255.0, 236 / 255.0);
+    addColour("transferViewSendBackground", &AppColours::transferViewSendBackground, 0.93, 0.95, 0.97);
+    addColour("transferViewSendBorder", &AppColours::transferViewSendBorder, 0.23, 0.64, 0.95);
+    addColour("transferViewReceiveBackground", &AppColours::transferViewReceiveBackground, 0.93, 0.96, 0.92);
+    addColour("transferViewReceiveBorder", &AppColours::transferViewReceiveBorder, 0.13, 0.78, 0);
+    addColour("transferViewErrorBackground", &AppColours::transferViewErrorBackground, 0.98, 0.95, 0.95);
+    addColour("transferViewErrorBorder", &AppColours::transferViewErrorBorder, 1, 0, 0);
+    addColour("chatViewTopBarBackground", &AppColours::chatViewTopBarBackground, 31 / 255.0, 42 / 255.0, 51 / 255.0);
+    addColour("chatGreenDot", &AppColours::chatGreenDot, 129 / 255.0, 211 / 255.0, 96 / 255.0);
+    addColour("chatBlueDot", &AppColours::chatBlueDot, 71 / 255.0, 139 / 255.0, 197 / 255.0);
+    addColour("chatReceivedMessageBackground", &AppColours::chatReceivedMessageBackground, 229 / 255.0, 239 / 255.0, 225 / 255.0);
+    addColour("chatSentMessageBackground", &AppColours::chatSentMessageBackground, 223 / 255.0, 232 / 255.0, 239 / 255.0);
+}
+
+void TestStyleTheme::colourHasItsComponents()
+{
+    QFETCH(ColourReader, read);
+    QFETCH(double, red);
+    QFETCH(double, green);
+    QFETCH(double, blue);
+    const QColor &colour = read();
+    constexpr double tolerance = 1e-4; // QColor keeps 16 bits per component
+    QVERIFY2(qAbs(colour.redF() - red) < tolerance, qPrintable(QString::number(colour.redF())));
+    QVERIFY2(qAbs(colour.greenF() - green) < tolerance, qPrintable(QString::number(colour.greenF())));
+    QVERIFY2(qAbs(colour.blueF() - blue) < tolerance, qPrintable(QString::number(colour.blueF())));
+    QCOMPARE(colour.alpha(), 255);
+    QCOMPARE(&read(), &colour); // made once
+}
+
+void TestStyleTheme::sameColourUnderTwoNames()
+{
+    QCOMPARE(AppColours::serviceTileNormal(), AppColours::chatBlueDot());
+}
+
+void TestStyleTheme::namedFontHasItsSizeAndWeight_data()
+{
+    QTest::addColumn<FontReader>("read");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("weight");
+    QTest::newRow("heading") << &AppFonts::heading << 18 << int(QFont::Normal);
+    QTest::newRow("body") << &AppFonts::body << 15 << int(QFont::Normal);
+    QTest::newRow("tableRowHeading") << &AppFonts::tableRowHeading << 16 << int(QFont::DemiBold);
+    QTest::newRow("tableRowSubHeading") << &AppFonts::tableRowSubHeading << 12 << int(QFont::Normal);
+    QTest::newRow("topBarTitle") << &AppFonts::topBarTitle << 22 << int(QFont::DemiBold);
+    QTest::newRow("topBarDetail") << &AppFonts::topBarDetail << 13 << int(QFont::DemiBold);
+}
+
+void TestStyleTheme::namedFontHasItsSizeAndWeight()
+{
+    QFETCH(FontReader, read);
+    QFETCH(int, size);
+    QFETCH(int, weight);
+    const QFont &font = read();
+    QCOMPARE(font.pixelSize(), size);
+    QCOMPARE(int(font.weight()), weight);
+    QCOMPARE(font.family(), QApplication::font().family());
+    QCOMPARE(QFontInfo(font).pixelSize(), size); // the font resolves at that size
+    QCOMPARE(&read(), &font); // made once
+}
+
+void TestStyleTheme::fontAtSizeHasTheWeightAsked_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("weight");
+    QTest::newRow("regular 17") << AppFonts::appFontWithSize(17) << 17 << int(QFont::Normal);
+    QTest::newRow("semibold 14") << AppFonts::appSemiBoldFont(14) << 14 << int(QFont::DemiBold);
+    QTest::newRow("bold 19") << AppFonts::appBoldFont(19) << 19 << int(QFont::Bold);
+    QTest::newRow("fraction rounds") << AppFonts::appFontWithSize(12.6) << 13 << int(QFont::Normal);
+    QTest::newRow("zero is the smallest") << AppFonts::appFontWithSize(0) << 1 << int(QFont::Normal);
+    QTest::newRow("NaN is the smallest") << AppFonts::appBoldFont(qQNaN()) << 1 << int(QFont::Bold);
+}
+
+void TestStyleTheme::fontAtSizeHasTheWeightAsked()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, size);
+    QFETCH(int, weight);
+    QCOMPARE(font.pixelSize(), size);
+    QCOMPARE(int(font.weight()), weight);
+    QCOMPARE(font.family(), QApplication::font().family());
+}
+
+void TestStyleTheme::fontSizeFromSize_data()
+{
+    using AppFonts::FontSize;
+    QTest::addColumn<double>("size");
+    QTest::addColumn<std::optional<FontSize>>("expected");
+    QTest::newRow("18") << 18.0 << std::optional(FontSize::heading);
+    QTest::newRow("15") << 15.0 << std::optional(FontSize::bodyText);
+    QTest::newRow("16") << 16.0 << std::optional(FontSize::tableRowHeading);
+    QTest::newRow("12") << 12.0 << std::optional(FontSize::tableRowSubHeading);
+    QTest::newRow("22") << 22.0 << std::optional(FontSize::topBarTitle);
+    QTest::newRow("13") << 13.0 << std::optional(FontSize::topBarDetail);
+    QTest::newRow("14") << 14.0 << std::optional<FontSize>();
+    QTest::newRow("13.5") << 13.5 << std::optional<FontSize>();
+    QTest::newRow("0") << 0.0 << std::optional<FontSize>();
+}
+
+void TestStyleTheme::fontSizeFromSize()
+{
+    QFETCH(double, size);
+    QFETCH(std::optional<AppFonts::FontSize>, expected);
+    const std::optional<AppFonts::FontSize> found = AppFonts::fromSize(size);
+    QCOMPARE(found.has_value(), expected.has_value());
+    if (expected) {
+        QCOMPARE(int(*found), int(*expected));
+        QCOMPARE(AppFonts::sizeOf(*found), size);
+    }
+}
+
+void TestStyleTheme::centredParagraphIsNewEachTime()
+{
+    QTextOption first = ParagraphStyles::centerAlign();
+    QCOMPARE(first.alignment(), Qt::AlignHCenter);
+    QCOMPARE(first.wrapMode(), QTextOption::WordWrap);
+    first.setAlignment(Qt::AlignRight);
+    QCOMPARE(ParagraphStyles::centerAlign().alignment(), Qt::AlignHCenter);
+}
+
+QTEST_MAIN(TestStyleTheme)
+#include "test_style_theme.moc"

@@ -1,0 +1,32 @@
+#pragma once
+// The control channel's commands: one a line, either words
+// ("ring p-anna", "network off") or a JSON object with "cmd"
+// ({"cmd": "offer", "peer": "Anna's iMac", "file": "/tmp/a.pdf"}).
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sim {
+
+struct ControlCommand {
+    QString verb;     // lower case
+    QString peer;     // ring, say, hangup, offer, peer-offline, peer-online
+    QString broker;   // broker-error, broker-ok
+    QString code;     // broker-error (default "7")
+    QString state;    // "on" / "off" for network, power, upgrade
+    QString file;     // offer: a real file whose bytes are offered
+    QString name;     // offer without a file: the offered name
+    qint64 size = -1; // offer without a file: the offered size
+    QString text;     // say, raw
+};
+
+// Parses one control line. Blank lines and lines starting with '#' give
+// nullopt without an error.
+std::optional<ControlCommand> parseControl(const QString &line, QString *error);
+
+// What the channel understands, for "help".
+QString controlHelp();
+
+} // namespace sim
