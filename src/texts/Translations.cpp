@@ -54,9 +54,12 @@ bool installTranslator(QCoreApplication &app, const QLocale &locale)
     removeInstalledTranslators(app);
     const QString language = catalogueLanguage(locale);
     const bool loaded = installCatalogue(app, QStringLiteral("zan-connect_") + language, applicationCatalogueFolder());
-    // Qt's own texts are English already; only other languages need them.
-    if (language != QLatin1String("en"))
+    // Qt's own texts and the shell's menus are English already; only other
+    // languages need them.
+    if (language != QLatin1String("en")) {
         installCatalogue(app, QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        installCatalogue(app, QStringLiteral("zan-connect-ui_") + language, applicationCatalogueFolder());
+    }
     return loaded;
 }
 

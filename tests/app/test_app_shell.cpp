@@ -12,6 +12,7 @@
 #include "app/StatusItem.h"
 #include "core/AppNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "texts/Translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,6 +98,7 @@ private slots:
     void windowListInOrderOfMaking();
     void mainWindowClosesIntoTheTray();
     void menusAreBoundToTheDelegate();
+    void menusSpeakChinese();
 };
 
 void TestAppShell::initTestCase()
@@ -412,4 +414,16 @@ void TestAppShell::menusAreBoundToTheDelegate()
 }
 
 QTEST_MAIN(TestAppShell)
+void TestAppShell::menusSpeakChinese()
+{
+    QVERIFY(LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::Chinese, QLocale::China)));
+    AppDelegate delegate;
+    MainWindowController window;
+    auto *bar = new AppMenuBar(delegate, window);
+    QCOMPARE(bar->applicationMenu()->title(), u"文件(&F)"_s);
+    QCOMPARE(bar->applicationMenu()->actions().constLast()->text(), u"退出(&Q)"_s);
+    // Back to English for whatever runs next.
+    LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::English));
+}
+
 #include "test_app_shell.moc"
