@@ -137,11 +137,12 @@ public:
             [member](const MappedObject &o) { return Mapper::Codec<T>::write(static_cast<const R &>(o).*member); }};
     }
 
-    // A field of an enumeration over text: a text that names no case leaves
-    // the field unchanged.
-    template <typename R, typename E, std::size_t N>
-    static MappedField enumField(const char *name, E R::*member, const TextEnumTable<E, N> &table)
+    // A field of an enumeration over text (the enumeration itself, or an
+    // optional one): a text that names no case leaves the field unchanged.
+    template <typename R, typename F, typename E, std::size_t N>
+    static MappedField enumField(const char *name, F R::*member, const TextEnumTable<E, N> &table)
     {
+        static_assert(std::is_same_v<F, E> || std::is_same_v<F, std::optional<E>>);
         return MappedField{
             QString::fromLatin1(name),
             [member, &table](MappedObject &o, const QJsonValue &v, int &) {
@@ -152,25 +153,11 @@ public:
                 return Mapper::ReadResult::Stored;
             },
             [member, &table](const MappedObject &o) {
-                return QJsonValue(table.text(static_cast<const R &>(o).*member));
-            }};
-    }
-
-    template <typename R, typename E, std::size_t N>
-    static MappedField enumField(const char *name, std::optional<E> R::*member, const TextEnumTable<E, N> &table)
-    {
-        return MappedField{
-            QString::fromLatin1(name),
-            [member, &table](MappedObject &o, const QJsonValue &v, int &) {
-                if (!v.isString())
-                    return Mapper::ReadResult::WrongType;
-                if (const auto value = table.fromText(v.toString()))
-                    static_cast<R &>(o).*member = *value;
-                return Mapper::ReadResult::Stored;
-            },
-            [member, &table](const MappedObject &o) {
-                const auto &value = static_cast<const R &>(o).*member;
-                return value ? QJsonValue(table.text(*value)) : QJsonValue(QJsonValue::Undefined);
+                const F &value = static_cast<const R &>(o).*member;
+                if constexpr (std::is_same_v<F, E>)
+                    return QJsonValue(table.text(value));
+                else
+                    return value ? QJsonValue(table.text(*value)) : QJsonValue(QJsonValue::Undefined);
             }};
     }
 

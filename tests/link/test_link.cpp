@@ -3,6 +3,7 @@
 // the log may and may not contain.
 
 #include "FakeAgent.h"
+#include "TestJson.h"
 
 #include "core/AppContext.h"
 #include "core/AppNotifications.h"
@@ -30,21 +31,6 @@
 #include <map>
 
 namespace {
-
-QString J(const char *text)
-{
-    return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
-}
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(J(json).toUtf8()).object();
-}
-
-QByteArray wire(const char *json)
-{
-    return J(json).toUtf8();
-}
 
 std::shared_ptr<Peer> peerAt(const char *ip)
 {
@@ -376,7 +362,7 @@ void TestLink::joinPostsJoiningAndSendsLater()
     QCOMPARE(sent.at(1).value(QStringLiteral("name")).toString(), QStringLiteral("invite"));
     QCOMPARE(sent.at(1).value(QStringLiteral("id")).toString(), QStringLiteral("101"));
     QCOMPARE(sent.at(1).value(QStringLiteral("details")).toObject(),
-             object("{'url':'https://join.example.net/i/SECRET-TOKEN','ignore-warning':'false'}"));
+             jsonObject("{'url':'https://join.example.net/i/SECRET-TOKEN','ignore-warning':'false'}"));
 
     m_client->joinZan(QStringLiteral("https://join.example.net/i/OTHER"), true);
     QVERIFY(m_agent->waitForCommands(3));
@@ -392,8 +378,8 @@ void TestLink::toggleLoggingAlternates()
     m_client->toggleLogging();
     QVERIFY(m_agent->waitForCommands(2));
     const auto sent = m_agent->commands();
-    QCOMPARE(sent.at(0).value(QStringLiteral("details")).toObject(), object("{'level':5,'streaming':true}"));
-    QCOMPARE(sent.at(1).value(QStringLiteral("details")).toObject(), object("{'level':5,'streaming':false}"));
+    QCOMPARE(sent.at(0).value(QStringLiteral("details")).toObject(), jsonObject("{'level':5,'streaming':true}"));
+    QCOMPARE(sent.at(1).value(QStringLiteral("details")).toObject(), jsonObject("{'level':5,'streaming':false}"));
     QVERIFY(!m_client->isLogging());
 }
 
@@ -439,12 +425,12 @@ void TestLink::framing_data()
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<QStringList>("expected"); // handler calls, in order
 
-    const QByteArray power = wire("{'type':'response','name':'set-power','details':{'power':'on'}}");
-    const QByteArray version = wire("{'type':'event','name':'version','details':{'needs_upgrade':false}}");
+    const QByteArray power = jsonBytes("{'type':'response','name':'set-power','details':{'power':'on'}}");
+    const QByteArray version = jsonBytes("{'type':'event','name':'version','details':{'needs_upgrade':false}}");
 
     QTest::newRow("one message") << QList<QByteArray>{power + "\n\n"} << QStringList{QStringLiteral("on")};
     QTest::newRow("object over three lines")
-        << QList<QByteArray>{wire("{'type':'response',\n'name':'set-power',\n'details':{'power':'off'}}\n\n")}
+        << QList<QByteArray>{jsonBytes("{'type':'response',\n'name':'set-power',\n'details':{'power':'off'}}\n\n")}
         << QStringList{QStringLiteral("off")};
     QTest::newRow("two messages in one write")
         << QList<QByteArray>{power + "\n\n" + version + "\n\n"}
@@ -508,7 +494,7 @@ void TestLink::oversizedMessageIsDroppedAndTheLinkGoesOn()
     m_client->processIncomingForTesting("\"}}\n\n");
     QVERIFY(m_inbound.powers.isEmpty());
     QVERIFY(logText().contains(QStringLiteral("dropped")));
-    m_client->processIncomingForTesting(wire("{'type':'response','name':'set-power','details':{'power':'on'}}\n\n"));
+    m_client->processIncomingForTesting(jsonBytes("{'type':'response','name':'set-power','details':{'power':'on'}}\n\n"));
     QCOMPARE(m_inbound.powers, QStringList{QStringLiteral("on")});
 }
 
@@ -560,7 +546,7 @@ void TestLink::dispatch()
 void TestLink::modelChangeTextSetsBecomeEmptyObjects()
 {
     m_client->processIncomingForTesting(
-        wire("{'type':'response','name':'model-change','details':{'peers':'none','zans':{'z':{}},'brokers':'','global':'x'}}\n\n"));
+        jsonBytes("{'type':'response','name':'model-change','details':{'peers':'none','zans':{'z':{}},'brokers':'','global':'x'}}\n\n"));
     QCOMPARE(m_inbound.modelChanges.size(), 1);
     const QJsonObject change = m_inbound.modelChanges.first();
     QCOMPARE(change.value(QStringLiteral("peers")), QJsonValue(QJsonObject()));
@@ -572,7 +558,7 @@ void TestLink::modelChangeTextSetsBecomeEmptyObjects()
 void TestLink::serviceEventIsStamped()
 {
     const QDateTime before = QDateTime::currentDateTime();
-    m_client->processIncomingForTesting(wire(
+    m_client->processIncomingForTesting(jsonBytes(
         "{'type':'event','name':'service','details':{'address':'10.0.0.7','service':'2','command':'text','params':{'message':'hello'},'eventDate':'1999'}}\n\n"));
     QCOMPARE(m_inbound.serviceEvents.size(), 1);
     const auto &event = m_inbound.serviceEvents.first();
@@ -584,7 +570,7 @@ void TestLink::serviceEventIsStamped()
     QVERIFY(*event->eventDate >= before.addMSecs(-1));
 
     m_client->processIncomingForTesting(
-        wire("{'type':'event','name':'service','details':{'service':'99','params':{'message':'x'}}}\n\n"));
+        jsonBytes("{'type':'event','name':'service','details':{'service':'99','params':{'message':'x'}}}\n\n"));
     QCOMPARE(m_inbound.serviceEvents.at(1)->service, ServiceType::None);
     QCOMPARE(m_inbound.serviceEvents.at(1)->chatMessage(), QString());
 }
@@ -597,11 +583,11 @@ void TestLink::noHandlersInstalled()
                           "{'type':'event','name':'version','details':{}}",
                           "{'type':'event','name':'service-model-change','details':{}}",
                           "{'type':'event','name':'service','details':{}}"})
-        bare.processIncomingForTesting(wire(m) + "\n\n");
+        bare.processIncomingForTesting(jsonBytes(m) + "\n\n");
     // Consumed without effect; the next message still reaches an installed handler.
     QStringList seen;
     bare.powerStatusHandler = [&](const QString &p) { seen << p; };
-    bare.processIncomingForTesting(wire("{'type':'response','name':'set-power','details':{'power':'off'}}\n\n"));
+    bare.processIncomingForTesting(jsonBytes("{'type':'response','name':'set-power','details':{'power':'off'}}\n\n"));
     QCOMPARE(seen, QStringList{QStringLiteral("off")});
 }
 
@@ -637,15 +623,15 @@ void TestLink::reentrantHandlerSeesEveryMessageOnce()
         maxDepth = std::max(maxDepth, depth);
         if (power == QLatin1String("1")) {
             // A modal loop inside a handler: more messages arrive meanwhile.
-            m_agent->sendMessage(FakeAgent::response(QStringLiteral("set-power"), object("{'power':'3'}")));
+            m_agent->sendMessage(FakeAgent::response(QStringLiteral("set-power"), jsonObject("{'power':'3'}")));
             QEventLoop loop;
             QTimer::singleShot(300, &loop, &QEventLoop::quit);
             loop.exec();
         }
         --depth;
     };
-    const QByteArray one = wire("{'type':'response','name':'set-power','details':{'power':'1'}}\n\n");
-    const QByteArray two = wire("{'type':'response','name':'set-power','details':{'power':'2'}}\n\n");
+    const QByteArray one = jsonBytes("{'type':'response','name':'set-power','details':{'power':'1'}}\n\n");
+    const QByteArray two = jsonBytes("{'type':'response','name':'set-power','details':{'power':'2'}}\n\n");
     m_agent->send(one + two);
     QTRY_COMPARE(started.size(), 3);
     QTest::qWait(100);

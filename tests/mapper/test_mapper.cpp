@@ -1,5 +1,7 @@
 // The JSON mapper: key matching, value rules and the description.
 
+#include "TestJson.h"
+
 #include "core/Enumerations.h"
 #include "model/MappedObject.h"
 #include "model/NetworkRecords.h"
@@ -64,12 +66,6 @@ const MappedFields &Sample::mappedFields() const
         MappedFields::enumField("service", &Sample::service, ServiceTypeText),
     });
     return table;
-}
-
-// JSON written with ' for " keeps the cases readable.
-QString J(const char *text)
-{
-    return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
 }
 
 QJsonObject parse(const QString &json)
