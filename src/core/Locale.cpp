@@ -3,9 +3,17 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <QHash>
+
 #include <memory>
 
 namespace {
+
+// Texts are transliterated on the main thread only; the results are kept
+// for the next sort, up to this many.
+constexpr qsizetype transliterationCacheLimit = 16384;
+// Longer texts are compared as they are (a name or domain is never that long).
+constexpr qsizetype maximumTransliteratedSize = 4096;
 
 // Made once, on first use; the transform is costly to set up.
 icu::Transliterator *hanLatin()
@@ -42,15 +50,24 @@ bool isChina(const QLocale &locale)
 QString mandarinToLatin(const QString &text)
 {
     icu::Transliterator *transliterator = hanLatin();
-    if (!transliterator || text.isEmpty())
+    if (!transliterator || text.isEmpty() || text.size() > maximumTransliteratedSize)
         return text;
+    // The transform costs tens of microseconds a text, and the same domains
+    // and device names are sorted again at every refresh.
+    static QHash<QString, QString> done;
+    if (const auto found = done.constFind(text); found != done.cend())
+        return found.value();
     icu::UnicodeString buffer(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
     if (buffer.isBogus())
         return text;
     transliterator->transliterate(buffer);
     if (buffer.isBogus())
         return text;
-    return QString(reinterpret_cast<const QChar *>(buffer.getBuffer()), buffer.length());
+    QString latin(reinterpret_cast<const QChar *>(buffer.getBuffer()), buffer.length());
+    if (done.size() >= transliterationCacheLimit)
+        done.clear();
+    done.insert(text, latin);
+    return latin;
 }
 
 QString textSortKey(const QString &text, bool chinese)

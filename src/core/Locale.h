@@ -11,7 +11,8 @@
 bool isChina(const QLocale &locale = QLocale());
 
 // The text with Mandarin Chinese written in Latin letters (pinyin). Returns
-// the text unchanged when the transform is not available.
+// the text unchanged when the transform is not available. Main thread only:
+// results are remembered for the next call.
 QString mandarinToLatin(const QString &text);
 
 // Ordinal text order: the key of a text is its canonical (NFC) form, first

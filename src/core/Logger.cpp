@@ -40,6 +40,25 @@ QString Logger::timeStamp(const QDateTime &localTime)
                              t.second(), t.msec());
 }
 
+QString Logger::currentTimeStamp()
+{
+    constexpr qint64 minuteMs = 60'000;
+    const qint64 now = MainQueue::nowMs();
+    const qint64 minute = now >= 0 ? now / minuteMs : (now - minuteMs + 1) / minuteMs;
+    if (minute != m_stampMinute) {
+        const QDateTime start = QDateTime::fromMSecsSinceEpoch(minute * minuteMs).toLocalTime();
+        // Time zones change their offsets on whole minutes; one that is off
+        // by seconds (local mean time of old dates) is worked out per line.
+        if (start.time().second() != 0)
+            return timeStamp(MainQueue::now().toLocalTime());
+        m_stampMinute = minute;
+        m_stampMinutePrefix = timeStamp(start).chopped(5);
+    }
+    const qint64 withinMinute = now - minute * minuteMs;
+    return m_stampMinutePrefix
+        + QString::asprintf("%02d%03d", int(withinMinute / 1000), int(withinMinute % 1000));
+}
+
 void Logger::prepareFile()
 {
     const QFileInfo info(m_path);
@@ -105,8 +124,7 @@ bool Logger::ensureOpen()
 void Logger::log(const QString &info)
 {
     if (ensureOpen()) {
-        const QString line = QLatin1Char('[') + timeStamp(MainQueue::now().toLocalTime()) + QStringLiteral("] ") + info
-            + QLatin1Char('\n');
+        const QString line = QLatin1Char('[') + currentTimeStamp() + QStringLiteral("] ") + info + QLatin1Char('\n');
         const QByteArray bytes = line.toUtf8();
         // Unbuffered: one write per line, straight to the file.
         m_file.write(bytes);

@@ -34,6 +34,7 @@ public:
     static QString timeStamp(const QDateTime &localTime);
 
 private:
+    QString currentTimeStamp();
     bool ensureOpen();
     bool openedFileIsCurrent() const;
     void prepareFile();
@@ -45,4 +46,8 @@ private:
     quint64 m_device = 0;
     quint64 m_inode = 0;
     qint64 m_lastSizeCheckMs = 0;
+    // The stamp up to the minutes, for the minute in which the last line was
+    // written: local time is worked out once a minute, not once a line.
+    qint64 m_stampMinute = -1;
+    QString m_stampMinutePrefix;
 };

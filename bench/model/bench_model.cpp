@@ -1,0 +1,318 @@
+// A full "model-change" (5 brokers, 500 ZANs, and 1,000, 10,000 or 50,000
+// peers) through the receive path (framing, parsing, dispatch), the mapper,
+// the merge into the data manager's model (first load, every "Model adding"
+// line written to a real log file), Home's ZAN list and every ZAN's peer
+// list; each stage timed on its own, the whole compared with a bare
+// QJsonDocument::fromJson of the same bytes. Then a partial change that
+// touches 100 peers of the loaded model.
+//
+// Usage: bench_model [repetitions]   (best of the repetitions is shown)
+
+#include "core/AppContext.h"
+#include "core/Logger.h"
+#include "core/PeerDataManager.h"
+#include "link/MessageFramer.h"
+#include "link/PeerClient.h"
+#include "model/NetworkModel.h"
+#include "platform/SystemLog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int brokerCount = 5;
+constexpr int zanCount = 500;
+
+QString peerId(int i)
+{
+    return QStringLiteral("peer-%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+QByteArray message(const QJsonObject &details)
+{
+    const QJsonObject object{{QStringLiteral("type"), QStringLiteral("response")},
+                             {QStringLiteral("name"), QStringLiteral("model-change")},
+                             {QStringLiteral("details"), details}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+// Every peer is in one ZAN; every tenth is in a second one as well.
+QByteArray fullChange(int peerCount)
+{
+    QJsonObject brokers;
+    QJsonArray brokerIds;
+    std::vector<QJsonArray> brokerZans(brokerCount);
+    std::vector<QJsonArray> zanPeers(zanCount);
+    for (int i = 0; i < peerCount; ++i) {
+        zanPeers[size_t(i % zanCount)].append(peerId(i));
+        if (i % 10 == 0)
+            zanPeers[size_t((i + 1) % zanCount)].append(peerId(i));
+    }
+    QJsonObject zans;
+    for (int z = 0; z < zanCount; ++z) {
+        const QString id = QStringLiteral("zan-%1").arg(z, 4, 10, QLatin1Char('0'));
+        brokerZans[size_t(z % brokerCount)].append(id);
+        zans.insert(id, QJsonObject{{QStringLiteral("id"), id},
+                                    {QStringLiteral("ip"), QStringLiteral("10.%1.0.2").arg(z % 250)},
+                                    {QStringLiteral("status"), z % 7 == 0 ? QStringLiteral("pending")
+                                                                          : QStringLiteral("connected")},
+                                    {QStringLiteral("name"), QStringLiteral("Network %1").arg(z)},
+                                    {QStringLiteral("domain"), QStringLiteral("team-%1.zan.example").arg((z * 7919) % zanCount)},
+                                    {QStringLiteral("mtu"), QStringLiteral("1400")},
+                                    {QStringLiteral("gateway"), QStringLiteral("10.%1.0.1").arg(z % 250)},
+                                    {QStringLiteral("errorCode"), QStringLiteral("0")},
+                                    {QStringLiteral("peers"), zanPeers[size_t(z)]}});
+    }
+    for (int b = 0; b < brokerCount; ++b) {
+        const QString id = QStringLiteral("broker-%1").arg(b);
+        brokerIds.append(id);
+        brokers.insert(id, QJsonObject{{QStringLiteral("id"), id},
+                                       {QStringLiteral("name"), QStringLiteral("Broker %1").arg(b)},
+                                       {QStringLiteral("status"), QStringLiteral("connected")},
+                                       {QStringLiteral("endpoint"), QStringLiteral("broker%1.example:443").arg(b)},
+                                       {QStringLiteral("errorCode"), b == 4 ? QStringLiteral("4") : QStringLiteral("0")},
+                                       {QStringLiteral("zans"), brokerZans[size_t(b)]}});
+    }
+    QJsonObject peers;
+    for (int i = 0; i < peerCount; ++i) {
+        const QString id = peerId(i);
+        peers.insert(id, QJsonObject{{QStringLiteral("id"), id},
+                                     {QStringLiteral("name"), QStringLiteral("Device %1").arg((i * 104729) % peerCount)},
+                                     {QStringLiteral("ip"), QStringLiteral("10.%1.%2.%3").arg(i % 250).arg(i / 256 % 256).arg(i % 256)},
+                                     {QStringLiteral("status"), i % 9 == 0 ? QStringLiteral("offline")
+                                                                           : QStringLiteral("connected")},
+                                     {QStringLiteral("connection_type"), QStringLiteral("Direct")},
+                                     {QStringLiteral("publicAddress"), QStringLiteral("203.0.113.9:4500")},
+                                     {QStringLiteral("macAddress"), QStringLiteral("02:00:00:aa:bb:cc")},
+                                     {QStringLiteral("lastSeen"), QStringLiteral("2026-12-21T10:00:00Z")}});
+    }
+    const QJsonObject global{{QStringLiteral("machineName"), QStringLiteral("bench-host")},
+                             {QStringLiteral("brokers"), brokerIds},
+                             {QStringLiteral("status"), QStringLiteral("connected")},
+                             {QStringLiteral("network_status"), QStringLiteral("on")},
+                             {QStringLiteral("power_status"), QStringLiteral("on")}};
+    return message(QJsonObject{{QStringLiteral("global"), global},
+                               {QStringLiteral("brokers"), brokers},
+                               {QStringLiteral("zans"), zans},
+                               {QStringLiteral("peers"), peers},
+                               {QStringLiteral("invites"), QJsonArray()}});
+}
+
+QByteArray partialChange(int peerCount, int touched)
+{
+    QJsonObject peers;
+    for (int k = 0; k < touched; ++k) {
+        const int i = int((qint64(k) * peerCount) / touched);
+        peers.insert(peerId(i), QJsonObject{{QStringLiteral("status"), QStringLiteral("connected")},
+                                            {QStringLiteral("lastSeen"), QStringLiteral("2026-12-21T10:05:00Z")}});
+    }
+    return message(QJsonObject{{QStringLiteral("peers"), peers}});
+}
+
+// Milliseconds, best of `repetitions`; `prepare` runs untimed before each.
+double best(int repetitions, const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    double fastest = 1e300;
+    for (int r = 0; r < repetitions; ++r) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        fastest = std::min(fastest, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return fastest;
+}
+
+QJsonObject detailsOf(const QByteArray &bytes)
+{
+    return QJsonDocument::fromJson(bytes).object().value(QStringLiteral("details")).toObject();
+}
+
+struct Figures
+{
+    int peers = 0;
+    double parse = 0;
+    double receive = 0;
+    double mapper = 0;
+    double merge = 0;
+    double mergeQuiet = 0;
+    double zanList = 0;
+    double zanListChinese = 0;
+    double peerLists = 0;
+    double whole = 0;
+    double partial = 0;
+    qsizetype bytes = 0;
+};
+
+class Run
+{
+public:
+    Run(const QString &logPath, int repetitions)
+        : m_logPath(logPath)
+        , m_repetitions(repetitions)
+    {
+    }
+
+    Figures measure(int peerCount)
+    {
+        Figures f;
+        f.peers = peerCount;
+        const QByteArray bytes = fullChange(peerCount);
+        const QByteArray json = bytes.left(bytes.size() - 2);
+        f.bytes = bytes.size();
+        const auto none = [] {};
+
+        f.parse = best(m_repetitions, none, [&] { QJsonDocument::fromJson(json); });
+
+        f.receive = best(m_repetitions, none, [&] {
+            MessageFramer framer;
+            QByteArray framed;
+            const qsizetype chunk = 64 * 1024;
+            for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+                framer.feed(bytes.constData() + at, std::min(chunk, bytes.size() - at),
+                            [&](QByteArray &&m) { framed = std::move(m); }, [](qsizetype) {});
+            }
+            QJsonDocument::fromJson(framed);
+        });
+
+        const QJsonObject details = detailsOf(bytes);
+        f.mapper = best(m_repetitions, none, [&] { MappedObject::make<NetworkModel>(details); });
+
+        std::shared_ptr<NetworkModel> change;
+        std::unique_ptr<NetworkModel> kept;
+        f.merge = best(
+            m_repetitions,
+            [&] {
+                freshLog();
+                change = MappedObject::make<NetworkModel>(details);
+                kept = std::make_unique<NetworkModel>();
+            },
+            [&] { kept->merge(*change); });
+        f.mergeQuiet = best(
+            m_repetitions,
+            [&] {
+                m_context.setLogger(nullptr);
+                change = MappedObject::make<NetworkModel>(details);
+                kept = std::make_unique<NetworkModel>();
+            },
+            [&] { kept->merge(*change); });
+
+        // The whole road, as the application runs it.
+        std::unique_ptr<PeerDataManager> manager;
+        std::unique_ptr<PeerClient> client;
+        const auto freshManager = [&] {
+            freshLog();
+            client.reset();
+            manager = std::make_unique<PeerDataManager>();
+            client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, nullptr);
+            client->modelChangeHandler = [m = manager.get()](const QJsonObject &c) { m->clientModelChange(c); };
+        };
+        const auto readLists = [&] {
+            for (const auto &zan : manager->getZANs(true))
+                manager->getZanPeers(zan->id.value_or(QString()));
+        };
+        f.whole = best(m_repetitions, freshManager, [&] {
+            client->processIncomingForTesting(bytes);
+            readLists();
+        });
+
+        f.zanList = best(m_repetitions, none, [&] { manager->getZANs(true); });
+        {
+            QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+            f.zanListChinese = best(m_repetitions, none, [&] { manager->getZANs(true); });
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        }
+        const auto zans = manager->getZANs(false);
+        f.peerLists = best(m_repetitions, none, [&] {
+            for (const auto &zan : zans)
+                manager->getZanPeers(zan->id.value_or(QString()));
+        });
+
+        const QByteArray partial = partialChange(peerCount, 100);
+        f.partial = best(m_repetitions * 4, none, [&] { client->processIncomingForTesting(partial); });
+        client.reset();
+        manager.reset();
+        return f;
+    }
+
+    // Time of the log lines alone: one "Model adding peer" line per peer.
+    double logLines(int count)
+    {
+        return best(m_repetitions, [&] { freshLog(); }, [&] {
+            for (int i = 0; i < count; ++i)
+                AppContext::log(QStringLiteral("Model adding peer ") + peerId(i));
+        });
+    }
+
+private:
+    void freshLog()
+    {
+        m_context.setLogger(nullptr);
+        m_logger.reset();
+        QFile::remove(m_logPath);
+        m_logger = std::make_unique<Logger>(m_logPath);
+        m_context.setLogger(m_logger.get());
+    }
+
+    QString m_logPath;
+    int m_repetitions;
+    AppContext m_context;
+    std::unique_ptr<Logger> m_logger;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    SystemLog::setSink([](const QString &) {});
+    StandardOutput::setSink([](const QString &) {});
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QTemporaryDir dir;
+    Run run(dir.filePath(QStringLiteral("bench.log")), repetitions);
+
+    std::printf("bench_model: %d brokers, %d ZANs; best of %d; times in ms\n\n", brokerCount, zanCount, repetitions);
+    std::printf("%8s %9s | %7s %8s %7s %7s %7s %8s %8s %8s | %8s %6s | %9s\n", "peers", "bytes", "parse",
+                "receive", "mapper", "merge", "no log", "ZANs", "ZANs zh", "peerlists", "whole", "ratio",
+                "100 peers");
+    std::vector<Figures> all;
+    for (const int peers : {1000, 10000, 50000}) {
+        const Figures f = run.measure(peers);
+        all.push_back(f);
+        std::printf("%8d %9lld | %7.2f %8.2f %7.2f %7.2f %7.2f %8.3f %8.3f %8.3f | %8.2f %5.2fx | %7.3f ms\n",
+                    f.peers, static_cast<long long>(f.bytes), f.parse, f.receive, f.mapper, f.merge, f.mergeQuiet,
+                    f.zanList, f.zanListChinese, f.peerLists, f.whole, f.whole / f.parse, f.partial);
+    }
+
+    const Figures &small = all.front();
+    const Figures &large = all.back();
+    const double n = double(large.peers) / small.peers;
+    const double exponent = std::log(large.whole / small.whole) / std::log(n);
+    const double nlogn = std::log((large.peers * std::log(large.peers)) / (small.peers * std::log(small.peers)))
+        / std::log(n);
+    std::printf("\ngrowth 1,000 -> 50,000 peers: whole x%.1f (time ~ n^%.2f; n log n would be n^%.2f), "
+                "bare parse x%.1f\n",
+                large.whole / small.whole, exponent, nlogn, large.parse / small.parse);
+    std::printf("log lines: 10,000 \"Model adding peer\" lines in %.2f ms (real Logger, temp folder)\n",
+                run.logLines(10000));
+    std::printf("columns: parse = QJsonDocument::fromJson alone; receive = framer (64 KiB reads) + parse; "
+                "mapper = details -> NetworkModel; merge = first load into an empty model with its log lines (no log: the same without a logger); "
+                "whole = link receive path -> data manager (mapper, merge, notifications) -> getZANs(true) -> "
+                "getZanPeers of every row; ratio = whole / parse; 100 peers = a partial change of 100 peers "
+                "through the whole road into the loaded model\n");
+    return 0;
+}
