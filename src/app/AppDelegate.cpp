@@ -10,6 +10,7 @@
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
 #include "link/PeerClient.h"
+#include "model/MappedObject.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
@@ -77,6 +78,12 @@ void AppDelegate::createSharedServices()
 {
     m_ownedLogger = std::make_unique<Logger>(logFile());
     setLogger(m_ownedLogger.get());
+    // Values from the agent that the records could not take are noted in the
+    // log file as well as in the system log.
+    MappedObject::setDiagnosticHandler([](const QString &line) {
+        SystemLog::write(line);
+        AppContext::log(line);
+    });
     setUpdateCheck(new UpdateChecker(this));
     setDataManager(new PeerDataManager(this));
 }

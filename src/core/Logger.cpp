@@ -109,7 +109,7 @@ bool Logger::ensureOpen()
     if (!QFileInfo::exists(m_path))
         QDir().mkpath(QFileInfo(m_path).absolutePath());
     m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     struct stat st {};
     if (::fstat(m_file.handle(), &st) != 0) {
@@ -125,10 +125,8 @@ void Logger::log(const QString &info)
 {
     if (ensureOpen()) {
         const QString line = QLatin1Char('[') + currentTimeStamp() + QStringLiteral("] ") + info + QLatin1Char('\n');
-        const QByteArray bytes = line.toUtf8();
         // Unbuffered: one write per line, straight to the file.
-        m_file.write(bytes);
-        m_file.flush();
+        m_file.write(line.toUtf8());
     }
     sizeCheck();
 }

@@ -3,9 +3,12 @@
 #include "platform/SystemLog.h"
 
 #include <QJsonDocument>
+#include <QVarLengthArray>
 #include <QSet>
 
+#include <array>
 #include <cmath>
+#include <string_view>
 #include <limits>
 
 namespace Mapper {
@@ -113,10 +116,17 @@ const QSet<QString> &reservedWords()
     return words;
 }
 
+// The characters that a key may hold where a field name has "_".
+constexpr std::array<bool, 128> specialKeyCharacters = [] {
+    std::array<bool, 128> table{};
+    for (const char c : std::string_view(" -&%#@!$^*()<>?.,:;"))
+        table[size_t(c)] = true;
+    return table;
+}();
+
 bool isSpecialKeyCharacter(QChar c)
 {
-    static const QString special = QStringLiteral(" -&%#@!$^*()<>?.,:;");
-    return special.contains(c);
+    return c.unicode() < 128 && specialKeyCharacters[c.unicode()];
 }
 
 QString upperFirst(const QString &name)
@@ -179,27 +189,23 @@ MappedFields::MappedFields(std::vector<MappedField> fields)
     }
 }
 
-void MappedFields::candidatesFor(const QString &key, std::vector<Candidate> &out) const
+int MappedFields::fieldForReplacedKey(const QString &key) const
 {
-    out.clear();
-    if (const auto found = m_exact.constFind(key); found != m_exact.cend())
-        out = found.value();
-    bool special = false;
-    for (const QChar c : key) {
-        if (isSpecialKeyCharacter(c)) {
-            special = true;
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (isSpecialKeyCharacter(key.at(i))) {
+            first = i;
             break;
         }
     }
-    if (!special)
-        return;
+    if (first < 0)
+        return -1;
     QString replaced = key;
-    for (QChar &c : replaced) {
-        if (isSpecialKeyCharacter(c))
-            c = QLatin1Char('_');
+    for (qsizetype i = first; i < replaced.size(); ++i) {
+        if (isSpecialKeyCharacter(replaced.at(i)))
+            replaced[i] = QLatin1Char('_');
     }
-    if (const int field = indexOf(replaced); field >= 0)
-        out.push_back({field, 2});
+    return indexOf(replaced);
 }
 
 MappedObject::~MappedObject() = default;
@@ -223,32 +229,39 @@ void MappedObject::fill(const QJsonObject &json)
     const auto &fields = table.fields();
     const qsizetype count = json.size();
 
-    // The key chosen for each field (as an index into the object) and its rank.
-    std::vector<int> bestKey(fields.size(), -1);
-    std::vector<int> bestRank(fields.size(), std::numeric_limits<int>::max());
-    std::vector<bool> keyUsed(size_t(count), false);
-    std::vector<QString> keys;
-    keys.reserve(size_t(count));
-    std::vector<MappedFields::Candidate> candidates;
+    // One pass over the object: each field's best key (by rank) and the
+    // keys that fill no field. Small records stay off the heap.
+    struct Choice
+    {
+        int key = -1;
+        int rank = std::numeric_limits<int>::max();
+    };
+    QVarLengthArray<Choice, 32> choice(qsizetype(fields.size()));
+    QVarLengthArray<QString, 32> keys;
+    QVarLengthArray<QJsonValue, 32> values;
+    QVarLengthArray<bool, 32> used(count, false);
+    keys.reserve(count);
+    values.reserve(count);
 
     int index = 0;
     for (auto it = json.constBegin(); it != json.constEnd(); ++it, ++index) {
-        keys.push_back(it.key());
-        table.candidatesFor(keys.back(), candidates);
-        for (const auto &c : candidates) {
-            if (c.priority < bestRank[size_t(c.field)]) {
-                bestRank[size_t(c.field)] = c.priority;
-                bestKey[size_t(c.field)] = index;
+        keys.append(it.key());
+        values.append(it.value());
+        table.forEachCandidate(keys.back(), [&](const MappedFields::Candidate &c) {
+            Choice &best = choice[c.field];
+            if (c.priority < best.rank) {
+                best.rank = c.priority;
+                best.key = index;
             }
-        }
+        });
     }
 
     for (size_t f = 0; f < fields.size(); ++f) {
-        if (bestKey[f] < 0)
+        const int k = choice[qsizetype(f)].key;
+        if (k < 0)
             continue;
-        const QString &key = keys[size_t(bestKey[f])];
-        keyUsed[size_t(bestKey[f])] = true;
-        const QJsonValue value = json.value(key);
+        used[k] = true;
+        const QJsonValue &value = values[k];
         if (value.isNull())
             continue;
         if (setValueForKey(value, fields[f].name))
@@ -259,18 +272,18 @@ void MappedObject::fill(const QJsonObject &json)
             reportDiagnostic(QStringLiteral("Mapper:: %1 skipped %2 entries of the wrong type under \"%3\"")
                                  .arg(QString::fromLatin1(className()))
                                  .arg(skipped)
-                                 .arg(key));
+                                 .arg(keys[k]));
         }
         if (result == Mapper::ReadResult::WrongType) {
             reportDiagnostic(QStringLiteral("Mapper:: %1 skipped a value of the wrong type under \"%2\"")
-                                 .arg(QString::fromLatin1(className()), key));
-            setValueForUndefinedKey(value, key);
+                                 .arg(QString::fromLatin1(className()), keys[k]));
+            setValueForUndefinedKey(value, keys[k]);
         }
     }
 
     for (qsizetype i = 0; i < count; ++i) {
-        if (!keyUsed[size_t(i)])
-            setValueForUndefinedKey(json.value(keys[size_t(i)]), keys[size_t(i)]);
+        if (!used[i])
+            setValueForUndefinedKey(values[i], keys[i]);
     }
 }
 

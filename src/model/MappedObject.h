@@ -169,10 +169,25 @@ public:
         int field;
         int priority;
     };
-    // The fields that a JSON key could fill, with the key's rank for each.
-    void candidatesFor(const QString &key, std::vector<Candidate> &out) const;
+    // Calls visit(candidate) for each field that a JSON key could fill,
+    // with the key's rank for that field.
+    template <typename Visit>
+    void forEachCandidate(const QString &key, Visit &&visit) const
+    {
+        if (const auto found = m_exact.constFind(key); found != m_exact.cend()) {
+            // Keys made from field names hold no special characters, so no
+            // replacement can make them name another field.
+            for (const Candidate &c : found.value())
+                visit(c);
+            return;
+        }
+        if (const int field = fieldForReplacedKey(key); field >= 0)
+            visit(Candidate{field, 2});
+    }
 
 private:
+    int fieldForReplacedKey(const QString &key) const;
+
     std::vector<MappedField> m_fields;
     QHash<QString, int> m_byName;
     QHash<QString, std::vector<Candidate>> m_exact;
