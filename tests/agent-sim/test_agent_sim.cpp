@@ -174,6 +174,27 @@ private:
         return first && second;
     }
 
+    // 1000 bytes a tick: slow enough to catch a transfer while it runs.
+    static Scenario slowTransfers()
+    {
+        Scenario scenario = fastDemo();
+        scenario.timing.transferBytesPerSecond = 100000;
+        return scenario;
+    }
+
+    // Has p-anna offer a 10 MB file and accepts it into target; the
+    // transfer's id, or "" when no offer came.
+    QString acceptBigOffer(AgentSim &agent, SimClient &client, const QString &target)
+    {
+        if (!agent.control(u"offer p-anna big.iso 10000000"_s).startsWith(u"ok"_s))
+            return {};
+        const auto offer = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
+        const QString fileId = transferOf(detailsOf(offer), u"p-anna"_s).value(u"file_id"_s).toString();
+        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
+                              {{u"file-id"_s, fileId}, {u"file"_s, target}, {u"accept"_s, u"true"_s}});
+        return fileId;
+    }
+
     QStringList m_log;
 
 private slots:
@@ -1491,21 +1512,16 @@ private slots:
 
     void cancellingStopsARunningTransfer()
     {
-        Scenario scenario = fastDemo();
-        scenario.timing.transferBytesPerSecond = 100000;  // 1000 bytes a tick: slow enough to catch
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString target = dir.filePath(u"big.iso"_s);
         QVERIFY(writeFile(target, {}));
-        auto agent = startSim(scenario);
+        auto agent = startSim(slowTransfers());
         QVERIFY(agent);
         SimClient client;
         QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"offer p-anna big.iso 10000000"_s).startsWith(u"ok"_s));
-        const auto offer = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
-        const QString fileId = transferOf(detailsOf(offer), u"p-anna"_s).value(u"file_id"_s).toString();
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
-                              {{u"file-id"_s, fileId}, {u"file"_s, target}, {u"accept"_s, u"true"_s}});
+        const QString fileId = acceptBigOffer(*agent, client, target);
+        QVERIFY(!fileId.isEmpty());
         QVERIFY(client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"2"_s && t.value(u"size_complete"_s).toInteger() > 0;
         })));
@@ -1530,21 +1546,16 @@ private slots:
 
     void powerOffStopsRunningTransfers()
     {
-        Scenario scenario = fastDemo();
-        scenario.timing.transferBytesPerSecond = 100000;
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString target = dir.filePath(u"big.iso"_s);
         QVERIFY(writeFile(target, {}));
-        auto agent = startSim(scenario);
+        auto agent = startSim(slowTransfers());
         QVERIFY(agent);
         SimClient client;
         QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"offer p-anna big.iso 10000000"_s).startsWith(u"ok"_s));
-        const auto offer = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
-        const QString fileId = transferOf(detailsOf(offer), u"p-anna"_s).value(u"file_id"_s).toString();
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
-                              {{u"file-id"_s, fileId}, {u"file"_s, target}, {u"accept"_s, u"true"_s}});
+        const QString fileId = acceptBigOffer(*agent, client, target);
+        QVERIFY(!fileId.isEmpty());
         client.command(u"set-power"_s, {{u"power"_s, u"off"_s}});
         const auto stopped = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"5"_s;

@@ -15,6 +15,7 @@
 
 using TestSupport::json;
 using TestSupport::list;
+using TestSupport::DataManagerFixture;
 using TestSupport::LoggedContext;
 using TestSupport::NotificationRecorder;
 using TestSupport::opt;
@@ -74,27 +75,23 @@ private slots:
     void brokersAndModelStatus();
 
 private:
-    std::unique_ptr<LoggedContext> m_log;
-    std::unique_ptr<ScopedManualMainQueue> m_queue;
-    std::unique_ptr<PeerDataManager> m_manager;
+    std::unique_ptr<DataManagerFixture> m_fixture;
+    LoggedContext *m_log = nullptr;
+    ScopedManualMainQueue *m_queue = nullptr;
+    PeerDataManager *m_manager = nullptr;
 };
 
 void TestDataManager::init()
 {
-    m_queue = std::make_unique<ScopedManualMainQueue>();
-    m_log = std::make_unique<LoggedContext>();
-    SystemLog::setSink([](const QString &) {});
-    StandardOutput::setSink([](const QString &) {});
-    m_manager = std::make_unique<PeerDataManager>();
+    m_fixture = std::make_unique<DataManagerFixture>();
+    m_log = &m_fixture->log;
+    m_queue = &m_fixture->queue;
+    m_manager = m_fixture->manager.get();
 }
 
 void TestDataManager::cleanup()
 {
-    m_manager.reset();
-    m_log.reset();
-    m_queue.reset();
-    SystemLog::setSink(nullptr);
-    StandardOutput::setSink(nullptr);
+    m_fixture.reset();
 }
 
 // --- Queue -----------------------------------------------------------------------
@@ -185,7 +182,7 @@ void TestDataManager::powerNotificationFollowsStatusChange()
     m_manager->clientModelChange(object(change));
     QCOMPARE(recorder.names(), posted);
     for (const auto &p : recorder.posted())
-        QCOMPARE(p.sender, static_cast<QObject *>(m_manager.get()));
+        QCOMPARE(p.sender, static_cast<QObject *>(m_manager));
 }
 
 void TestDataManager::networkStatusDecidesErrorAndVersionChecks_data()
@@ -265,7 +262,7 @@ void TestDataManager::powerAnswer()
     m_manager->handlePowerResponse(answer);
     QCOMPARE(recorder.names(), posted.isEmpty() ? QStringList() : QStringList{posted});
     if (!posted.isEmpty())
-        QCOMPARE(recorder.posted().first().sender, fromManager ? static_cast<QObject *>(m_manager.get()) : nullptr);
+        QCOMPARE(recorder.posted().first().sender, fromManager ? static_cast<QObject *>(m_manager) : nullptr);
 }
 
 // --- Join tracking ---------------------------------------------------------------
@@ -284,7 +281,7 @@ void TestDataManager::pendingJoinEndsAtTheFirstPollPastFifteenSeconds()
     m_queue->queue.advance(1000);
     QVERIFY(!m_manager->isJoining());
     QCOMPARE(recorder.count(AppNotifications::ModelChanged), 1);
-    QCOMPARE(recorder.posted().first().sender, static_cast<QObject *>(m_manager.get()));
+    QCOMPARE(recorder.posted().first().sender, static_cast<QObject *>(m_manager));
     // That poll was the last.
     QCOMPARE(m_queue->queue.pendingCount(), 0);
 }

@@ -14,6 +14,7 @@
 
 using TestSupport::json;
 using TestSupport::list;
+using TestSupport::DataManagerFixture;
 using TestSupport::LoggedContext;
 using TestSupport::opt;
 using TestSupport::ScopedLocale;
@@ -93,29 +94,25 @@ private slots:
     void statusDumpText();
 
 private:
-    std::unique_ptr<LoggedContext> m_log;
-    std::unique_ptr<ScopedManualMainQueue> m_queue;
-    std::unique_ptr<PeerDataManager> m_manager;
-    QStringList m_systemLog;
+    std::unique_ptr<DataManagerFixture> m_fixture;
+    LoggedContext *m_log = nullptr;
+    ScopedManualMainQueue *m_queue = nullptr;
+    PeerDataManager *m_manager = nullptr;
+    QStringList *m_systemLog = nullptr;
 };
 
 void TestModelQueries::init()
 {
-    m_queue = std::make_unique<ScopedManualMainQueue>();
-    m_log = std::make_unique<LoggedContext>();
-    m_systemLog.clear();
-    SystemLog::setSink([this](const QString &line) { m_systemLog << line; });
-    StandardOutput::setSink([](const QString &) {});
-    m_manager = std::make_unique<PeerDataManager>();
+    m_fixture = std::make_unique<DataManagerFixture>();
+    m_log = &m_fixture->log;
+    m_queue = &m_fixture->queue;
+    m_manager = m_fixture->manager.get();
+    m_systemLog = &m_fixture->systemLog;
 }
 
 void TestModelQueries::cleanup()
 {
-    m_manager.reset();
-    m_log.reset();
-    m_queue.reset();
-    SystemLog::setSink(nullptr);
-    StandardOutput::setSink(nullptr);
+    m_fixture.reset();
 }
 
 // --- ZAN list --------------------------------------------------------------------
@@ -132,7 +129,7 @@ void TestModelQueries::markerRowsComeFirst()
     const auto rows = m_manager->getZANs(true);
     QCOMPARE(idsOf(rows), list({"__ZANCONNECT_BROKER_ERROR__", "__ZANCONNECT_BROKER_ERROR__",
                                 "__ZANCONNECT_DUMMYJOIN__", "__ZANCONNECT_DUMMYINVITE_ERROR__", "z2", "z1"}));
-    QVERIFY(m_systemLog.contains(QStringLiteral("getAllZans:: Append join zan")));
+    QVERIFY(m_systemLog->contains(QStringLiteral("getAllZans:: Append join zan")));
     const auto brokerRow = rows[0]->errorCode == QLatin1String("4") ? rows[0] : rows[1];
     QCOMPARE(brokerRow->domain, opt("Broker One"));
     QCOMPARE(brokerRow->name, opt("B1"));

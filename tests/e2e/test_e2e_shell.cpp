@@ -4,6 +4,7 @@
 // end on SIGTERM and SIGINT.
 
 #include "FakeAgent.h"
+#include "ProcessControl.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,18 +77,6 @@ std::unique_ptr<QProcess> launch()
     return process;
 }
 
-// Ends a process that a test left running.
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    ::kill(pid_t(process.processId()), SIGTERM);
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-}
-
 } // namespace
 
 class TestE2EShell : public QObject
@@ -132,7 +121,7 @@ void TestE2EShell::init()
 void TestE2EShell::cleanup()
 {
     if (m_app) {
-        stop(*m_app);
+        stopProcess(*m_app);
         if (QTest::currentTestFailed())
             qWarning().noquote() << "application output:\n" << QString::fromUtf8(m_app->readAll());
     }
@@ -183,7 +172,7 @@ void TestE2EShell::sameAppIDAfterARestart()
     startConnected();
     const QString first = versionIdSeen();
     QVERIFY(!first.isEmpty());
-    stop(*m_app);
+    stopProcess(*m_app);
     QCOMPARE(m_app->exitCode(), 0);
 
     startConnected();

@@ -3,6 +3,8 @@
 // the minimum-version error brings a version request at once, and a dropped
 // connection is made again.
 
+#include "ProcessControl.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -65,17 +67,6 @@ int countCommands(const QList<Recorded> &lines, const QString &name)
     return n;
 }
 
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    ::kill(pid_t(process.processId()), SIGTERM);
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-}
-
 bool agentListening()
 {
     QTcpSocket probe;
@@ -113,8 +104,8 @@ void TestE2ESim::initTestCase()
 
 void TestE2ESim::cleanup()
 {
-    stop(m_app);
-    stop(m_agent);
+    stopProcess(m_app);
+    stopProcess(m_agent);
 }
 
 void TestE2ESim::control(const char *line)

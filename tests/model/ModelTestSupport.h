@@ -3,8 +3,13 @@
 // temporary folder that the tests can read back entry by entry, a recorder
 // of posted notifications, a JSON shorthand and a locale switch.
 
+#include "TestJson.h"
+
 #include "core/AppContext.h"
 #include "core/Logger.h"
+#include "core/PeerDataManager.h"
+#include "platform/MainQueue.h"
+#include "platform/SystemLog.h"
 #include "platform/NotificationCenter.h"
 
 #include <QFile>
@@ -38,13 +43,7 @@ inline std::optional<QString> opt(const char *text)
 // fixtures stay readable.
 inline QJsonObject json(const char *text)
 {
-    QByteArray bytes(text);
-    bytes.replace('\'', '"');
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        qFatal("bad JSON fixture: %s (%s)", text, qPrintable(error.errorString()));
-    return document.object();
+    return jsonObject(text);
 }
 
 // An application context whose logger writes a file in a fresh temporary
@@ -157,6 +156,31 @@ public:
 
 private:
     QLocale m_saved;
+};
+
+// A data manager on a manual clock, in a context that logs to a fresh file;
+// the system log is kept, standard output dropped.
+struct DataManagerFixture
+{
+    DataManagerFixture()
+    {
+        SystemLog::setSink([this](const QString &line) { systemLog << line; });
+        StandardOutput::setSink([](const QString &) {});
+        manager = std::make_unique<PeerDataManager>();
+    }
+    ~DataManagerFixture()
+    {
+        manager.reset();
+        SystemLog::setSink(nullptr);
+        StandardOutput::setSink(nullptr);
+    }
+    DataManagerFixture(const DataManagerFixture &) = delete;
+    DataManagerFixture &operator=(const DataManagerFixture &) = delete;
+
+    ScopedManualMainQueue queue;
+    LoggedContext log;
+    QStringList systemLog;
+    std::unique_ptr<PeerDataManager> manager;
 };
 
 } // namespace TestSupport

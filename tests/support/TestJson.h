@@ -11,9 +11,14 @@ inline QString J(const char *text)
     return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
 }
 
+// A fixture that is not valid JSON stops the test at once.
 inline QJsonObject jsonObject(const char *text)
 {
-    return QJsonDocument::fromJson(J(text).toUtf8()).object();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(J(text).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad JSON fixture: %s (%s)", text, qPrintable(error.errorString()));
+    return document.object();
 }
 
 inline QByteArray jsonBytes(const char *text)
