@@ -42,9 +42,15 @@ void UpdateChecker::TQAVersionCheck()
 
 void UpdateChecker::scheduleRepetition()
 {
-    m_repetition = std::make_unique<QObject>();
+    // Only the latest request's repetition runs; earlier ones lapse.
+    const quint64 repetition = ++m_repetition;
     MainQueue::after(
-        timerInterval * 1000, [this] { TQAVersionCheck(); }, m_repetition.get());
+        timerInterval * 1000,
+        [this, repetition] {
+            if (repetition == m_repetition)
+                TQAVersionCheck();
+        },
+        this);
 }
 
 void UpdateChecker::handleTQAVersionResponse(const QJsonObject &details)

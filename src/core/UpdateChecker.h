@@ -50,7 +50,6 @@ private:
     void scheduleRepetition();
 
     std::shared_ptr<const VersionResponse> m_latestDetails;
-    // The pending repetition is tied to this object: replacing it drops the
-    // one scheduled before.
-    std::unique_ptr<QObject> m_repetition;
+    // Numbers the repetitions; only the one scheduled last may run.
+    quint64 m_repetition = 0;
 };
