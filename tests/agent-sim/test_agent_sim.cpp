@@ -182,17 +182,32 @@ private:
         return scenario;
     }
 
-    // Has p-anna offer a 10 MB file and accepts it into target; the
-    // transfer's id, or "" when no offer came.
-    QString acceptBigOffer(AgentSim &agent, SimClient &client, const QString &target)
+    // A running agent whose peer p-anna offers a 10 MB file, accepted into
+    // an empty file of a temporary folder.
+    struct BigReceive
     {
-        if (!agent.control(u"offer p-anna big.iso 10000000"_s).startsWith(u"ok"_s))
-            return {};
-        const auto offer = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
-        const QString fileId = transferOf(detailsOf(offer), u"p-anna"_s).value(u"file_id"_s).toString();
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
-                              {{u"file-id"_s, fileId}, {u"file"_s, target}, {u"accept"_s, u"true"_s}});
-        return fileId;
+        QTemporaryDir dir;
+        QString target;
+        std::unique_ptr<AgentSim> agent;
+        SimClient client;
+        QString fileId;
+    };
+
+    bool startBigReceive(BigReceive &r)
+    {
+        r.target = r.dir.filePath(u"big.iso"_s);
+        if (!r.dir.isValid() || !writeFile(r.target, {}))
+            return false;
+        r.agent = startSim(slowTransfers());
+        if (!r.agent || !greet(r.client, *r.agent))
+            return false;
+        if (!r.agent->control(u"offer p-anna big.iso 10000000"_s).startsWith(u"ok"_s))
+            return false;
+        const auto offer = r.client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
+        r.fileId = transferOf(detailsOf(offer), u"p-anna"_s).value(u"file_id"_s).toString();
+        r.client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
+                                {{u"file-id"_s, r.fileId}, {u"file"_s, r.target}, {u"accept"_s, u"true"_s}});
+        return !r.fileId.isEmpty();
     }
 
     QStringList m_log;
@@ -1512,56 +1527,40 @@ private slots:
 
     void cancellingStopsARunningTransfer()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString target = dir.filePath(u"big.iso"_s);
-        QVERIFY(writeFile(target, {}));
-        auto agent = startSim(slowTransfers());
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        const QString fileId = acceptBigOffer(*agent, client, target);
-        QVERIFY(!fileId.isEmpty());
-        QVERIFY(client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        BigReceive r;
+        QVERIFY(startBigReceive(r));
+        QVERIFY(r.client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"2"_s && t.value(u"size_complete"_s).toInteger() > 0;
         })));
         // A running transfer is not cleared.
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, fileId}});
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"cancel"_s, {{u"file-id"_s, fileId}});
-        const auto cancelled = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        r.client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, r.fileId}});
+        r.client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"cancel"_s, {{u"file-id"_s, r.fileId}});
+        const auto cancelled = r.client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"6"_s;
         }));
         QVERIFY(cancelled);
         const qint64 done = transferOf(detailsOf(cancelled), u"p-anna"_s).value(u"size_complete"_s).toInteger();
         QVERIFY(done < 10000000);
-        client.skipAll();
-        QVERIFY(client.staysQuiet(SimClient::named(u"service-model-change"_s), 100));
-        QCOMPARE(QFileInfo(target).size(), done);
+        r.client.skipAll();
+        QVERIFY(r.client.staysQuiet(SimClient::named(u"service-model-change"_s), 100));
+        QCOMPARE(QFileInfo(r.target).size(), done);
         // A finished one is.
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, fileId}});
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        r.client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, r.fileId}});
+        QVERIFY(r.client.waitFor(serviceModelWhere([](const QJsonObject &d) {
             return transferOf(d, u"p-anna"_s).isEmpty();
         })));
     }
 
     void powerOffStopsRunningTransfers()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString target = dir.filePath(u"big.iso"_s);
-        QVERIFY(writeFile(target, {}));
-        auto agent = startSim(slowTransfers());
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        const QString fileId = acceptBigOffer(*agent, client, target);
-        QVERIFY(!fileId.isEmpty());
-        client.command(u"set-power"_s, {{u"power"_s, u"off"_s}});
-        const auto stopped = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        BigReceive r;
+        QVERIFY(startBigReceive(r));
+        r.client.command(u"set-power"_s, {{u"power"_s, u"off"_s}});
+        const auto stopped = r.client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"5"_s;
         }));
         QVERIFY(stopped);
-        const auto down = client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        const auto down = r.client.waitFor(serviceModelWhere([](const QJsonObject &d) {
             return !d.value(u"active"_s).toBool() && d.value(u"peers"_s).toArray().isEmpty();
         }));
         QVERIFY(down);
