@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -326,36 +328,37 @@ void AgentSim::dispatch(const Command &command)
     const auto done = qScopeGuard([this] { m_answering.clear(); });
     const QString &name = command.name;
     const QJsonObject &details = command.details;
-    if (name == CommandName::getModel || name == CommandName::refresh) {
-        log(u"← %1"_s.arg(name));
-        onGetModel();
-    } else if (name == CommandName::setLogging) {
-        onSetLogging(details);
-    } else if (name == CommandName::invite) {
-        onInvite(details);
-    } else if (name == CommandName::clearInvite) {
-        log(u"← clear-invite"_s);
-        onClearInvite();
-    } else if (name == CommandName::setPower) {
-        onSetPower(details);
-    } else if (name == CommandName::clearBroker) {
-        onClearBroker(details);
-    } else if (name == CommandName::version) {
-        log(u"← version"_s);
-        onVersion();
-    } else if (name == CommandName::serviceConnect) {
-        onServiceConnect(details);
-    } else if (name == CommandName::serviceDisconnect) {
-        onServiceDisconnect(details);
-    } else if (name == CommandName::serviceActive) {
-        onServiceActive(details);
-    } else if (name == CommandName::serviceCommand) {
-        onServiceCommand(details);
-    } else if (name.isEmpty()) {
+    struct Route
+    {
+        bool logged; // commands without details are logged here
+        std::function<void(AgentSim &, const QJsonObject &)> handle;
+    };
+    static const QHash<QString, Route> routes{
+        {CommandName::getModel, {true, [](AgentSim &a, const QJsonObject &) { a.onGetModel(); }}},
+        {CommandName::refresh, {true, [](AgentSim &a, const QJsonObject &) { a.onGetModel(); }}},
+        {CommandName::setLogging, {false, &AgentSim::onSetLogging}},
+        {CommandName::invite, {false, &AgentSim::onInvite}},
+        {CommandName::clearInvite, {true, [](AgentSim &a, const QJsonObject &) { a.onClearInvite(); }}},
+        {CommandName::setPower, {false, &AgentSim::onSetPower}},
+        {CommandName::clearBroker, {false, &AgentSim::onClearBroker}},
+        {CommandName::version, {true, [](AgentSim &a, const QJsonObject &) { a.onVersion(); }}},
+        {CommandName::serviceConnect, {false, &AgentSim::onServiceConnect}},
+        {CommandName::serviceDisconnect, {false, &AgentSim::onServiceDisconnect}},
+        {CommandName::serviceActive, {false, &AgentSim::onServiceActive}},
+        {CommandName::serviceCommand, {false, &AgentSim::onServiceCommand}},
+    };
+    if (name.isEmpty()) {
         log(u"ignored a command without a name"_s);
-    } else {
-        log(u"ignored the unknown command \"%1\""_s.arg(name.left(60)));
+        return;
     }
+    const auto route = routes.constFind(name);
+    if (route == routes.cend()) {
+        log(u"ignored the unknown command \"%1\""_s.arg(name.left(60)));
+        return;
+    }
+    if (route->logged)
+        log(u"← %1"_s.arg(name));
+    route->handle(*this, details);
 }
 
 void AgentSim::onGetModel()
