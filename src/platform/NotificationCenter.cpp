@@ -54,7 +54,7 @@ void NotificationCenter::watchReceiver(QObject *receiver)
 {
     if (m_watched.contains(receiver))
         return;
-    m_watched.insert(receiver, 1);
+    m_watched.insert(receiver);
     connect(receiver, &QObject::destroyed, this, [this, receiver] {
         m_watched.remove(receiver);
         removeObserver(receiver);

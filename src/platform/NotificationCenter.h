@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -68,6 +69,6 @@ private:
     void eraseIf(const std::function<bool(const Entry &)> &match);
 
     QHash<QString, std::vector<EntryPtr>> m_byName;
-    QHash<QObject *, int> m_watched;
+    QSet<QObject *> m_watched;
     Token m_nextToken = 1;
 };

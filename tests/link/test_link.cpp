@@ -222,7 +222,6 @@ private slots:
 
 private:
     void connectClient();
-    QList<QJsonObject> commandsAfterHandshake() const;
     QString logText() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -273,11 +272,6 @@ void TestLink::connectClient()
     QVERIFY(m_agent->waitForConnection());
     QTRY_COMPARE(m_events->connected, 1);
     QVERIFY(m_client->isConnected());
-}
-
-QList<QJsonObject> TestLink::commandsAfterHandshake() const
-{
-    return m_agent->commands();
 }
 
 QString TestLink::logText() const

@@ -629,60 +629,37 @@ void AgentSim::onSetPower(const QJsonObject &details)
 void AgentSim::setPower(bool on)
 {
     const quint64 epoch = ++m_powerEpoch;  // a new request overrides one under way
-    const QString status = m_network.globalText(u"status"_s);
-    const int step = m_scenario.timing.powerStepMs;
-    if (on) {
+    // Power moves on one status at a time: off -> on -> connected, and
+    // connected or on -> shutting_down -> off.
+    const QStringList path = on ? QStringList{GeneralStatus::on, GeneralStatus::connected}
+                                : QStringList{GeneralStatus::shuttingDown, GeneralStatus::off};
+    const QStringList remaining = path.mid(path.indexOf(m_network.globalText(u"status"_s)) + 1);
+    if (!remaining.isEmpty())
+        stepPower(epoch, remaining);
+}
+
+void AgentSim::stepPower(quint64 epoch, const QStringList &remaining)
+{
+    later(m_scenario.timing.powerStepMs, [this, epoch, remaining] {
+        if (epoch != m_powerEpoch)
+            return;
+        const QString status = remaining.first();
+        if (status == GeneralStatus::off)
+            stopAllServices(u"power off"_s);
+        ModelChange change;
+        m_network.setGlobal(u"status"_s, status, &change);
+        if (status == GeneralStatus::on || status == GeneralStatus::off)
+            m_network.setGlobal(u"power_status"_s, status, &change);
+        static const QHash<QString, QString> told{{GeneralStatus::on, u"power is on"_s},
+                                                  {GeneralStatus::connected, u"connected"_s},
+                                                  {GeneralStatus::shuttingDown, u"shutting down"_s},
+                                                  {GeneralStatus::off, u"power is off"_s}};
+        log(told.value(status));
+        sendChange(change);
         if (status == GeneralStatus::connected)
-            return;
-        auto finish = [this, epoch] {
-            if (epoch != m_powerEpoch)
-                return;
-            ModelChange change;
-            m_network.setGlobal(u"status"_s, GeneralStatus::connected, &change);
-            log(u"connected"_s);
-            sendChange(change);
             sendServiceModel({}, true);
-        };
-        if (status == GeneralStatus::on) {
-            later(step, finish);
-            return;
-        }
-        later(step, [this, epoch, step, finish] {
-            if (epoch != m_powerEpoch)
-                return;
-            ModelChange change;
-            m_network.setGlobal(u"status"_s, GeneralStatus::on, &change);
-            m_network.setGlobal(u"power_status"_s, GeneralStatus::on, &change);
-            log(u"power is on"_s);
-            sendChange(change);
-            later(step, finish);
-        });
-        return;
-    }
-    if (status == GeneralStatus::off)
-        return;
-    auto finish = [this, epoch] {
-        if (epoch != m_powerEpoch)
-            return;
-        stopAllServices(u"power off"_s);
-        ModelChange change;
-        m_network.setGlobal(u"status"_s, GeneralStatus::off, &change);
-        m_network.setGlobal(u"power_status"_s, GeneralStatus::off, &change);
-        log(u"power is off"_s);
-        sendChange(change);
-    };
-    if (status == GeneralStatus::shuttingDown) {
-        later(step, finish);
-        return;
-    }
-    later(step, [this, epoch, step, finish] {
-        if (epoch != m_powerEpoch)
-            return;
-        ModelChange change;
-        m_network.setGlobal(u"status"_s, GeneralStatus::shuttingDown, &change);
-        log(u"shutting down"_s);
-        sendChange(change);
-        later(step, finish);
+        if (remaining.size() > 1)
+            stepPower(epoch, remaining.mid(1));
     });
 }
 

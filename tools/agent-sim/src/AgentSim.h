@@ -141,6 +141,7 @@ private:
     QString joinZan(const QString &link, const QString &validity, ModelChange *change);
     void populateZan(const QString &zanId, ModelChange *change);
     void setPower(bool on);
+    void stepPower(quint64 epoch, const QStringList &remaining);
     bool isPoweredOn() const;
     bool servicesRunning() const;
 

@@ -154,33 +154,36 @@ void SimNetwork::setGlobal(const QString &key, const QString &value, ModelChange
     change->addGlobal(key);
 }
 
+namespace {
+
+// Sets fields of one record, when it exists, and marks it as changed.
+void setRecordFields(QMap<QString, QJsonObject> &records, const QString &id, const QJsonObject &fields,
+                     QSet<QString> &changed)
+{
+    const auto record = records.find(id);
+    if (record == records.end())
+        return;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        record->insert(it.key(), it.value());
+    changed.insert(id);
+}
+
+} // namespace
+
 void SimNetwork::setPeerField(const QString &peerId, const QString &key, const QString &value,
                               ModelChange *change)
 {
-    if (!peers.contains(peerId))
-        return;
-    peers[peerId].insert(key, value);
-    change->peers.insert(peerId);
+    setRecordFields(peers, peerId, QJsonObject{{key, value}}, change->peers);
 }
 
 void SimNetwork::setBrokerFields(const QString &brokerId, const QJsonObject &fields, ModelChange *change)
 {
-    if (!brokers.contains(brokerId))
-        return;
-    QJsonObject &broker = brokers[brokerId];
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        broker.insert(it.key(), it.value());
-    change->brokers.insert(brokerId);
+    setRecordFields(brokers, brokerId, fields, change->brokers);
 }
 
 void SimNetwork::setZanFields(const QString &zanId, const QJsonObject &fields, ModelChange *change)
 {
-    if (!zans.contains(zanId))
-        return;
-    QJsonObject &zan = zans[zanId];
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        zan.insert(it.key(), it.value());
-    change->zans.insert(zanId);
+    setRecordFields(zans, zanId, fields, change->zans);
 }
 
 QStringList SimNetwork::removeBroker(const QString &brokerId, ModelChange *change)
