@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         PeerDataManager manager;
         context.setDataManager(&manager);
         PeerClient client(QStringLiteral("127.0.0.1"), 1, nullptr);
+        client.setAppID(context.appID());
         context.setPeerClient(&client);
         client.modelChangeHandler = [&manager](const QJsonObject &change) { manager.clientModelChange(change); };
         client.powerStatusHandler = [&manager](const QString &status) { manager.handlePowerResponse(status); };

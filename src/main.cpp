@@ -1,12 +1,12 @@
 // ZAN Connect: the desktop face of the local ZAN agent.
 
 #include "app/AppDelegate.h"
-#include "app/AppImages.h"
 #include "app/AppMenuBar.h"
 #include "app/AppWindows.h"
 #include "app/MainWindowController.h"
 #include "app/SingleInstance.h"
-#include "texts/Translations.h"
+#include "core/texts/Translations.h"
+#include "widgets/AppImages.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

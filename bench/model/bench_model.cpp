@@ -196,8 +196,8 @@ public:
             m_repetitions,
             [&] {
                 freshLog();
-                change = MappedObject::make<NetworkModel>(details);
-                kept = std::make_unique<NetworkModel>();
+                change = NetworkModel::fromJson(details, m_logger.get());
+                kept = std::make_unique<NetworkModel>(m_logger.get());
             },
             [&] { kept->merge(*change); });
         f.mergeQuiet = best(

@@ -1,21 +1,21 @@
 #include "app/AppDelegate.h"
 
-#include "app/Alert.h"
 #include "app/AppWindows.h"
-#include "app/FileReveal.h"
 #include "app/StatusItem.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
+#include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
 #include "model/MappedObject.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
-#include "texts/LocalisedStrings.h"
+#include "widgets/Alert.h"
+#include "widgets/FileReveal.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -118,6 +118,7 @@ void AppDelegate::applicationDidFinishLaunching()
     becomeUserNotificationCenterDelegate();
     createServicesManager();
     PeerClient *link = createPeerClient();
+    link->setAppID(appID());
     setPeerClient(link);
     installLinkHandlers(*link);
     installServicesHandlers(*link);
@@ -158,7 +159,7 @@ void AppDelegate::loadOrCreateAppID()
 
 PeerClient *AppDelegate::createPeerClient()
 {
-    return new PeerClient(this);
+    return new PeerClient(logger(), this);
 }
 
 void AppDelegate::installLinkHandlers(PeerClient &link)

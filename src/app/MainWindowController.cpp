@@ -1,8 +1,8 @@
 #include "app/MainWindowController.h"
 
-#include "app/AppImages.h"
 #include "core/AppNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "widgets/AppImages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

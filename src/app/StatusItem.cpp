@@ -1,6 +1,6 @@
 #include "app/StatusItem.h"
 
-#include "app/AppImages.h"
+#include "widgets/AppImages.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>

@@ -1,8 +1,8 @@
 #include "core/AppError.h"
 
 #include "core/AppNotifications.h"
+#include "core/texts/LocalisedStrings.h"
 #include "platform/NotificationCenter.h"
-#include "texts/LocalisedStrings.h"
 
 #include <QVariant>
 

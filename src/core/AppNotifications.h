@@ -1,12 +1,12 @@
 #pragma once
-// Names of the notifications on which the components meet.
+// Names of the notifications on which the components meet. Those the agent
+// link posts are its own (link/LinkNotifications.h), in the same namespace.
+
+#include "link/LinkNotifications.h"
 
 #include <QString>
 
 namespace AppNotifications {
-inline const QString PeerClientConnected = QStringLiteral("clientconnected");
-inline const QString PeerClientDisconnected = QStringLiteral("clientdisconnected");
-inline const QString PeerClientJoinZANStarted = QStringLiteral("clientjoining");
 inline const QString ModelChanged = QStringLiteral("modelchanged");
 inline const QString TopBarTextUpdate = QStringLiteral("topbarinfo");
 inline const QString SideMenuOptionClick = QStringLiteral("sideMenuEvent");

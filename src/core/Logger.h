@@ -9,24 +9,26 @@
 // replaced or rotated by someone else is reopened (and made again when it is
 // missing), so no line goes into a file that nobody can see.
 
+#include "platform/LogSink.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QString>
 
 #include <functional>
 
-class Logger
+class Logger final : public LogSink
 {
 public:
     static constexpr qint64 maximumSize = 3'145'728;
     static constexpr qint64 sizeCheckIntervalMs = 3'600'000;
 
     explicit Logger(const QString &filePath);
-    ~Logger();
+    ~Logger() override;
     Logger(const Logger &) = delete;
     Logger &operator=(const Logger &) = delete;
 
-    void log(const QString &info);
+    void log(const QString &info) override;
 
     QString filePath() const { return m_path; }
 

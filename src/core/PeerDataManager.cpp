@@ -3,12 +3,26 @@
 #include "core/AppContext.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
-#include "core/Enumerations.h"
 #include "core/UpdateChecker.h"
+#include "platform/LogSink.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "protocol/Enumerations.h"
 
 namespace {
+
+// The log of the context of the moment, for the models.
+class ContextLog final : public LogSink
+{
+public:
+    void log(const QString &line) override { AppContext::log(line); }
+};
+
+LogSink *contextLog()
+{
+    static ContextLog log;
+    return &log;
+}
 
 bool debugSwitchOn()
 {
@@ -29,6 +43,7 @@ const QString PeerDataManager::inviteErrorMarkerId = QStringLiteral("__ZANCONNEC
 
 PeerDataManager::PeerDataManager(QObject *parent)
     : QObject(parent)
+    , m_model(contextLog())
 {
     NotificationCenter::defaultCenter().addObserver(AppNotifications::PeerClientJoinZANStarted, this,
                                                     [this](const Notification &) { gotJoinZanStarted(); });
@@ -83,7 +98,7 @@ bool PeerDataManager::isPowerOn() const
 
 void PeerDataManager::clientModelChange(const QJsonObject &change)
 {
-    m_modelChanges.push_back(MappedObject::make<NetworkModel>(change));
+    m_modelChanges.push_back(NetworkModel::fromJson(change, contextLog()));
     processChangeQueue();
 }
 

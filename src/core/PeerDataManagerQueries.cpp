@@ -5,9 +5,9 @@
 
 #include "core/AppContext.h"
 #include "core/AppError.h"
-#include "core/Enumerations.h"
-#include "core/Locale.h"
+#include "core/texts/Locale.h"
 #include "platform/SystemLog.h"
+#include "protocol/Enumerations.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/AppNotifications.h"
-#include "core/Locale.h"
+#include "core/texts/Locale.h"
 #include "link/PeerClient.h"
 #include "model/MappedObject.h"
 #include "model/VersionRecords.h"

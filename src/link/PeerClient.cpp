@@ -1,14 +1,13 @@
 #include "link/PeerClient.h"
 
-#include "core/AppContext.h"
-#include "core/AppNotifications.h"
-#include "core/Logger.h"
+#include "link/LinkNotifications.h"
 #include "link/PeerMessage.h"
-#include "link/ProtocolNames.h"
 #include "model/ServiceEvent.h"
+#include "platform/LogSink.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "protocol/ProtocolNames.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -36,12 +35,12 @@ QString compactText(const QJsonObject &object)
 
 } // namespace
 
-PeerClient::PeerClient(QObject *parent)
-    : PeerClient(HOST, quint16(PORT), AppContext::current() ? AppContext::current()->logger() : nullptr, parent)
+PeerClient::PeerClient(LogSink *logger, QObject *parent)
+    : PeerClient(HOST, quint16(PORT), logger, parent)
 {
 }
 
-PeerClient::PeerClient(const QString &host, quint16 port, Logger *logger, QObject *parent)
+PeerClient::PeerClient(const QString &host, quint16 port, LogSink *logger, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_port(port)

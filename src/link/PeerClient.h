@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-class Logger;
+class LogSink;
 class Peer;
 class PeerMessage;
 class QTcpSocket;
@@ -37,10 +37,10 @@ public:
     static constexpr int connectedDelayMs = 100;
     static constexpr int inviteDelayMs = 100;
 
-    // A link to the agent on HOST and PORT, logging through the shared logger.
-    explicit PeerClient(QObject *parent = nullptr);
+    // A link to the agent on HOST and PORT, logging to `logger` (may be null).
+    explicit PeerClient(LogSink *logger, QObject *parent = nullptr);
     // A link to another address, for tests.
-    PeerClient(const QString &host, quint16 port, Logger *logger, QObject *parent = nullptr);
+    PeerClient(const QString &host, quint16 port, LogSink *logger, QObject *parent = nullptr);
     ~PeerClient() override;
 
     void connect();
@@ -85,6 +85,10 @@ public:
 
     bool isLogging() const { return m_isLogging; }
 
+    // The installation identifier that "version" carries; empty until set.
+    void setAppID(const QString &appID) { m_appID = appID; }
+    QString appID() const { return m_appID; }
+
     // Runs bytes through the receive path exactly as a read from the agent
     // would (framing, parsing, dispatch). For tests, fuzzing and benchmarks.
     void processIncomingForTesting(const QByteArray &bytes);
@@ -116,7 +120,8 @@ private:
 
     QString m_host;
     quint16 m_port;
-    Logger *m_logger = nullptr;
+    LogSink *m_logger = nullptr;
+    QString m_appID;
 
     QTcpSocket *m_socket = nullptr;
     bool m_inStreamReady = false;

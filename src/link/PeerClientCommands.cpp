@@ -2,16 +2,15 @@
 
 #include "link/PeerClient.h"
 
-#include "core/AppContext.h"
-#include "core/AppNotifications.h"
-#include "core/Enumerations.h"
+#include "link/LinkNotifications.h"
 #include "link/PeerMessage.h"
-#include "link/ProtocolNames.h"
 #include "model/NetworkRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
+#include "protocol/Enumerations.h"
+#include "protocol/ProtocolNames.h"
 
 #include <QUrl>
 
@@ -82,8 +81,7 @@ void PeerClient::clearBroker(const QString &broker)
 
 void PeerClient::checkVersion()
 {
-    const AppContext *context = AppContext::current();
-    sendCommand(CommandName::version, context ? context->appID() : QString(), std::nullopt);
+    sendCommand(CommandName::version, m_appID, std::nullopt);
 }
 
 std::optional<QString> PeerClient::addressOf(const Peer &peer, const char *operation) const

@@ -1,7 +1,7 @@
 #include "link/PeerMessage.h"
 
-#include "link/ProtocolNames.h"
 #include "platform/SystemLog.h"
+#include "protocol/ProtocolNames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -24,7 +24,7 @@
 //   - In a list of texts or records, an element of the wrong type is skipped
 //     (and reported); the others are kept.
 
-#include "core/TextEnum.h"
+#include "protocol/TextEnum.h"
 
 #include <QHash>
 #include <QJsonArray>

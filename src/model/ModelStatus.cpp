@@ -1,7 +1,7 @@
 #include "model/ModelStatus.h"
 
-#include "core/Enumerations.h"
 #include "model/NetworkModel.h"
+#include "protocol/Enumerations.h"
 
 ModelStatus::ModelStatus(const NetworkModel &model)
 {

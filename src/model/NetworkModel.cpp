@@ -1,6 +1,6 @@
 #include "model/NetworkModel.h"
 
-#include "core/AppContext.h"
+#include "platform/LogSink.h"
 #include "platform/SystemLog.h"
 
 #include <QJsonArray>
@@ -39,22 +39,24 @@ QString jsonTypeName(const QJsonValue &value)
     return QStringLiteral("nothing");
 }
 
-void reportSkipped(const QString &line)
+void reportSkipped(const QString &line, LogSink *log)
 {
     SystemLog::write(line);
-    AppContext::log(line);
+    if (log)
+        log->log(line);
 }
 
 // Reads an object of records keyed by id. Entries whose value is not an
 // object are skipped one by one; a value that is not an object at all is
 // skipped whole.
 template <typename R>
-RecordMap<R> readRecords(const QJsonValue &value, const QString &key)
+RecordMap<R> readRecords(const QJsonValue &value, const QString &key, LogSink *log)
 {
     RecordMap<R> records;
     if (!value.isObject()) {
         reportSkipped(QStringLiteral("NetworkModel:: skipped \"%1\": %2 in place of an object of records")
-                          .arg(key, jsonTypeName(value)));
+                          .arg(key, jsonTypeName(value)),
+                      log);
         return records;
     }
     const QJsonObject object = value.toObject();
@@ -63,7 +65,8 @@ RecordMap<R> readRecords(const QJsonValue &value, const QString &key)
         const QJsonValue entry = it.value();
         if (!entry.isObject()) {
             reportSkipped(QStringLiteral("NetworkModel:: skipped %1 of \"%2\": %3 in place of an object")
-                              .arg(quotedId(it.key()), key, jsonTypeName(entry)));
+                              .arg(quotedId(it.key()), key, jsonTypeName(entry)),
+                          log);
             continue;
         }
         records.insert(it.key(), MappedObject::make<R>(entry.toObject()));
@@ -99,6 +102,25 @@ NetworkModel::NetworkModel()
 {
 }
 
+NetworkModel::NetworkModel(LogSink *log)
+    : NetworkModel()
+{
+    m_log = log;
+}
+
+std::shared_ptr<NetworkModel> NetworkModel::fromJson(const QJsonObject &json, LogSink *log)
+{
+    auto model = std::make_shared<NetworkModel>(log);
+    model->fill(json);
+    return model;
+}
+
+void NetworkModel::log(const QString &line) const
+{
+    if (m_log)
+        m_log->log(line);
+}
+
 QString NetworkModel::formatIdList(const QStringList &ids)
 {
     QString text = QStringLiteral("[");
@@ -119,21 +141,21 @@ void NetworkModel::setValueForUndefinedKey(const QJsonValue &value, const QStrin
         if (value.isUndefined() || value.isNull())
             return;
         if (key == QLatin1String("brokers")) {
-            RecordMap<Broker> read = readRecords<Broker>(value, key);
+            RecordMap<Broker> read = readRecords<Broker>(value, key, m_log);
             // The dictionary comes into being with its first broker.
             if (!read.isEmpty())
                 brokers = std::move(read);
         } else if (key == QLatin1String("zans")) {
-            zans = readRecords<ZAN>(value, key);
+            zans = readRecords<ZAN>(value, key, m_log);
         } else {
-            peers = readRecords<Peer>(value, key);
+            peers = readRecords<Peer>(value, key, m_log);
         }
         return;
     }
     const QString line = QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"") + key
         + QStringLiteral("\"\n");
     StandardOutput::write(line);
-    AppContext::log(line);
+    log(line);
 }
 
 void NetworkModel::writeExtraJson(QJsonObject &json) const
@@ -202,7 +224,7 @@ void NetworkModel::merge(const NetworkModel &change)
     }
 
     // 3. Each missing broker goes, with its ZANs and their peers.
-    AppContext::log(QStringLiteral("missing brokers ") + formatIdList(missingBrokers));
+    log(QStringLiteral("missing brokers ") + formatIdList(missingBrokers));
     QStringList removedZans;
     QStringList collectedPeers;
     for (const QString &id : missingBrokers) {
@@ -246,14 +268,14 @@ void NetworkModel::merge(const NetworkModel &change)
                 }
                 kept->merge(*received);
             } else {
-                AppContext::log(QStringLiteral("Model adding broker ") + it.key());
+                log(QStringLiteral("Model adding broker ") + it.key());
                 brokers->insert(it.key(), received);
             }
         }
     }
 
     // 6. The ZANs that went.
-    AppContext::log(QStringLiteral("missing zans ") + formatIdList(removedZans));
+    log(QStringLiteral("missing zans ") + formatIdList(removedZans));
     for (const QString &zanId : removedZans)
         zans.remove(zanId);
 
@@ -277,7 +299,7 @@ void NetworkModel::merge(const NetworkModel &change)
             }
             kept->merge(*received);
         } else {
-            AppContext::log(QStringLiteral("Model adding ZAN ") + it.key());
+            log(QStringLiteral("Model adding ZAN ") + it.key());
             zans.insert(it.key(), received);
         }
     }
@@ -291,12 +313,12 @@ void NetworkModel::merge(const NetworkModel &change)
         if (kept) {
             kept->merge(*received);
         } else {
-            AppContext::log(QStringLiteral("Model adding peer ") + it.key());
+            log(QStringLiteral("Model adding peer ") + it.key());
             peers.insert(it.key(), received);
         }
     }
 
     // 9. The collected peers that no ZAN lists any more.
     const QStringList removedPeers = removeUnlistedPeers(collectedPeers);
-    AppContext::log(QStringLiteral("missing peers ") + formatIdList(removedPeers));
+    log(QStringLiteral("missing peers ") + formatIdList(removedPeers));
 }

@@ -24,11 +24,17 @@ using RecordMap = QHash<QString, std::shared_ptr<R>>;
 
 using InviteList = QList<std::shared_ptr<Invite>>;
 
+class LogSink;
+
 class NetworkModel : public MappedObject
 {
     ZAN_MAPPED_OBJECT(NetworkModel)
 public:
     NetworkModel();
+    // A model that writes its merge and reading lines to `log` (may be null).
+    explicit NetworkModel(LogSink *log);
+    // A change read from the agent's JSON, reporting to `log`.
+    static std::shared_ptr<NetworkModel> fromJson(const QJsonObject &json, LogSink *log);
 
     // Absent until a change brings at least one broker.
     std::optional<RecordMap<Broker>> brokers;
@@ -57,4 +63,7 @@ protected:
 private:
     void collectPeersOfZan(const QString &zanId, QStringList &collected) const;
     QStringList removeUnlistedPeers(const QStringList &collected);
+    void log(const QString &line) const;
+
+    LogSink *m_log = nullptr;
 };

@@ -3,10 +3,10 @@
 // with its menu bar. Usage: shell_screens <folder>   (under xvfb-run -a)
 
 #include "app/AppDelegate.h"
-#include "app/AppImages.h"
 #include "app/AppMenuBar.h"
 #include "app/MainWindowController.h"
 #include "app/StatusItem.h"
+#include "widgets/AppImages.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,19 +5,20 @@
 
 #include "FakeAgent.h"
 
-#include "app/Alert.h"
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
 #include "app/StatusItem.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
+#include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
+#include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
-#include "texts/LocalisedStrings.h"
+#include "widgets/Alert.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,17 +2,17 @@
 // single-instance guard, the tray item and the images, the window list, the
 // main window and its menus.
 
-#include "app/Alert.h"
 #include "app/AppDelegate.h"
-#include "app/AppImages.h"
 #include "app/AppMenuBar.h"
 #include "app/AppWindows.h"
 #include "app/MainWindowController.h"
 #include "app/SingleInstance.h"
 #include "app/StatusItem.h"
 #include "core/AppNotifications.h"
+#include "core/texts/Translations.h"
 #include "platform/NotificationCenter.h"
-#include "texts/Translations.h"
+#include "widgets/Alert.h"
+#include "widgets/AppImages.h"
 
 #include <QAbstractButton>
 #include <QApplication>

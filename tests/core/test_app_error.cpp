@@ -4,7 +4,7 @@
 
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
-#include "texts/LocalisedStrings.h"
+#include "core/texts/LocalisedStrings.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 
 #include "ModelTestSupport.h"
 
-#include "core/Locale.h"
 #include "core/PeerDataManager.h"
+#include "core/texts/Locale.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
 

@@ -94,6 +94,7 @@ void TestUpdateChecker::requestsGoToTheAgentWithTheInstallationId()
     AppContext context;
     context.setAppID(QStringLiteral("8C3F2A8E-0000-4000-8000-00000000ABCD"));
     PeerClient client(QStringLiteral("127.0.0.1"), agent.port(), nullptr);
+    client.setAppID(context.appID());
     context.setPeerClient(&client);
     client.connect();
     QVERIFY(agent.waitForLines(1));

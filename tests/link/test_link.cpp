@@ -5,9 +5,7 @@
 #include "FakeAgent.h"
 #include "TestJson.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
-#include "core/Enumerations.h"
 #include "core/Logger.h"
 #include "link/PeerClient.h"
 #include "link/PeerMessage.h"
@@ -16,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
+#include "protocol/Enumerations.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -225,7 +224,7 @@ private:
     QString logText() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppContext> m_context;
+    const QString m_appID = QStringLiteral("0F6C3A2E-1111-2222-3333-444455556666");
     std::unique_ptr<Logger> m_logger;
     std::unique_ptr<FakeAgent> m_agent;
     std::unique_ptr<PeerClient> m_client;
@@ -238,13 +237,11 @@ private:
 void TestLink::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_context = std::make_unique<AppContext>();
-    m_context->setAppID(QStringLiteral("0F6C3A2E-1111-2222-3333-444455556666"));
     m_logger = std::make_unique<Logger>(m_dir->filePath(QStringLiteral("log/test.log")));
-    m_context->setLogger(m_logger.get());
     m_agent = std::make_unique<FakeAgent>();
     QVERIFY(m_agent->listen());
     m_client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), m_agent->port(), m_logger.get());
+    m_client->setAppID(m_appID);
     m_events = std::make_unique<LinkEvents>(m_client.get());
     m_inbound = Inbound();
     m_inbound.install(*m_client);
@@ -259,9 +256,7 @@ void TestLink::cleanup()
     m_client.reset();
     m_events.reset();
     m_agent.reset();
-    m_context->setLogger(nullptr);
     m_logger.reset();
-    m_context.reset();
     SystemLog::setSink(nullptr);
     StandardOutput::setSink(nullptr);
 }
@@ -338,7 +333,7 @@ void TestLink::idsCountFromHundredAndSkipVersion()
     const auto sent = m_agent->commands();
     QCOMPARE(sent.at(0).value(QStringLiteral("id")).toString(), QStringLiteral("100"));
     QCOMPARE(sent.at(1).value(QStringLiteral("name")).toString(), QStringLiteral("version"));
-    QCOMPARE(sent.at(1).value(QStringLiteral("id")).toString(), m_context->appID());
+    QCOMPARE(sent.at(1).value(QStringLiteral("id")).toString(), m_appID);
     QCOMPARE(sent.at(1).value(QStringLiteral("details")).toObject(), QJsonObject());
     QCOMPARE(sent.at(2).value(QStringLiteral("id")).toString(), QStringLiteral("101"));
 }

@@ -2,9 +2,9 @@
 
 #include "TestJson.h"
 
-#include "core/Enumerations.h"
 #include "model/MappedObject.h"
 #include "model/NetworkRecords.h"
+#include "protocol/Enumerations.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -29,11 +29,6 @@ QStringList keysOf(const auto &map)
     return sorted(map.keys());
 }
 
-std::shared_ptr<NetworkModel> modelFrom(const char *text)
-{
-    return MappedObject::make<NetworkModel>(json(text));
-}
-
 } // namespace
 
 class TestNetworkModel : public QObject
@@ -71,6 +66,11 @@ private slots:
     void idListFormat();
 
 private:
+    std::shared_ptr<NetworkModel> modelFrom(const char *text) const
+    {
+        return NetworkModel::fromJson(json(text), m_log->logger.get());
+    }
+
     std::unique_ptr<LoggedContext> m_log;
     QStringList m_stdout;
 };
@@ -199,7 +199,7 @@ void TestNetworkModel::modelStatusSummarises_data()
 void TestNetworkModel::modelStatusSummarises()
 {
     QFETCH(QString, model);
-    const auto m = MappedObject::make<NetworkModel>(QJsonDocument::fromJson(model.toUtf8()).object());
+    const auto m = NetworkModel::fromJson(QJsonDocument::fromJson(model.toUtf8()).object(), m_log->logger.get());
     const ModelStatus status(*m);
     QTEST(status.peerStatus(), "peerStatus");
     QTEST(status.networkStatus(), "networkStatus");
@@ -234,7 +234,7 @@ void TestNetworkModel::emptyBrokersObjectLeavesBrokersAbsent()
 {
     const auto change = modelFrom("{'brokers':{},'zans':{}}");
     QVERIFY(!change->brokers.has_value());
-    NetworkModel kept;
+    NetworkModel kept(m_log->logger.get());
     kept.merge(*change);
     QVERIFY(!kept.brokers.has_value());
     QVERIFY(kept.global);
@@ -275,7 +275,7 @@ void TestNetworkModel::wrongKindsAreSkippedEntryByEntry()
     QFETCH(QStringList, zans);
     QFETCH(QStringList, peers);
     QFETCH(int, skipLines);
-    const auto m = MappedObject::make<NetworkModel>(QJsonDocument::fromJson(details.toUtf8()).object());
+    const auto m = NetworkModel::fromJson(QJsonDocument::fromJson(details.toUtf8()).object(), m_log->logger.get());
     QCOMPARE(keysOf(m->zans), zans);
     QCOMPARE(keysOf(m->peers), peers);
     QCOMPARE(m_log->entriesStartingWith(QStringLiteral("NetworkModel:: skipped")).size(), skipLines);
@@ -384,10 +384,10 @@ void TestNetworkModel::mergeRemovalRules()
     QFETCH(QStringList, peers);
     QFETCH(QStringList, missing);
 
-    NetworkModel model;
-    model.merge(*MappedObject::make<NetworkModel>(QJsonDocument::fromJson(kept.toUtf8()).object()));
+    NetworkModel model(m_log->logger.get());
+    model.merge(*NetworkModel::fromJson(QJsonDocument::fromJson(kept.toUtf8()).object(), m_log->logger.get()));
     m_log->clear();
-    model.merge(*MappedObject::make<NetworkModel>(QJsonDocument::fromJson(change.toUtf8()).object()));
+    model.merge(*NetworkModel::fromJson(QJsonDocument::fromJson(change.toUtf8()).object(), m_log->logger.get()));
 
     QCOMPARE(model.brokers ? keysOf(*model.brokers) : QStringList(), brokers);
     QCOMPARE(keysOf(model.zans), zans);
@@ -397,7 +397,7 @@ void TestNetworkModel::mergeRemovalRules()
 
 void TestNetworkModel::mergeLogsAddedRecords()
 {
-    NetworkModel model;
+    NetworkModel model(m_log->logger.get());
     model.merge(*modelFrom("{'brokers':{'b1':{}},'zans':{'z1':{}},'peers':{'p1':{}}}"));
     QCOMPARE(m_log->entries(), (list({"missing brokers []", "Model adding broker b1", "missing zans []",
                                             "Model adding ZAN z1", "Model adding peer p1", "missing peers []"})));
@@ -409,7 +409,7 @@ void TestNetworkModel::mergeLogsAddedRecords()
 
 void TestNetworkModel::mergeChangesKeptRecordsInPlace()
 {
-    NetworkModel model;
+    NetworkModel model(m_log->logger.get());
     model.merge(*modelFrom("{'zans':{'z1':{'peers':['p1'],'domain':'a'}},'peers':{'p1':{'name':'old'}},"
                            "'global':{'status':'on'}}"));
     const std::shared_ptr<Peer> heldPeer = model.peers.value(QStringLiteral("p1"));
@@ -439,9 +439,9 @@ void TestNetworkModel::mergeReplacesInviteList()
 {
     QFETCH(QString, change);
     QFETCH(int, invites);
-    NetworkModel model;
+    NetworkModel model(m_log->logger.get());
     model.merge(*modelFrom("{'invites':[{'status':'pending'},{'status':'pending'}]}"));
-    model.merge(*MappedObject::make<NetworkModel>(QJsonDocument::fromJson(change.toUtf8()).object()));
+    model.merge(*NetworkModel::fromJson(QJsonDocument::fromJson(change.toUtf8()).object(), m_log->logger.get()));
     QCOMPARE(model.invites ? int(model.invites->size()) : -1, invites);
 }
 
@@ -449,7 +449,7 @@ void TestNetworkModel::malformedChangeStillMergesTheRest()
 {
     QStringList diagnostics;
     MappedObject::setDiagnosticHandler([&](const QString &line) { diagnostics << line; });
-    NetworkModel model;
+    NetworkModel model(m_log->logger.get());
     model.merge(*modelFrom("{'global':{'status':'on','machineName':'m'},'zans':{'z1':{'peers':['p1']}},"
                            "'peers':{'p1':{'name':'n'}}}"));
     model.merge(*modelFrom("{'global':{'status':7,'machineName':'m2','brokers':'b'},"

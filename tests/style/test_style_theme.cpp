@@ -1,8 +1,8 @@
 // The interface's colours, fonts and paragraph style.
 
-#include "style/AppColours.h"
-#include "style/AppFonts.h"
-#include "style/ParagraphStyles.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+#include "widgets/style/ParagraphStyles.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 // Text measuring, the frame text, the debugging borders and the plain label.
 
-#include "style/TextField.h"
-#include "style/TextMeasure.h"
-#include "style/ViewDebug.h"
+#include "widgets/style/TextField.h"
+#include "widgets/style/TextMeasure.h"
+#include "widgets/style/ViewDebug.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

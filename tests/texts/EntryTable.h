@@ -2,7 +2,7 @@
 // Every entry of LocalisedStrings with the id it is looked up by, and every
 // alias with the entry whose text it gives.
 
-#include "texts/LocalisedStrings.h"
+#include "core/texts/LocalisedStrings.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 
 #include "TsCatalogue.h"
 
-#include "texts/LocalisedStrings.h"
-#include "texts/Translations.h"
+#include "core/texts/LocalisedStrings.h"
+#include "core/texts/Translations.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "EntryTable.h"
 
-#include "texts/LocalisedStrings.h"
-#include "texts/Translations.h"
+#include "core/texts/LocalisedStrings.h"
+#include "core/texts/Translations.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "AgentSim.h"
 
-#include "core/Enumerations.h"
-#include "link/ProtocolNames.h"
+#include "protocol/Enumerations.h"
+#include "protocol/ProtocolNames.h"
 
 #include <QDateTime>
 #include <QScopeGuard>

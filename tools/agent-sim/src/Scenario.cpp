@@ -1,7 +1,7 @@
 #include "Scenario.h"
 
 #include "SimWire.h"
-#include "core/Enumerations.h"
+#include "protocol/Enumerations.h"
 
 #include <QFile>
 #include <QJsonDocument>

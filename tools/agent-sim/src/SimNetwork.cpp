@@ -1,7 +1,7 @@
 #include "SimNetwork.h"
 
 #include "SimWire.h"
-#include "core/Enumerations.h"
+#include "protocol/Enumerations.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "style/TextMeasure.h"
+#include "widgets/style/TextMeasure.h"
 
 #include <QStringList>
 #include <QTextLayout>

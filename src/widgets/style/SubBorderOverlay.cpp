@@ -1,6 +1,6 @@
-#include "style/SubBorderOverlay.h"
+#include "widgets/style/SubBorderOverlay.h"
 
-#include "style/ViewDebug.h"
+#include "widgets/style/ViewDebug.h"
 
 #include <QEvent>
 #include <QPainter>

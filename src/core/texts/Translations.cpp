@@ -1,6 +1,6 @@
-#include "texts/Translations.h"
+#include "core/texts/Translations.h"
 
-#include "core/Locale.h"
+#include "core/texts/Locale.h"
 #include "platform/SystemLog.h"
 
 #include <QCoreApplication>

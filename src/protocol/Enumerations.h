@@ -2,7 +2,7 @@
 // Status words, connection types and the enumerations over the agent's text
 // codes. Status words stay text and are compared literally.
 
-#include "core/TextEnum.h"
+#include "protocol/TextEnum.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "style/TextField.h"
+#include "widgets/style/TextField.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "app/AppImages.h"
+#include "widgets/AppImages.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "core/Locale.h"
+#include "core/texts/Locale.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>

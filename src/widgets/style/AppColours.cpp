@@ -1,4 +1,4 @@
-#include "style/AppColours.h"
+#include "widgets/style/AppColours.h"
 
 namespace {
 

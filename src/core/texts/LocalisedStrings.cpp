@@ -1,4 +1,4 @@
-#include "texts/LocalisedStrings.h"
+#include "core/texts/LocalisedStrings.h"
 
 // Every keyed entry below carries its translator comment (//:) and its English
 // text (//%) for lupdate. The id is looked up once, when the entry is first

@@ -1,4 +1,4 @@
-#include "style/AppFonts.h"
+#include "widgets/style/AppFonts.h"
 
 #include <QGuiApplication>
 

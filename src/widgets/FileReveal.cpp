@@ -1,4 +1,4 @@
-#include "app/FileReveal.h"
+#include "widgets/FileReveal.h"
 
 #include "platform/SystemLog.h"
 

@@ -1,4 +1,4 @@
-#include "style/ParagraphStyles.h"
+#include "widgets/style/ParagraphStyles.h"
 
 namespace ParagraphStyles {
 

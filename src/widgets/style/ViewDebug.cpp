@@ -1,6 +1,6 @@
-#include "style/ViewDebug.h"
+#include "widgets/style/ViewDebug.h"
 
-#include "style/SubBorderOverlay.h"
+#include "widgets/style/SubBorderOverlay.h"
 
 #include <QLocale>
 #include <QWidget>

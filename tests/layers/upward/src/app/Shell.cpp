@@ -1,0 +1,3 @@
+#include "app/Shell.h"
+#include "screens/Scenes.h"
+#include "core/AppContext.h"

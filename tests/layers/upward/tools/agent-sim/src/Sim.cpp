@@ -1,0 +1,3 @@
+#include "Sim.h"
+#include "protocol/ProtocolNames.h"
+#  include "link/PeerClient.h"
