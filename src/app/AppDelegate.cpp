@@ -26,8 +26,6 @@ namespace {
 
 const QString appIDKey = QStringLiteral("appID");
 const QString sideMenuNameKey = QStringLiteral("name");
-const QString sideMenuJoin = QStringLiteral("JoinZan");
-const QString sideMenuClose = QStringLiteral("CloseApp");
 
 QString userInfoDescription(const QVariantMap &userInfo)
 {
@@ -435,7 +433,7 @@ void AppDelegate::gotSideMenuEvent(const Notification &notification)
         return;
     SystemLog::write(QStringLiteral("Home:: got sidemenu click ") + userInfoDescription(notification.userInfo));
     const QVariant name = notification.userInfo.value(sideMenuNameKey);
-    if (name.typeId() == QMetaType::QString && name.toString() == sideMenuClose)
+    if (name.typeId() == QMetaType::QString && name.toString() == SideMenuEvent::CloseApp)
         MainQueue::async([this] { quitCheck(); }, this);
 }
 
@@ -472,7 +470,7 @@ void AppDelegate::joinZAN()
     if (!m_newZANAllowed)
         return;
     NotificationCenter::defaultCenter().post(AppNotifications::SideMenuOptionClick, this,
-                                             QVariantMap{{sideMenuNameKey, sideMenuJoin}});
+                                             QVariantMap{{sideMenuNameKey, SideMenuEvent::JoinZan}});
 }
 
 void AppDelegate::secretDebug()

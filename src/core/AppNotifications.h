@@ -24,3 +24,10 @@ inline const QString ServicesConnected = QStringLiteral("PeerServicesConnected")
 inline const QString ServiceModelChanged = QStringLiteral("ServiceModelChanged");
 inline const QString ServiceReceivedChatTextEvent = QStringLiteral("ServiceReceivedChatTextEvent");
 } // namespace AppNotifications
+
+// The "name" in the user info of "sideMenuEvent". AboutApp is never posted.
+namespace SideMenuEvent {
+inline const QString JoinZan = QStringLiteral("JoinZan");
+inline const QString CloseApp = QStringLiteral("CloseApp");
+inline const QString AboutApp = QStringLiteral("AboutApp");
+} // namespace SideMenuEvent

@@ -15,28 +15,24 @@ inline const QString fail = QStringLiteral("fail");
 inline const QString shuttingDown = QStringLiteral("shutting_down");
 } // namespace GeneralStatus
 
-namespace ConnectionType {
-inline const QString direct = QStringLiteral("Direct");
-inline const QString indirect = QStringLiteral("Indirect");
-} // namespace ConnectionType
-
+// A peer's "connection_type".
 namespace PeerConnectionType {
 inline const QString direct = QStringLiteral("Direct");
 inline const QString indirect = QStringLiteral("Indirect");
 inline const QString local = QStringLiteral("Local");
 } // namespace PeerConnectionType
 
+// The connection types that the peer rows tell apart: the same words.
+namespace ConnectionType {
+using PeerConnectionType::direct;
+using PeerConnectionType::indirect;
+} // namespace ConnectionType
+
 namespace InviteStatus {
 inline const QString pending = QStringLiteral("pending");
 inline const QString ok = QStringLiteral("connected");
 inline const QString fail = QStringLiteral("fail");
 } // namespace InviteStatus
-
-namespace SideMenuEvent {
-inline const QString JoinZan = QStringLiteral("JoinZan");
-inline const QString CloseApp = QStringLiteral("CloseApp");
-inline const QString AboutApp = QStringLiteral("AboutApp");
-} // namespace SideMenuEvent
 
 enum class UserNotificationType { FileTransfer, ChatCalling };
 

@@ -1,5 +1,6 @@
 #include "AgentSim.h"
 
+#include "protocol/AgentErrorCodes.h"
 #include "protocol/Enumerations.h"
 #include "protocol/ProtocolNames.h"
 
@@ -39,23 +40,8 @@ QString chatStatus(ChatStatus status) { return ChatStatusText.text(status); }
 QString fileStatus(FileTransferStatus status) { return FileTransferStatusText.text(status); }
 QString hangupReason(ChatHangupReason reason) { return ChatHangupReasonText.text(reason); }
 
-// Transfer error codes as the agent reports them.
-namespace TransferError {
-const QString none = u"0"_s;
-const QString missing = u"1"_s;
-const QString folder = u"2"_s;
-const QString exists = u"3"_s;
-const QString wrongSize = u"4"_s;
-const QString system = u"5"_s;
-const QString unreadable = u"6"_s;
-const QString unwritable = u"7"_s;
-} // namespace TransferError
-
-// Service-connect error codes.
-namespace ConnectError {
-const QString failed = u"1"_s;
-const QString notActive = u"3"_s;
-} // namespace ConnectError
+QString transferError(FileTransferError error) { return FileTransferErrorText.text(error); }
+QString connectError(ServiceConnectError error) { return ServiceConnectErrorText.text(error); }
 
 bool isRunning(const QString &status)
 {
@@ -66,19 +52,17 @@ bool isRunning(const QString &status)
 // Invite links whose host starts with one of these words fail with the code.
 struct InviteFailure {
     const char16_t *hostWord;
-    const char16_t *code;
+    const QString *code;
     const char16_t *message;
 };
 constexpr InviteFailure inviteFailures[] = {
-    {u"fetch-fail", u"1", u"could not fetch the invite"},
-    {u"conflict", u"3", u"this machine is already a member of the ZAN"},
-    {u"bad-enrolment", u"4", u"the invite's enrolment is not valid"},
-    {u"untrusted", u"5", u"the broker's certificate is not trusted"},
-    {u"expired", u"6", u"the broker's certificate has expired"},
-    {u"self-signed", u"7", u"the broker's certificate is self-signed"},
+    {u"fetch-fail", &InviteErrorCode::inviteErrorFetchFailed, u"could not fetch the invite"},
+    {u"conflict", &InviteErrorCode::inviteErrorConflict, u"this machine is already a member of the ZAN"},
+    {u"bad-enrolment", &InviteErrorCode::inviteErrorInvalidEnrolment, u"the invite's enrolment is not valid"},
+    {u"untrusted", &InviteErrorCode::inviteErrorInvalidCertificate, u"the broker's certificate is not trusted"},
+    {u"expired", &InviteErrorCode::inviteErrorExpiredCertificate, u"the broker's certificate has expired"},
+    {u"self-signed", &InviteErrorCode::inviteErrorSelfSignedCertificate, u"the broker's certificate is self-signed"},
 };
-const QString certificateExpiredCode = u"6"_s;
-const QString certificateSelfSignedCode = u"7"_s;
 
 QString capitalised(QString word)
 {
@@ -399,12 +383,12 @@ AgentSim::InviteOutcome AgentSim::inviteOutcome(const QString &link, bool ignore
     const QString host = url.host().toLower();
     if (!url.isValid() || host.isEmpty()
         || (scheme != u"https"_s && scheme != u"http"_s && scheme != u"zan"_s)) {
-        outcome.errorCode = u"4"_s;
+        outcome.errorCode = InviteErrorCode::inviteErrorInvalidEnrolment;
         outcome.message = u"the invite link is not understood"_s;
         return outcome;
     }
     if (!isPoweredOn()) {
-        outcome.errorCode = u"1"_s;
+        outcome.errorCode = InviteErrorCode::inviteErrorFetchFailed;
         outcome.message = u"the agent is off"_s;
         return outcome;
     }
@@ -412,11 +396,13 @@ AgentSim::InviteOutcome AgentSim::inviteOutcome(const QString &link, bool ignore
         const QString word = QString::fromUtf16(failure.hostWord);
         if (host != word && !host.startsWith(word + u'.'))
             continue;
-        const QString code = QString::fromUtf16(failure.code);
-        const bool certificate = code == certificateExpiredCode || code == certificateSelfSignedCode;
+        const QString &code = *failure.code;
+        const bool certificate = code == InviteErrorCode::inviteErrorExpiredCertificate
+            || code == InviteErrorCode::inviteErrorSelfSignedCertificate;
         if (certificate) {
-            outcome.validity = CertificateValidityText.text(
-                code == certificateExpiredCode ? CertificateValidity::expired : CertificateValidity::selfSigned);
+            outcome.validity = CertificateValidityText.text(code == InviteErrorCode::inviteErrorExpiredCertificate
+                                                                ? CertificateValidity::expired
+                                                                : CertificateValidity::selfSigned);
             if (ignoreWarning)
                 break;  // joins anyway
         } else {
@@ -428,7 +414,7 @@ AgentSim::InviteOutcome AgentSim::inviteOutcome(const QString &link, bool ignore
         return outcome;
     }
     if (m_joinedLinks.contains(url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString())) {
-        outcome.errorCode = u"3"_s;
+        outcome.errorCode = InviteErrorCode::inviteErrorConflict;
         outcome.message = u"this machine is already a member of the ZAN"_s;
     }
     return outcome;
@@ -469,7 +455,7 @@ void AgentSim::onInvite(const QJsonObject &details)
                 QJsonObject invite = m_network.invites.isEmpty() ? QJsonObject() : m_network.invites.at(0).toObject();
                 invite.insert(u"id"_s, u"inv-%1"_s.arg(m_inviteCount));
                 invite.insert(u"status"_s, InviteStatus::ok);
-                invite.insert(u"errorCode"_s, u"0"_s);
+                invite.insert(u"errorCode"_s, InviteErrorCode::inviteErrorOk);
                 invite.insert(u"brokerCertificateValidity"_s, outcome.validity);
                 m_network.invites = QJsonArray{invite};
             }
@@ -512,8 +498,8 @@ QString AgentSim::joinZan(const QString &link, const QString &validity, ModelCha
 
     QString brokerId;
     for (auto it = m_network.brokers.cbegin(); it != m_network.brokers.cend(); ++it) {
-        const QString code = textOf(it.value(), u"errorCode"_s, u"0"_s);
-        if (code == u"0"_s) {
+        const QString code = textOf(it.value(), u"errorCode"_s, BrokerErrorCode::ok);
+        if (code == BrokerErrorCode::ok) {
             brokerId = it.key();
             break;
         }
@@ -526,7 +512,7 @@ QString AgentSim::joinZan(const QString &link, const QString &validity, ModelCha
                                         {u"endpoint"_s, url.host() + u":443"_s},
                                         {u"brokerStatus"_s, GeneralStatus::connected},
                                         {u"brokerCertificateValidity"_s, validity},
-                                        {u"errorCode"_s, u"0"_s},
+                                        {u"errorCode"_s, BrokerErrorCode::ok},
                                         {u"errorMessage"_s, u""_s}},
                             change);
     }
@@ -541,7 +527,7 @@ QString AgentSim::joinZan(const QString &link, const QString &validity, ModelCha
                                  {u"macAddress"_s, u"02:5a:%1:00:00:02"_s.arg(net, 2, 16, QChar(u'0'))},
                                  {u"gateway"_s, u"10.%1.0.1"_s.arg(net)},
                                  {u"domainStatus"_s, u"resolving"_s},
-                                 {u"errorCode"_s, u"0"_s},
+                                 {u"errorCode"_s, ZANErrorCode::ok},
                                  {u"errorMessage"_s, u""_s},
                                  {u"waitingApproval"_s, u"false"_s}},
                      change);
@@ -752,7 +738,7 @@ void AgentSim::stopAllServices(const QString &why)
     for (auto &[peerId, peerSession] : m_sessions) {
         for (auto &transfer : peerSession.transfers) {
             if (isRunning(transfer->status)) {
-                failTransfer(*transfer, TransferError::system, why);
+                failTransfer(*transfer, transferError(FileTransferError::systemError), why);
                 touched.insert(peerId);
             }
         }
@@ -846,9 +832,9 @@ void AgentSim::onServiceConnect(const QJsonObject &details)
     log(u"← service-connect %1 (%2)"_s.arg(address.left(60), peerId.isEmpty() ? u"unknown"_s : m_network.peerName(peerId)));
     QString errorCode;
     if (peerId.isEmpty() || !m_network.isPeerOnline(peerId))
-        errorCode = ConnectError::failed;
+        errorCode = connectError(ServiceConnectError::failedToConnect);
     else if (!servicesRunning())
-        errorCode = ConnectError::notActive;
+        errorCode = connectError(ServiceConnectError::servicesNotActive);
     else
         errorCode = profile(peerId).serviceError;
     later(m_scenario.timing.serviceConnectMs, [this, address, peerId, errorCode] {
@@ -1204,21 +1190,21 @@ void AgentSim::onFileCommand(const QString &peerId, const QString &command, cons
         transfer->path = path;
         transfer->filename = QFileInfo(path).fileName();
         transfer->status = fileStatus(FileTransferStatus::waiting);
-        transfer->errorCode = TransferError::none;
+        transfer->errorCode = transferError(FileTransferError::none);
         connectServices(peerId);
         log(u"sending %1 to %2 as %3"_s.arg(transfer->filename.isEmpty() ? u"(no file)"_s : transfer->filename,
                                            m_network.peerName(peerId), transfer->id));
         const QFileInfo info(path);
         if (path.isEmpty() || !info.exists()) {
-            failTransfer(*transfer, TransferError::missing, u"no such file"_s);
+            failTransfer(*transfer, transferError(FileTransferError::fileDoesNoteExist), u"no such file"_s);
         } else if (info.isDir()) {
-            failTransfer(*transfer, TransferError::folder, u"folders are not sent"_s);
+            failTransfer(*transfer, transferError(FileTransferError::folderNotImplemented), u"folders are not sent"_s);
         } else if (!peerProfile.offers(fileService()) || !m_network.isPeerOnline(peerId)) {
-            failTransfer(*transfer, TransferError::system, u"the peer takes no files"_s);
+            failTransfer(*transfer, transferError(FileTransferError::systemError), u"the peer takes no files"_s);
         } else {
             auto reader = std::make_unique<QFile>(path);
             if (!info.isFile() || !reader->open(QIODevice::ReadOnly)) {
-                failTransfer(*transfer, TransferError::unreadable, u"cannot read the file"_s);
+                failTransfer(*transfer, transferError(FileTransferError::fileNotReadable), u"cannot read the file"_s);
             } else {
                 transfer->total = reader->size();
                 transfer->reader = std::move(reader);
@@ -1274,23 +1260,23 @@ void AgentSim::onFileCommand(const QString &peerId, const QString &command, cons
         const QFileInfo info(target);
         transfer->path = target;
         if (target.isEmpty() || (!info.exists() && !info.isSymLink())) {
-            failTransfer(*transfer, TransferError::missing, u"the target file does not exist"_s);
+            failTransfer(*transfer, transferError(FileTransferError::fileDoesNoteExist), u"the target file does not exist"_s);
         } else if (info.isSymLink()) {
-            failTransfer(*transfer, TransferError::unwritable, u"the target is a symbolic link"_s);
+            failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), u"the target is a symbolic link"_s);
         } else if (info.isDir()) {
-            failTransfer(*transfer, TransferError::folder, u"the target is a folder"_s);
+            failTransfer(*transfer, transferError(FileTransferError::folderNotImplemented), u"the target is a folder"_s);
         } else if (!info.isFile()) {
-            failTransfer(*transfer, TransferError::unwritable, u"the target is not a regular file"_s);
+            failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), u"the target is not a regular file"_s);
         } else if (info.size() != 0) {
-            failTransfer(*transfer, TransferError::exists, u"the target file is not empty"_s);
+            failTransfer(*transfer, transferError(FileTransferError::fileExists), u"the target file is not empty"_s);
         } else {
             auto writer = std::make_unique<QFile>(target);
             auto reader = std::make_unique<QFile>(transfer->sourcePath);
             if (!writer->open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-                failTransfer(*transfer, TransferError::unwritable, u"cannot write the target file"_s);
+                failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), u"cannot write the target file"_s);
             } else if (!transfer->sourcePath.isEmpty() && !reader->open(QIODevice::ReadOnly)) {
                 writer->close();
-                failTransfer(*transfer, TransferError::system, u"the offered file went away"_s);
+                failTransfer(*transfer, transferError(FileTransferError::systemError), u"the offered file went away"_s);
             } else {
                 log(u"receiving %1 (%2 bytes) into %3"_s.arg(transfer->id).arg(transfer->total).arg(target));
                 transfer->writer = std::move(writer);
@@ -1359,11 +1345,11 @@ void AgentSim::tickTransfers()
             const QByteArray bytes = transfer->reader ? transfer->reader->read(want)
                                                       : madeUpBytes(transfer->done, want);
             if (bytes.size() < want) {
-                failTransfer(*transfer, TransferError::wrongSize, u"the file is shorter than announced"_s);
+                failTransfer(*transfer, transferError(FileTransferError::wrongSize), u"the file is shorter than announced"_s);
                 continue;
             }
             if (transfer->writer && transfer->writer->write(bytes) != bytes.size()) {
-                failTransfer(*transfer, TransferError::unwritable, transfer->writer->errorString());
+                failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), transfer->writer->errorString());
                 continue;
             }
             transfer->done += bytes.size();
@@ -1393,7 +1379,7 @@ QString AgentSim::offerFile(const ControlCommand &command)
     transfer->id = u"ft-%1"_s.arg(++m_transferCount);
     transfer->sending = false;
     transfer->status = fileStatus(FileTransferStatus::waiting);
-    transfer->errorCode = TransferError::none;
+    transfer->errorCode = transferError(FileTransferError::none);
     if (!command.file.isEmpty()) {
         const QFileInfo info(command.file);
         if (!info.isFile() || !info.isReadable())
@@ -1501,8 +1487,8 @@ QString AgentSim::runControl(const ControlCommand &command)
         ModelChange change;
         m_network.setBrokerFields(
             brokerId,
-            QJsonObject{{u"errorCode"_s, error ? command.code : u"0"_s},
-                        {u"errorMessage"_s, error ? (command.code == u"7"_s ? u"minimum client version not met"_s
+            QJsonObject{{u"errorCode"_s, error ? command.code : BrokerErrorCode::ok},
+                        {u"errorMessage"_s, error ? (command.code == BrokerErrorCode::minimumVersionFail ? u"minimum client version not met"_s
                                                                              : u"broker error %1"_s.arg(command.code))
                                                   : u""_s},
                         {u"status"_s, error ? GeneralStatus::fail : GeneralStatus::connected},
@@ -1585,7 +1571,7 @@ QString AgentSim::statusSummary() const
                                                               m_network.globalText(u"network_status"_s));
     for (auto it = m_network.brokers.cbegin(); it != m_network.brokers.cend(); ++it) {
         lines << u"broker %1 (%2) error %3, ZANs %4"_s.arg(it.key(), textOf(it.value(), u"name"_s),
-                                                           textOf(it.value(), u"errorCode"_s, u"0"_s),
+                                                           textOf(it.value(), u"errorCode"_s, BrokerErrorCode::ok),
                                                            textList(it->value(u"zans"_s)).join(u", "_s));
     }
     for (auto it = m_network.zans.cbegin(); it != m_network.zans.cend(); ++it) {
