@@ -1,0 +1,92 @@
+#include "screens/services/ServiceCollectionViewItem.h"
+
+#include "widgets/AppImages.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+QLabel *makeField(QWidget *parent, const QFont &font)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, AppColours::whiteText());
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+ServiceCollectionViewItem::ServiceCollectionViewItem(QWidget *parent)
+    : HoverView(parent)
+{
+    setCornerRadius(4);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(tileWidth, tileHeight);
+    m_icon = new QLabel(this);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleField = makeField(this, AppFonts::appSemiBoldFont(15));
+    m_subTitleField = makeField(this, AppFonts::appFontWithSize(11));
+    m_subTitleField->setWordWrap(true);
+    layoutFields();
+}
+
+void ServiceCollectionViewItem::setServiceTitle(const std::optional<QString> &title)
+{
+    m_serviceTitle = title;
+    m_titleField->setText(title.value_or(QString()));
+    setAccessibleName(title.value_or(QString()));
+}
+
+void ServiceCollectionViewItem::setSubTitle(const std::optional<QString> &subtitle)
+{
+    m_subTitle = subtitle;
+    m_subTitleField->setText(subtitle.value_or(QString()));
+    setAccessibleDescription(subtitle.value_or(QString()));
+}
+
+void ServiceCollectionViewItem::setIconName(const std::optional<QString> &name)
+{
+    m_iconName = name;
+    const QIcon image = name ? AppImages::icon(*name) : QIcon();
+    m_icon->setPixmap(image.isNull() ? QPixmap() : image.pixmap(QSize(iconSide, iconSide), devicePixelRatioF()));
+}
+
+void ServiceCollectionViewItem::resizeEvent(QResizeEvent *event)
+{
+    HoverView::resizeEvent(event);
+    layoutFields();
+}
+
+void ServiceCollectionViewItem::layoutFields()
+{
+    const int w = width();
+    m_icon->setGeometry((w - iconSide) / 2, 16, iconSide, iconSide);
+    m_titleField->setGeometry(6, 88, w - 12, 22);
+    m_subTitleField->setGeometry(8, 112, w - 16, height() - 116);
+}
+
+void ServiceCollectionViewItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    HoverView::mouseReleaseEvent(event);
+}
+
+void ServiceCollectionViewItem::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    HoverView::keyPressEvent(event);
+}
