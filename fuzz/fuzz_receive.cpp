@@ -6,7 +6,6 @@
 // Chinese language setting, bit 2 a join in progress; bits 3 to 7 where the
 // rest is cut in two reads.
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
@@ -75,16 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ScopedManualMainQueue queue;
     QLocale::setDefault((flags & 2) ? QLocale(QLocale::Chinese, QLocale::China) : QLocale::c());
     {
-        AppContext context;
-        context.setDebugSwitch(flags & 1);
-        context.setAppID(QStringLiteral("00000000-0000-4000-8000-000000000000"));
+        const bool debug = flags & 1;
         UpdateChecker checker;
-        context.setUpdateCheck(&checker);
-        PeerDataManager manager;
-        context.setDataManager(&manager);
+        PeerDataManager manager(nullptr, [debug] { return debug; });
+        QObject::connect(&manager, &PeerDataManager::versionCheckNeeded, &checker, &UpdateChecker::TQAVersionCheck);
         PeerClient client(QStringLiteral("127.0.0.1"), 1, nullptr);
-        client.setAppID(context.appID());
-        context.setPeerClient(&client);
+        client.setAppID(QStringLiteral("00000000-0000-4000-8000-000000000000"));
+        checker.setPeerClient(&client);
         client.modelChangeHandler = [&manager](const QJsonObject &change) { manager.clientModelChange(change); };
         client.powerStatusHandler = [&manager](const QString &status) { manager.handlePowerResponse(status); };
         client.checkVersionHandler = [&checker](const QJsonObject &details) {

@@ -8,7 +8,6 @@
 //
 // Usage: bench_model [repetitions]   (best of the repetitions is shown)
 
-#include "core/AppContext.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "link/MessageFramer.h"
@@ -203,9 +202,8 @@ public:
         f.mergeQuiet = best(
             m_repetitions,
             [&] {
-                m_context.setLogger(nullptr);
-                change = MappedObject::make<NetworkModel>(details);
-                kept = std::make_unique<NetworkModel>();
+                change = NetworkModel::fromJson(details, nullptr);
+                kept = std::make_unique<NetworkModel>(nullptr);
             },
             [&] { kept->merge(*change); });
 
@@ -215,7 +213,7 @@ public:
         const auto freshManager = [&] {
             freshLog();
             client.reset();
-            manager = std::make_unique<PeerDataManager>();
+            manager = std::make_unique<PeerDataManager>(m_logger.get());
             client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, nullptr);
             client->modelChangeHandler = [m = manager.get()](const QJsonObject &c) { m->clientModelChange(c); };
         };
@@ -252,23 +250,20 @@ public:
     {
         return best(m_repetitions, [&] { freshLog(); }, [&] {
             for (int i = 0; i < count; ++i)
-                AppContext::log(QStringLiteral("Model adding peer ") + peerId(i));
+                m_logger->log(QStringLiteral("Model adding peer ") + peerId(i));
         });
     }
 
 private:
     void freshLog()
     {
-        m_context.setLogger(nullptr);
         m_logger.reset();
         QFile::remove(m_logPath);
         m_logger = std::make_unique<Logger>(m_logPath);
-        m_context.setLogger(m_logger.get());
     }
 
     QString m_logPath;
     int m_repetitions;
-    AppContext m_context;
     std::unique_ptr<Logger> m_logger;
 };
 

@@ -82,8 +82,11 @@ void AppDelegate::createSharedServices()
         SystemLog::write(line);
         AppContext::log(line);
     });
-    setUpdateCheck(new UpdateChecker(this));
-    setDataManager(new PeerDataManager(this));
+    auto *checker = new UpdateChecker(this);
+    setUpdateCheck(checker);
+    auto *data = new PeerDataManager(logger(), [this] { return debugSwitch(); }, this);
+    setDataManager(data);
+    connect(data, &PeerDataManager::versionCheckNeeded, checker, &UpdateChecker::TQAVersionCheck);
 }
 
 AppDelegate *AppDelegate::shared()
@@ -118,6 +121,7 @@ void AppDelegate::applicationDidFinishLaunching()
     PeerClient *link = createPeerClient();
     link->setAppID(appID());
     setPeerClient(link);
+    updateCheck()->setPeerClient(link);
     installLinkHandlers(*link);
     installServicesHandlers(*link);
     link->connect();

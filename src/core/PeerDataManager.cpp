@@ -1,9 +1,7 @@
 #include "core/PeerDataManager.h"
 
-#include "core/AppContext.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
-#include "core/UpdateChecker.h"
 #include "platform/LogSink.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -11,24 +9,6 @@
 
 namespace {
 
-// The log of the context of the moment, for the models.
-class ContextLog final : public LogSink
-{
-public:
-    void log(const QString &line) override { AppContext::log(line); }
-};
-
-LogSink *contextLog()
-{
-    static ContextLog log;
-    return &log;
-}
-
-bool debugSwitchOn()
-{
-    const AppContext *context = AppContext::current();
-    return context && context->debugSwitch();
-}
 
 void post(const QString &name, QObject *sender)
 {
@@ -41,15 +21,23 @@ const QString PeerDataManager::brokerErrorMarkerId = QStringLiteral("__ZANCONNEC
 const QString PeerDataManager::joinMarkerId = QStringLiteral("__ZANCONNECT_DUMMYJOIN__");
 const QString PeerDataManager::inviteErrorMarkerId = QStringLiteral("__ZANCONNECT_DUMMYINVITE_ERROR__");
 
-PeerDataManager::PeerDataManager(QObject *parent)
+PeerDataManager::PeerDataManager(LogSink *log, std::function<bool()> debugSwitch, QObject *parent)
     : QObject(parent)
-    , m_model(contextLog())
+    , m_log(log)
+    , m_debugSwitch(std::move(debugSwitch))
+    , m_model(log)
 {
     NotificationCenter::defaultCenter().addObserver(AppNotifications::PeerClientJoinZANStarted, this,
                                                     [this](const Notification &) { gotJoinZanStarted(); });
 }
 
 PeerDataManager::~PeerDataManager() = default;
+
+void PeerDataManager::log(const QString &line) const
+{
+    if (m_log)
+        m_log->log(line);
+}
 
 // --- Answers -----------------------------------------------------------------
 
@@ -98,7 +86,7 @@ bool PeerDataManager::isPowerOn() const
 
 void PeerDataManager::clientModelChange(const QJsonObject &change)
 {
-    m_modelChanges.push_back(NetworkModel::fromJson(change, contextLog()));
+    m_modelChanges.push_back(NetworkModel::fromJson(change, m_log));
     processChangeQueue();
 }
 
@@ -111,7 +99,7 @@ void PeerDataManager::processChangeQueue()
         const std::shared_ptr<NetworkModel> change = std::move(m_modelChanges.front());
         m_modelChanges.pop_front();
         processChange(*change);
-        AppContext::log(QStringLiteral("change queue ") + QString::number(m_modelChanges.size()));
+        log(QStringLiteral("change queue ") + QString::number(m_modelChanges.size()));
     }
     m_processing = false;
 }
@@ -120,8 +108,7 @@ void PeerDataManager::processChange(const NetworkModel &change)
 {
     const bool debug = debugSwitchOn();
     if (debug) {
-        AppContext::log(QStringLiteral("\n~~~~~~~~ Change ----\n") + change.description()
-                        + QStringLiteral("\n~~~~~~~~~~~"));
+        log(QStringLiteral("\n~~~~~~~~ Change ----\n") + change.description() + QStringLiteral("\n~~~~~~~~~~~"));
     }
     const std::optional<QString> oldStatus = m_model.global->status;
 
@@ -129,8 +116,8 @@ void PeerDataManager::processChange(const NetworkModel &change)
     updateJoinState();
 
     if (debug) {
-        AppContext::log(QStringLiteral("DataManager;: after merge:\n") + m_model.description()
-                        + QStringLiteral("\n\n-----------------------"));
+        log(QStringLiteral("DataManager;: after merge:\n") + m_model.description()
+            + QStringLiteral("\n\n-----------------------"));
         logPrintStatus();
     }
 
@@ -181,13 +168,9 @@ void PeerDataManager::startVersionChecks()
 {
     // Brokers below the minimum version: the agent says whether an upgrade
     // is available.
-    const AppContext *context = AppContext::current();
-    UpdateChecker *checker = context ? context->updateCheck() : nullptr;
-    if (!checker)
-        return;
     for (const auto &broker : getBrokers()) {
         if (broker->errorCode == BrokerErrorCode::minimumVersionFail)
-            checker->TQAVersionCheck();
+            emit versionCheckNeeded();
     }
 }
 
@@ -215,7 +198,7 @@ void PeerDataManager::gotJoinZanStarted()
     m_preInviteZanCount = m_model.zans.size();
     MainQueue::after(
         joinPollIntervalMs, [this] { checkInviteTimeout(); }, this);
-    AppContext::log(QStringLiteral("DataManager:: gotJoinZanStarted"));
+    log(QStringLiteral("DataManager:: gotJoinZanStarted"));
 }
 
 void PeerDataManager::checkInviteTimeout()

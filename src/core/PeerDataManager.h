@@ -10,7 +10,7 @@
 // join in progress, posts "PeerPowerStatusOn"/"PeerPowerStatusOff",
 // "modelchanged" and "GenericErrorResolved" (with itself as sender), raises
 // the no-network error, and starts a version check for each broker below the
-// minimum version.
+// minimum version (versionCheckNeeded()).
 //
 // Lists are sorted by domain (ZANs) or name (peers) in code-point order of
 // the canonical form, with Chinese texts transliterated to Latin letters
@@ -25,8 +25,11 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class LogSink;
 
 class PeerDataManager : public QObject
 {
@@ -40,7 +43,9 @@ public:
     static const QString joinMarkerId;
     static const QString inviteErrorMarkerId;
 
-    explicit PeerDataManager(QObject *parent = nullptr);
+    // Writes its lines to `log` (may be null); `debugSwitch` tells at each
+    // use whether the hidden debug switch is on (off when empty).
+    explicit PeerDataManager(LogSink *log, std::function<bool()> debugSwitch = {}, QObject *parent = nullptr);
     ~PeerDataManager() override;
 
     // The kept brokers, in no particular order.
@@ -81,6 +86,11 @@ public:
     // Observer of "clientjoining": starts timing a join.
     void gotJoinZanStarted();
 
+signals:
+    // After a merge, once for each broker below the agent's minimum version:
+    // time to ask the agent whether an upgrade is available.
+    void versionCheckNeeded();
+
 private:
     void checkInviteTimeout();
     void processChangeQueue();
@@ -90,7 +100,11 @@ private:
     void reactToNetworkStatus();
     void startVersionChecks();
     QString statusDump() const;
+    bool debugSwitchOn() const { return m_debugSwitch && m_debugSwitch(); }
+    void log(const QString &line) const;
 
+    LogSink *m_log = nullptr;
+    std::function<bool()> m_debugSwitch;
     NetworkModel m_model;
     std::optional<QString> m_joinStatus;
     std::deque<std::shared_ptr<NetworkModel>> m_modelChanges;

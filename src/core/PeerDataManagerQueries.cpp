@@ -3,7 +3,6 @@
 
 #include "core/PeerDataManager.h"
 
-#include "core/AppContext.h"
 #include "core/AppError.h"
 #include "core/texts/Locale.h"
 #include "platform/SystemLog.h"
@@ -13,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-bool debugSwitchOn()
-{
-    const AppContext *context = AppContext::current();
-    return context && context->debugSwitch();
-}
 
 // Sorts records by one of their texts, ascending and stable. Each record's
 // key is made once (the transliteration is costly); records without the
@@ -170,12 +163,12 @@ bool PeerDataManager::doesZANexist(const QString &zanId) const
 
 void PeerDataManager::logPrintModel() const
 {
-    AppContext::log(QStringLiteral("\n--- Model ----\n") + m_model.description() + QStringLiteral("\n----------------"));
+    log(QStringLiteral("\n--- Model ----\n") + m_model.description() + QStringLiteral("\n----------------"));
 }
 
 void PeerDataManager::logPrintStatus() const
 {
-    AppContext::log(QStringLiteral("\n--- Status ----\n\n") + statusDump() + QStringLiteral("\n----------------"));
+    log(QStringLiteral("\n--- Status ----\n\n") + statusDump() + QStringLiteral("\n----------------"));
 }
 
 QString PeerDataManager::statusDump() const

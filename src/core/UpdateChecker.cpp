@@ -1,6 +1,5 @@
 #include "core/UpdateChecker.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/texts/Locale.h"
 #include "link/PeerClient.h"
@@ -16,6 +15,11 @@ UpdateChecker::UpdateChecker(QObject *parent)
 }
 
 UpdateChecker::~UpdateChecker() = default;
+
+void UpdateChecker::setPeerClient(PeerClient *link)
+{
+    m_link = link;
+}
 
 std::optional<QUrl> UpdateChecker::getReleaseNotesURL() const
 {
@@ -33,9 +37,8 @@ std::optional<QUrl> UpdateChecker::getReleaseNotesURL() const
 
 void UpdateChecker::TQAVersionCheck()
 {
-    AppContext *context = AppContext::current();
-    if (PeerClient *client = context ? context->peerClient() : nullptr)
-        client->checkVersion();
+    if (m_link)
+        m_link->checkVersion();
     emit versionRequested();
     scheduleRepetition();
 }

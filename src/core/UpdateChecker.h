@@ -11,11 +11,13 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
 #include <optional>
 
+class PeerClient;
 class VersionResponse;
 
 class UpdateChecker : public QObject
@@ -24,6 +26,10 @@ class UpdateChecker : public QObject
 public:
     explicit UpdateChecker(QObject *parent = nullptr);
     ~UpdateChecker() override;
+
+    // The link that carries the requests, handed in once it is made; without
+    // one a request goes nowhere (the repetition still runs).
+    void setPeerClient(PeerClient *link);
 
     // The place of a version file on the update server; nothing reads it.
     const QUrl updateURL;
@@ -49,6 +55,7 @@ signals:
 private:
     void scheduleRepetition();
 
+    QPointer<PeerClient> m_link;
     std::shared_ptr<const VersionResponse> m_latestDetails;
     // Numbers the repetitions; only the one scheduled last may run.
     quint64 m_repetition = 0;

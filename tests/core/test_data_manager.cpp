@@ -211,7 +211,7 @@ void TestDataManager::networkStatusDecidesErrorAndVersionChecks()
     QFETCH(QStringList, posted);
     QFETCH(int, versionChecks);
     UpdateChecker checker;
-    m_log->context.setUpdateCheck(&checker);
+    connect(m_manager, &PeerDataManager::versionCheckNeeded, &checker, &UpdateChecker::TQAVersionCheck);
     QSignalSpy requests(&checker, &UpdateChecker::versionRequested);
     NotificationRecorder recorder(mergeNotifications);
 
@@ -227,7 +227,6 @@ void TestDataManager::networkStatusDecidesErrorAndVersionChecks()
     // Every processed change checks again.
     m_manager->clientModelChange(json("{}"));
     QCOMPARE(requests.size(), 2 * versionChecks);
-    m_log->context.setUpdateCheck(nullptr);
 }
 
 // --- Power answers ---------------------------------------------------------------

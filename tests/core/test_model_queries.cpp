@@ -392,10 +392,10 @@ void TestModelQueries::statusDumpText()
     QCOMPARE(m_log->entries(), QStringList{expected});
 
     // Absent broker texts.
-    PeerDataManager fresh;
-    fresh.clientModelChange(json("{'brokers':{'b':{}}}"));
+    const auto fresh = m_log->makeDataManager();
+    fresh->clientModelChange(json("{'brokers':{'b':{}}}"));
     m_log->clear();
-    fresh.logPrintStatus();
+    fresh->logPrintStatus();
     QVERIFY(m_log->entries().first().contains(QStringLiteral("- BROKERS (1)\n  nil : nil null : nil\n\n- ZANS (0)\n")));
 }
 

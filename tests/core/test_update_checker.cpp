@@ -91,16 +91,15 @@ void TestUpdateChecker::requestsGoToTheAgentWithTheInstallationId()
 {
     FakeAgent agent;
     QVERIFY(agent.listen());
-    AppContext context;
-    context.setAppID(QStringLiteral("8C3F2A8E-0000-4000-8000-00000000ABCD"));
+    const QString appID = QStringLiteral("8C3F2A8E-0000-4000-8000-00000000ABCD");
     PeerClient client(QStringLiteral("127.0.0.1"), agent.port(), nullptr);
-    client.setAppID(context.appID());
-    context.setPeerClient(&client);
+    client.setAppID(appID);
     client.connect();
     QVERIFY(agent.waitForLines(1));
     QTRY_VERIFY(client.isConnected());
 
     UpdateChecker checker;
+    checker.setPeerClient(&client);
     checker.TQAVersionCheck();
     QVERIFY(agent.waitForCommands(1));
     m_queue->queue.advance(300'000);
@@ -109,16 +108,14 @@ void TestUpdateChecker::requestsGoToTheAgentWithTheInstallationId()
     QCOMPARE(commands.size(), 2);
     for (const QJsonObject &command : commands) {
         QCOMPARE(command.value(QStringLiteral("name")).toString(), QStringLiteral("version"));
-        QCOMPARE(command.value(QStringLiteral("id")).toString(), context.appID());
+        QCOMPARE(command.value(QStringLiteral("id")).toString(), appID);
         QCOMPARE(command.value(QStringLiteral("details")).toObject(), QJsonObject());
     }
-    context.setPeerClient(nullptr);
 }
 
 void TestUpdateChecker::withoutLinkTheRepetitionGoesOn()
 {
-    AppContext context; // no link yet
-    UpdateChecker checker;
+    UpdateChecker checker; // no link yet
     QSignalSpy requests(&checker, &UpdateChecker::versionRequested);
     checker.TQAVersionCheck();
     m_queue->queue.advance(900'000);

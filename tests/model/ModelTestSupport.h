@@ -94,6 +94,12 @@ public:
 
     void clear() const { QFile::resize(logger->filePath(), 0); }
 
+    // A data manager that logs here and reads the context's debug switch.
+    std::unique_ptr<PeerDataManager> makeDataManager() const
+    {
+        return std::make_unique<PeerDataManager>(logger.get(), [this] { return context.debugSwitch(); });
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<Logger> logger;
     AppContext context;
@@ -166,7 +172,7 @@ struct DataManagerFixture
     {
         SystemLog::setSink([this](const QString &line) { systemLog << line; });
         StandardOutput::setSink([](const QString &) {});
-        manager = std::make_unique<PeerDataManager>();
+        manager = log.makeDataManager();
     }
     ~DataManagerFixture()
     {

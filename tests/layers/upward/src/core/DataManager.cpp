@@ -1,0 +1,2 @@
+#include "platform/MainQueue.h"
+#include "core/AppContext.h"
