@@ -543,6 +543,16 @@
         <extracomment>Text on error alerts that dismiss the alert</extracomment>
         <translation>OK</translation>
     </message>
+    <message id="FileTransferSaveFailedTitle">
+        <source>The file could not be received</source>
+        <extracomment>Title of the alert when an accepted file cannot be created in the Downloads folder</extracomment>
+        <translation>The file could not be received</translation>
+    </message>
+    <message id="FileTransferSaveFailedBody">
+        <source>No file could be created for it in your Downloads folder, so the offer was declined.</source>
+        <extracomment>Text of the alert when an accepted file cannot be created in the Downloads folder</extracomment>
+        <translation>No file could be created for it in your Downloads folder, so the offer was declined.</translation>
+    </message>
     <message id="ChatStartCallButtonTitle">
         <source>Start Chat</source>
         <extracomment>Title of button that calls other user</extracomment>

@@ -543,6 +543,16 @@
         <extracomment>Text on error alerts that dismiss the alert</extracomment>
         <translation>确定</translation>
     </message>
+    <message id="FileTransferSaveFailedTitle">
+        <source>The file could not be received</source>
+        <extracomment>Title of the alert when an accepted file cannot be created in the Downloads folder</extracomment>
+        <translation>无法接收该文件</translation>
+    </message>
+    <message id="FileTransferSaveFailedBody">
+        <source>No file could be created for it in your Downloads folder, so the offer was declined.</source>
+        <extracomment>Text of the alert when an accepted file cannot be created in the Downloads folder</extracomment>
+        <translation>无法在您的“下载”文件夹中为其创建文件，因此已拒绝该传输。</translation>
+    </message>
     <message id="ChatStartCallButtonTitle">
         <source>Start Chat</source>
         <extracomment>Title of button that calls other user</extracomment>

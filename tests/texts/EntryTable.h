@@ -134,6 +134,8 @@ inline const std::array keyed = {
     Keyed{"fileTransferCancelAlertTitle", &LocalisedStrings::fileTransferCancelAlertTitle, "FileTransferCancelAlertTitle"},
     Keyed{"fileTransferCancelAlertBody", &LocalisedStrings::fileTransferCancelAlertBody, "FileTransferCancelAlertBody"},
     Keyed{"errorAlerDismiss", &LocalisedStrings::errorAlerDismiss, "ErrorAlertDismiss"},
+    Keyed{"fileTransferSaveFailedTitle", &LocalisedStrings::fileTransferSaveFailedTitle, "FileTransferSaveFailedTitle"},
+    Keyed{"fileTransferSaveFailedBody", &LocalisedStrings::fileTransferSaveFailedBody, "FileTransferSaveFailedBody"},
     Keyed{"chatStartCallButtonTitle", &LocalisedStrings::chatStartCallButtonTitle, "ChatStartCallButtonTitle"},
     Keyed{"chatEndButtonTitle", &LocalisedStrings::chatEndButtonTitle, "ChatEndButtonTitle"},
     Keyed{"chatStartInfoText", &LocalisedStrings::chatStartInfoText, "ChatStartInfoText"},

@@ -897,6 +897,22 @@ const QString &errorAlerDismiss()
     return text;
 }
 
+const QString &fileTransferSaveFailedTitle()
+{
+    //: Title of the alert when an accepted file cannot be created in the Downloads folder
+    //% "The file could not be received"
+    static const QString text = qtTrId("FileTransferSaveFailedTitle");
+    return text;
+}
+
+const QString &fileTransferSaveFailedBody()
+{
+    //: Text of the alert when an accepted file cannot be created in the Downloads folder
+    //% "No file could be created for it in your Downloads folder, so the offer was declined."
+    static const QString text = qtTrId("FileTransferSaveFailedBody");
+    return text;
+}
+
 // Chat
 
 const QString &chatStartCallButtonTitle()
@@ -1098,6 +1114,8 @@ const QStringList &allKeys()
         QStringLiteral("FileTransferCancelAlertTitle"),
         QStringLiteral("FileTransferCancelAlertBody"),
         QStringLiteral("ErrorAlertDismiss"),
+        QStringLiteral("FileTransferSaveFailedTitle"),
+        QStringLiteral("FileTransferSaveFailedBody"),
         QStringLiteral("ChatStartCallButtonTitle"),
         QStringLiteral("ChatEndButtonTitle"),
         QStringLiteral("ChatStartInfoText"),

@@ -133,6 +133,8 @@ const QString &fileTransferMinutePlural();
 const QString &fileTransferCancelAlertTitle();
 const QString &fileTransferCancelAlertBody();
 const QString &errorAlerDismiss();
+const QString &fileTransferSaveFailedTitle();
+const QString &fileTransferSaveFailedBody();
 
 // Chat
 const QString &chatStartCallButtonTitle();

@@ -1,0 +1,143 @@
+#include "services/DownloadFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString fallbackName = QStringLiteral("download");
+constexpr int maximumExtensionBytes = 32;
+
+bool isUnwanted(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        return true; // control characters
+    // Marks that turn the text's direction and so disguise an extension.
+    return c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+int utf8Bytes(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+int utf8Bytes(const QString &text)
+{
+    return int(text.toUtf8().size());
+}
+
+// The leading whole characters of text within maxBytes of UTF-8.
+QString leadingWithin(const QString &text, int maxBytes)
+{
+    QString out;
+    int used = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const int bytes = utf8Bytes(c);
+        if (used + bytes > maxBytes)
+            break;
+        used += bytes;
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+QString cappedName(const QString &name, int maxBytes)
+{
+    if (utf8Bytes(name) <= maxBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const int extensionBytes = utf8Bytes(extension);
+    if (!extension.isEmpty() && extensionBytes <= maximumExtensionBytes && extensionBytes < maxBytes / 2)
+        return leadingWithin(name.left(dot), maxBytes - extensionBytes) + extension;
+    return leadingWithin(name, maxBytes);
+}
+
+bool isDirectChild(const QString &folder, const QString &path)
+{
+    const QFileInfo info(path);
+    return QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+enum class Attempt { Done, Taken, Failed };
+
+Attempt createExclusively(const QString &path, QString &error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        return Attempt::Done;
+    }
+    if (errno == EEXIST)
+        return Attempt::Taken;
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return Attempt::Failed;
+}
+
+Attempt checkFree(const QString &path, QString &error)
+{
+    struct stat status {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &status) == 0)
+        return Attempt::Taken; // a file, a folder or a link, dangling or not
+    if (errno == ENOENT)
+        return Attempt::Done;
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return Attempt::Failed;
+}
+
+} // namespace
+
+QString DownloadFolder::safeFileName(const QString &remoteName)
+{
+    const qsizetype cut = std::max(remoteName.lastIndexOf(QLatin1Char('/')), remoteName.lastIndexOf(QLatin1Char('\\')));
+    QString name;
+    for (const char32_t c : remoteName.mid(cut + 1).toUcs4()) {
+        if (!isUnwanted(c))
+            name += QString::fromUcs4(&c, 1);
+    }
+    qsizetype dots = 0;
+    while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
+        ++dots;
+    name.remove(0, dots);
+    if (name.trimmed().isEmpty())
+        return fallbackName;
+    return cappedName(name, maximumNameBytes);
+}
+
+QString DownloadFolder::candidateName(const QString &safeName, int n)
+{
+    const QString prefix = n > 0 ? QStringLiteral("(%1) ").arg(n) : QString();
+    return prefix + cappedName(safeName, maximumNameBytes - utf8Bytes(prefix));
+}
+
+DownloadFolder::Result DownloadFolder::freePath(const QString &folder, const QString &remoteName, bool createFile)
+{
+    if (folder.isEmpty())
+        return {std::nullopt, QStringLiteral("no Downloads folder")};
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    if (createFile && !QFileInfo(base).isDir() && !QDir().mkpath(base))
+        return {std::nullopt, QStringLiteral("cannot make the folder ") + base};
+
+    const QString safe = safeFileName(remoteName);
+    QString error;
+    for (int n = 0; n < maximumTries; ++n) {
+        const QString path = base + QLatin1Char('/') + candidateName(safe, n);
+        if (!isDirectChild(base, path))
+            return {std::nullopt, QStringLiteral("the name leaves the folder")};
+        const Attempt attempt = createFile ? createExclusively(path, error) : checkFree(path, error);
+        if (attempt == Attempt::Done)
+            return {path, QString()};
+        if (attempt == Attempt::Failed)
+            return {std::nullopt, error};
+    }
+    return {std::nullopt, QStringLiteral("no free name")};
+}

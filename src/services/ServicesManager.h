@@ -1,0 +1,161 @@
+#pragma once
+// The peer-services hub: everything between this machine and a remote
+// peer's services meets here. It merges the agent's service model, tracks
+// service connects, keeps one services window per peer, turns chat events
+// into histories and the incoming-call alert, keeps the transfer records,
+// raises one prompt per offered file and places accepted files in the
+// Downloads folder.
+//
+// Pending connects, windows and transfers are kept by peer id; chat
+// histories and call alerts by address (the peer's ip); offered files by
+// (peer id, file id), since a file id is unique only within one peer.
+//
+// The hub has no widgets: alerts, prompts, windows and activation go through
+// the ServicesUi that the app hands it, always from a main-queue block of its
+// own so that the link's receive path never waits on a person.
+//
+// Split by job: ServicesManager.cpp (model, connects, windows),
+// ServicesManagerEvents.cpp (service events and chat),
+// ServicesManagerTransfers.cpp (transfers, offers and downloads).
+
+#include "protocol/Enumerations.h"
+#include "model/ServiceEvent.h"
+#include "model/ServiceRecords.h"
+#include "model/TransferRecords.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class LogSink;
+class Peer;
+class PeerClient;
+class PeerDataManager;
+class ServicesUi;
+class ServicesWindow;
+
+class ServicesManager : public QObject
+{
+    Q_OBJECT
+public:
+    // What the hub is made with.
+    struct Environment
+    {
+        LogSink *logger = nullptr;
+        PeerDataManager *dataManager = nullptr;
+        ServicesUi *ui = nullptr;
+        std::function<bool()> debugSwitch;
+        // The user's Downloads folder (SystemInfo's by default).
+        std::function<QString()> downloadsFolder;
+    };
+
+    using OfferKey = std::pair<QString, QString>; // (peer id, file id)
+
+    explicit ServicesManager(Environment environment, QObject *parent = nullptr);
+    ~ServicesManager() override;
+
+    // The link is made after the hub; commands wait for it.
+    void setPeerClient(PeerClient *link);
+    PeerClient *peerClient() const;
+
+    // --- State ----------------------------------------------------------
+    const QStringList &pendingPeers() const { return m_pendingPeers; }
+    const QSet<OfferKey> &notifedAcceptTransfers() const { return m_notifedAcceptTransfers; }
+    const QSet<QString> &notifiedChatCalls() const { return m_notifiedChatCalls; }
+    std::shared_ptr<ServicesModel> model() const { return m_model; }
+    ServicesWindow *windowForPeer(const QString &peerId) const;
+    const QHash<QString, QList<std::shared_ptr<ServiceEvent>>> &peerMessageHistory() const { return m_history; }
+    const QHash<QString, QList<std::shared_ptr<TransferDetails>>> &transferMap() const { return m_transferMap; }
+
+    // --- The link's handlers ---------------------------------------------
+    void handleServiceModelChange(const QJsonObject &details);
+    void handleServiceEvent(const std::shared_ptr<ServiceEvent> &event);
+
+    // --- Connects and windows -----------------------------------------------
+    // Opens the window of a connected peer, else starts a service connect.
+    void connectToPeer(const std::shared_ptr<Peer> &peer);
+    // Opens the peer's window, or brings the open one forward, on the tab of
+    // the service when one is given.
+    void openServicesForPeer(const std::shared_ptr<Peer> &peer, std::optional<ServiceType> toServiceType = std::nullopt);
+    // Ends the peer's services on this side: "service-active" false, the
+    // window and the chat history forgotten. A window calls it with itself
+    // as caller; it then acts only while the map holds that window or no
+    // window at all, so a window opened meanwhile keeps its state.
+    void closeServicesForPeer(const std::shared_ptr<Peer> &peer, const ServicesWindow *caller = nullptr);
+    bool isConnectedToPeer(const Peer &peer) const;
+    bool isPendingConnectionToPeer(const QString &peerId) const;
+    bool servicesActive() const;
+    std::shared_ptr<PeerServiceInfo> getInfoForPeer(const QString &peerId) const;
+    std::shared_ptr<Service> getService(const QString &forPeer, ServiceType serviceType) const;
+
+    // --- Chat ------------------------------------------------------------------
+    QList<std::shared_ptr<ServiceEvent>> getMessageHistoryForPeer(const Peer &peer) const;
+    std::shared_ptr<ChatStatusInfo> getChatStatusInfo(const Peer &forPeer) const;
+    void sendChatMessage(const std::shared_ptr<Peer> &toPeer, const QString &message);
+    void endChatCall(const std::shared_ptr<Peer> &withPeer);
+    void answerChatCall(const QString &fromAddress);
+
+    // --- Transfers and downloads -----------------------------------------------
+    QList<std::shared_ptr<TransferDetails>> getFileTransferDetails(const QString &forPeerID) const;
+    void acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP, const QString &theFile);
+    void clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
+    // The Downloads folder; "" when there is none.
+    QString downloadPath() const;
+    // A free path in the Downloads folder for the peer's file name, created
+    // empty with createFile. None when no such path can be had.
+    std::optional<QString> downloadPath(const QString &withFile, bool createFile) const;
+    // Accepts an offered file into a new empty file in Downloads, opening
+    // the peer's window on its file-transfer tab with openWindow. When no
+    // file can be made the offer is refused and the user told: a failure
+    // is never sent as an acceptance.
+    void receiveOfferedFile(const TransferDetails &offer, bool openWindow);
+
+    // The words of remaining-time texts in the user's language.
+    static RemainingTimeWords remainingTimeWords();
+
+private:
+    bool debug() const { return m_env.debugSwitch && m_env.debugSwitch(); }
+    void log(const QString &text) const;
+    std::shared_ptr<Peer> peerWithID(const QString &id) const;
+    std::shared_ptr<Peer> peerWithAddress(const QString &address) const;
+
+    void takeConnectedPeers();
+    void runTransferPass();
+    void updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
+                         QList<std::shared_ptr<TransferDetails>> &completed,
+                         QList<std::shared_ptr<TransferDetails>> &waiting);
+    void promptForOffer(const std::shared_ptr<TransferDetails> &offer);
+
+    void appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event);
+    void raiseIncomingCall(const QString &address);
+    void reportServiceConnectError(const ServiceEvent &event);
+    void tellUser(const QString &title, const QString &message);
+    // Questions to the user (a call, an offered file, a failure) run one at
+    // a time, each from a main-queue block: however many arrive while one is
+    // up, none is lost and no modal loop nests inside another.
+    void ask(std::function<void()> question);
+    void askNext();
+
+    Environment m_env;
+    QPointer<PeerClient> m_link;
+
+    QStringList m_pendingPeers;
+    QSet<OfferKey> m_notifedAcceptTransfers;
+    QSet<QString> m_notifiedChatCalls;
+    std::shared_ptr<ServicesModel> m_model;
+    QHash<QString, QPointer<ServicesWindow>> m_windowMap;
+    QHash<QString, QList<std::shared_ptr<ServiceEvent>>> m_history;
+    QHash<QString, QList<std::shared_ptr<TransferDetails>>> m_transferMap;
+    std::deque<std::function<void()>> m_questions;
+    bool m_asking = false;
+};

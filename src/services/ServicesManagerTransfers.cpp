@@ -1,0 +1,218 @@
+// The services hub: transfer records, offered files and the Downloads folder.
+
+#include "services/ServicesManager.h"
+
+#include "platform/LogSink.h"
+#include "core/PeerDataManager.h"
+#include "link/PeerClient.h"
+#include "model/NetworkRecords.h"
+#include "platform/SystemLog.h"
+#include "services/DownloadFolder.h"
+#include "services/ServicesUi.h"
+#include "core/texts/LocalisedStrings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+const QString transfersKey = QStringLiteral("transfers");
+const QString unknownPeerName = QStringLiteral("Peer");
+
+} // namespace
+
+// Every entry of the kept model, also those the latest change did not carry:
+// records brought up to date, "clear" for each completed transfer, one
+// prompt per offered file that was never prompted.
+void ServicesManager::runTransferPass()
+{
+    if (!m_model)
+        return;
+    QList<std::shared_ptr<TransferDetails>> completed;
+    QList<std::shared_ptr<TransferDetails>> waiting;
+    const QString fileTransfer = ServiceTypeText.text(ServiceType::FileTransfer);
+    for (auto it = m_model->status.cbegin(); it != m_model->status.cend(); ++it) {
+        const auto &entry = it.value();
+        if (!entry || !entry->services)
+            continue;
+        const QJsonValue state = entry->services->value(fileTransfer);
+        const QJsonValue transfers = state.isObject() ? state.toObject().value(transfersKey) : QJsonValue();
+        if (transfers.isArray())
+            updateTransfers(it.key(), *entry, transfers.toArray(), completed, waiting);
+    }
+
+    for (const auto &record : std::as_const(completed)) {
+        if (m_link)
+            m_link->clearFileTransfer(*record->fileID, *record->peerIP);
+    }
+    for (const auto &offer : std::as_const(waiting)) {
+        const OfferKey key(*offer->peerID, *offer->fileID);
+        if (m_notifedAcceptTransfers.contains(key))
+            continue;
+        m_notifedAcceptTransfers.insert(key);
+        promptForOffer(offer);
+    }
+}
+
+void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
+                                      QList<std::shared_ptr<TransferDetails>> &completed,
+                                      QList<std::shared_ptr<TransferDetails>> &waiting)
+{
+    const QString peerID = entry.peer_id.value_or(key);
+    if (!entry.ip || entry.ip->isEmpty() || peerID != key) {
+        SystemLog::write(QStringLiteral("ServicesManager:: transfers of ") + key
+                         + QStringLiteral(" skipped: the entry has no address or names another peer"));
+        return;
+    }
+    const QString &peerIP = *entry.ip;
+    const auto peer = peerWithID(peerID);
+    const QString peerName = peer && peer->name ? *peer->name : unknownPeerName;
+
+    QList<std::shared_ptr<TransferDetails>> &records = m_transferMap[key];
+    QHash<QString, QList<qsizetype>> byFileID;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        byFileID[records[i]->fileID.value_or(QString())].append(i);
+    // One waiting offer per file id: a later element replaces an earlier one.
+    QHash<QString, qsizetype> waitingIndex;
+
+    int skipped = 0;
+    for (const QJsonValue &element : transfers) {
+        if (!element.isObject()) {
+            ++skipped;
+            continue;
+        }
+        const auto report = MappedObject::make<FileTransferStatusInfo>(element.toObject());
+        const auto matches = byFileID.constFind(report->file_id);
+        if (matches != byFileID.cend()) {
+            for (const qsizetype i : matches.value()) {
+                records[i]->info = report;
+                records[i]->checkComplete();
+            }
+        } else {
+            auto record = TransferDetails::with(report, peerIP, peerID, peerName);
+            record->checkComplete();
+            byFileID[report->file_id].append(records.size());
+            records.append(record);
+        }
+        if (report->status == FileTransferStatus::waiting && !report->sending) {
+            auto offer = TransferDetails::with(report, peerIP, peerID, peerName);
+            offer->checkComplete();
+            if (const auto at = waitingIndex.constFind(report->file_id); at != waitingIndex.cend()) {
+                waiting[at.value()] = offer;
+            } else {
+                waitingIndex.insert(report->file_id, waiting.size());
+                waiting.append(offer);
+            }
+        }
+        if (report->status == FileTransferStatus::complete)
+            completed.append(TransferDetails::with(report, peerIP, peerID, peerName));
+    }
+    if (skipped > 0)
+        SystemLog::write(QStringLiteral("ServicesManager:: %1 transfers of %2 are not objects").arg(skipped).arg(key));
+}
+
+void ServicesManager::promptForOffer(const std::shared_ptr<TransferDetails> &offer)
+{
+    ask([this, offer] {
+        if (m_env.ui)
+            m_env.ui->userConfirmFileTransfer(QVariantMap{{QStringLiteral("details"), QVariant::fromValue(offer)}});
+    });
+}
+
+QList<std::shared_ptr<TransferDetails>> ServicesManager::getFileTransferDetails(const QString &forPeerID) const
+{
+    return m_transferMap.value(forPeerID);
+}
+
+void ServicesManager::acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP,
+                                         const QString &theFile)
+{
+    // Only a file made in the Downloads folder is ever named to the agent.
+    const QString folder = downloadPath();
+    if (folder.isEmpty()
+        || QDir::cleanPath(QFileInfo(theFile).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath())) {
+        log(QStringLiteral("ServicesManager:: not accepted: the target is outside the Downloads folder"));
+        if (m_link)
+            m_link->rejectFileTransfer(fileID, peerIP);
+        return;
+    }
+    for (const auto &record : m_transferMap.value(peerID)) {
+        if (record->fileID == fileID)
+            record->downloadFile = theFile;
+    }
+    if (m_link)
+        m_link->acceptFileTransfer(peerIP, fileID, theFile);
+}
+
+void ServicesManager::clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID)
+{
+    if (const auto entry = m_transferMap.find(peerID); entry != m_transferMap.end()) {
+        entry.value().removeIf([&fileID](const std::shared_ptr<TransferDetails> &record) {
+            return record->fileID == fileID;
+        });
+    }
+    if (m_link)
+        m_link->clearFileTransfer(fileID, peerIP);
+}
+
+QString ServicesManager::downloadPath() const
+{
+    const QString folder = m_env.downloadsFolder();
+    if (folder.isEmpty())
+        log(QStringLiteral("Exception loading downloads directory ") + QStringLiteral("no Downloads folder is set"));
+    return folder;
+}
+
+std::optional<QString> ServicesManager::downloadPath(const QString &withFile, bool createFile) const
+{
+    const DownloadFolder::Result result = DownloadFolder::freePath(downloadPath(), withFile, createFile);
+    if (result.path && createFile)
+        log(*result.path + QStringLiteral(" created ok - true"));
+    if (!result.path)
+        log(QStringLiteral("ServicesManager:: no place in Downloads for ") + DownloadFolder::safeFileName(withFile)
+            + QStringLiteral(": ") + result.error);
+    return result.path;
+}
+
+void ServicesManager::receiveOfferedFile(const TransferDetails &offer, bool openWindow)
+{
+    if (!offer.info || !offer.peerID || !offer.peerIP) {
+        log(QStringLiteral("ServicesManager:: an offer without its peer or transfer was ignored"));
+        return;
+    }
+    const QString fileID = offer.info->file_id;
+    const std::optional<QString> target = downloadPath(offer.info->filename, true);
+    if (!target) {
+        if (m_link)
+            m_link->rejectFileTransfer(fileID, *offer.peerIP);
+        tellUser(LocalisedStrings::fileTransferSaveFailedTitle(), LocalisedStrings::fileTransferSaveFailedBody());
+        return;
+    }
+    log(QStringLiteral("download to: ") + *target);
+    if (openWindow) {
+        if (const auto peer = peerWithID(*offer.peerID))
+            openServicesForPeer(peer, ServiceType::FileTransfer);
+    }
+    acceptFileTransfer(fileID, *offer.peerID, *offer.peerIP, *target);
+}
+
+void ServicesManager::tellUser(const QString &title, const QString &message)
+{
+    ask([this, title, message] {
+        if (!m_env.ui)
+            return;
+        ServicesAlertRequest request;
+        request.messageText = title;
+        request.informativeText = message;
+        request.buttonTitles = {LocalisedStrings::errorAlerDismiss()};
+        m_env.ui->runAlert(request);
+    });
+}
+
+RemainingTimeWords ServicesManager::remainingTimeWords()
+{
+    return {LocalisedStrings::fileTransferLessThan(), LocalisedStrings::fileTransferAbout(),
+            LocalisedStrings::fileTransferSeconds(), LocalisedStrings::fileTransferMinute(),
+            LocalisedStrings::fileTransferMinutePlural()};
+}

@@ -1,0 +1,4 @@
+#include "services/ServicesUi.h"
+
+ServicesWindow::~ServicesWindow() = default;
+ServicesUi::~ServicesUi() = default;

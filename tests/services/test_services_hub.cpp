@@ -1,0 +1,514 @@
+// The services hub against a fake agent: the connect state machine, the
+// windows and their teardown, chat events and the call rules, the
+// service-connect error, the transfer pass and the offered-file prompts.
+
+#include "HubFixture.h"
+
+#include "core/AppError.h"
+#include "core/AppNotifications.h"
+#include "core/texts/LocalisedStrings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+using TestSupport::NotificationRecorder;
+
+namespace {
+
+const char *offerFrom(const char *peer)
+{
+    // A peer's status with one waiting, received transfer "f1".
+    static QByteArray text;
+    text = QByteArray("{'peers':['p-a','p-b'],'status':{'") + peer + "':{'ip':'"
+        + (QByteArray(peer) == "p-a" ? "10.0.0.1" : "10.0.0.2") + "','peer_id':'" + peer
+        + "','services':{'5':{'transfers':[{'file_id':'f1','status':'0','sending':false,"
+          "'filename':'notes.txt','size_total':1500}]}}}}}";
+    return text.constData();
+}
+
+} // namespace
+
+class TestServicesHub : public QObject
+{
+    Q_OBJECT
+private slots:
+    void connectStateMachine();
+    void connectsOpenInOrderAndOnlyKnownPeers();
+    void changesWithoutPeerListLeavePendingAlone();
+    void openAgainOnlyBringsForward();
+    void teardownActsOnlyForItsOwnWindow();
+    void teardownAfterAPlainCloseSendsFalseAgain();
+
+    void chatEventsFillTheHistory();
+    void localChatOperationsRecordAndSend();
+    void callRingsFromAMainQueueBlockAndIsAnswered();
+    void callDeclinedHangsUp();
+    void callFromUnknownAddressIsNotRemembered();
+    void serviceErrorForPendingPeer_data();
+    void serviceErrorForPendingPeer();
+    void serviceErrorForOtherPeersIsIgnored();
+
+    void offerIsPromptedOnceAndNotForOutgoing();
+    void sameFileIdFromTwoPeersIsPromptedTwice();
+    void promptsRunOneAtATimeAndTrafficGoesOn();
+    void completedTransfersAreClearedEveryChange();
+    void clearedThenReportedAgainMakesANewRecord();
+    void unsoundTransfersAreSkipped();
+    void thousandsOfTransfers();
+};
+
+void TestServicesHub::connectStateMachine()
+{
+    HubFixture f;
+    NotificationRecorder posts({AppNotifications::ServiceConnectionStarted, AppNotifications::ServicesConnected,
+                                AppNotifications::ServiceModelChanged});
+    const auto ann = f.peer("p-a");
+    QVERIFY(ann);
+
+    f.hub->connectToPeer(ann);
+    QCOMPARE(f.hub->pendingPeers(), QStringList{QStringLiteral("p-a")});
+    QVERIFY(f.hub->isPendingConnectionToPeer(QStringLiteral("p-a")));
+    f.hub->connectToPeer(ann); // pending: nothing more
+    QCOMPARE(posts.names(), QStringList{AppNotifications::ServiceConnectionStarted});
+    const QList<QJsonObject> connects = f.sent();
+    QCOMPARE(connects.size(), 1);
+    QCOMPARE(connects[0].value(QStringLiteral("name")).toString(), QStringLiteral("service-connect"));
+    const QJsonObject address{{QStringLiteral("address"), QStringLiteral("10.0.0.1")}};
+    QCOMPARE(connects[0].value(QStringLiteral("details")).toObject(), address);
+
+    posts.clear();
+    f.change("{'peers':['p-a'],'active':true}");
+    QVERIFY(f.hub->pendingPeers().isEmpty());
+    QCOMPARE(posts.names(), (QStringList{AppNotifications::ServicesConnected, AppNotifications::ServiceModelChanged}));
+    QCOMPARE(posts.posted()[0].userInfo.value(QStringLiteral("peers")).toStringList(), QStringList{QStringLiteral("p-a")});
+    QVERIFY2(f.ui.windows.isEmpty(), "the window opens after the handler has returned");
+    f.runQueue();
+    QCOMPARE(f.ui.calls, (QStringList{QStringLiteral("p-a made"), QStringLiteral("p-a show")}));
+    QCOMPARE(f.sentSummary(), QStringList{QStringLiteral("service-active {\"active\":true,\"address\":\"10.0.0.1\"}")});
+    QVERIFY(f.hub->isConnectedToPeer(*ann));
+    QVERIFY(f.hub->servicesActive());
+
+    // Connected: a connect only brings the window forward.
+    f.ui.calls.clear();
+    f.hub->connectToPeer(ann);
+    QCOMPARE(f.ui.calls, QStringList{QStringLiteral("p-a forward")});
+    QVERIFY(f.sent().isEmpty());
+}
+
+void TestServicesHub::connectsOpenInOrderAndOnlyKnownPeers()
+{
+    HubFixture f;
+    auto stranger = std::make_shared<Peer>();
+    stranger->id = QStringLiteral("p-x");
+    stranger->ip = QStringLiteral("10.0.0.9");
+    f.hub->connectToPeer(f.peer("p-b"));
+    f.hub->connectToPeer(stranger);
+    f.hub->connectToPeer(f.peer("p-a"));
+    f.change("{'peers':['p-a','p-x','p-b']}");
+    f.runQueue();
+    QCOMPARE(f.ui.calls, (QStringList{QStringLiteral("p-b made"), QStringLiteral("p-b show"),
+                                      QStringLiteral("p-a made"), QStringLiteral("p-a show")}));
+    QVERIFY(f.hub->pendingPeers().isEmpty());
+}
+
+void TestServicesHub::changesWithoutPeerListLeavePendingAlone()
+{
+    HubFixture f;
+    NotificationRecorder posts({AppNotifications::ServicesConnected});
+    f.hub->connectToPeer(f.peer("p-a"));
+    f.change("{'active':true}");
+    QCOMPARE(posts.count(AppNotifications::ServicesConnected), 0);
+    QCOMPARE(f.hub->pendingPeers(), QStringList{QStringLiteral("p-a")});
+    f.change("{'peers':['p-b']}");
+    QCOMPARE(posts.count(AppNotifications::ServicesConnected), 1);
+    QCOMPARE(posts.posted()[0].userInfo.value(QStringLiteral("peers")).toStringList(), QStringList());
+    QCOMPARE(f.hub->pendingPeers(), QStringList{QStringLiteral("p-a")});
+}
+
+void TestServicesHub::openAgainOnlyBringsForward()
+{
+    HubFixture f;
+    f.hub->openServicesForPeer(f.peer("p-a"), ServiceType::FileTransfer);
+    QCOMPARE(f.sent().size(), 1);
+    f.ui.calls.clear();
+    f.hub->openServicesForPeer(f.peer("p-a"));
+    f.hub->openServicesForPeer(f.peer("p-a"), ServiceType::Chat);
+    QCOMPARE(f.ui.calls, (QStringList{QStringLiteral("p-a forward"), QStringLiteral("p-a tab 2"),
+                                      QStringLiteral("p-a forward")}));
+    QVERIFY(f.sent().isEmpty());
+    QCOMPARE(f.ui.windows.size(), 1);
+}
+
+void TestServicesHub::teardownActsOnlyForItsOwnWindow()
+{
+    HubFixture f;
+    const auto ann = f.peer("p-a");
+    f.hub->openServicesForPeer(ann);
+    const QPointer<FakeWindow> first = f.ui.windows.value(0);
+    f.event("{'address':'10.0.0.1','service':'2','command':'text','params':{'message':'hi'}}");
+    f.sent();
+
+    first->userCloses();
+    QCOMPARE(f.hub->windowForPeer(QStringLiteral("p-a")), nullptr);
+    QVERIFY(f.hub->peerMessageHistory().isEmpty());
+    // Reopened before the old window is gone.
+    f.hub->openServicesForPeer(ann);
+    FakeWindow *second = f.ui.windows.value(1);
+    QVERIFY(second && second != first);
+    f.event("{'address':'10.0.0.1','service':'2','command':'text','params':{'message':'again'}}");
+    QCOMPARE(f.sentSummary(), (QStringList{QStringLiteral("service-active {\"active\":false,\"address\":\"10.0.0.1\"}"),
+                                           QStringLiteral("service-active {\"active\":true,\"address\":\"10.0.0.1\"}")}));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QCOMPARE(f.hub->windowForPeer(QStringLiteral("p-a")), second);
+    QCOMPARE(f.hub->getMessageHistoryForPeer(*ann).size(), 1);
+    QVERIFY(f.sent().isEmpty());
+}
+
+void TestServicesHub::teardownAfterAPlainCloseSendsFalseAgain()
+{
+    HubFixture f;
+    f.hub->openServicesForPeer(f.peer("p-b"));
+    f.sent();
+    f.ui.windows.value(0)->userCloses();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!f.ui.windows.value(0));
+    const QString inactive = QStringLiteral("service-active {\"active\":false,\"address\":\"10.0.0.2\"}");
+    QCOMPARE(f.sentSummary(), (QStringList{inactive, inactive}));
+}
+
+void TestServicesHub::chatEventsFillTheHistory()
+{
+    HubFixture f;
+    NotificationRecorder posts({AppNotifications::ServiceReceivedChatTextEvent});
+    const auto ann = f.peer("p-a");
+    for (const char *command : {"text", "answer", "hangup", "talk", "call-not-chat", "text"}) {
+        const QByteArray json = QByteArray("{'address':'10.0.0.1','service':'")
+            + (QByteArray(command) == "call-not-chat" ? "5" : "2") + "','command':'" + command + "'}";
+        f.event(json.constData());
+    }
+    f.event("{'address':'10.0.0.1','service':'10','command':'text'}");
+    QStringList commands;
+    for (const auto &e : f.hub->getMessageHistoryForPeer(*ann))
+        commands << e->command;
+    QCOMPARE(commands, (QStringList{QStringLiteral("text"), QStringLiteral("answer"), QStringLiteral("hangup"),
+                                    QStringLiteral("text")}));
+    QCOMPARE(posts.count(AppNotifications::ServiceReceivedChatTextEvent), 4);
+    QCOMPARE(posts.posted()[0].userInfo.value(QStringLiteral("address")).toString(), QStringLiteral("10.0.0.1"));
+    QCOMPARE(posts.posted()[0].sender, f.hub.get());
+
+    // Kept without a window; forgotten when the window closes.
+    f.hub->openServicesForPeer(ann);
+    QCOMPARE(f.hub->getMessageHistoryForPeer(*ann).size(), 4);
+    f.hub->closeServicesForPeer(ann);
+    QVERIFY(f.hub->getMessageHistoryForPeer(*ann).isEmpty());
+}
+
+void TestServicesHub::localChatOperationsRecordAndSend()
+{
+    HubFixture f;
+    NotificationRecorder posts({AppNotifications::ServiceReceivedChatTextEvent});
+    const auto ben = f.peer("p-b");
+    f.hub->sendChatMessage(ben, QStringLiteral("<i>hello</i>"));
+    f.hub->endChatCall(ben);
+    f.hub->answerChatCall(QStringLiteral("10.0.0.2"));
+    const auto history = f.hub->getMessageHistoryForPeer(*ben);
+    QCOMPARE(history.size(), 3);
+    QCOMPARE(history[0]->address, QStringLiteral("local"));
+    QCOMPARE(history[0]->chatMessage(), QStringLiteral("<i>hello</i>"));
+    QCOMPARE(history[1]->command, QStringLiteral("hangup"));
+    QCOMPARE(history[2]->address, QStringLiteral("10.0.0.2"));
+    QCOMPARE(history[2]->command, QStringLiteral("answer"));
+    QVERIFY(history[2]->eventDate);
+    QCOMPARE(posts.count(AppNotifications::ServiceReceivedChatTextEvent), 0);
+    const QStringList sent = f.sentSummary();
+    QCOMPARE(sent.size(), 3);
+    QVERIFY(sent[0].contains(QStringLiteral("\"command\":\"text\"")));
+    QVERIFY(sent[1].contains(QStringLiteral("\"params\":{\"reason\":\"2\"}")));
+    QVERIFY(sent[2].contains(QStringLiteral("\"command\":\"answer\"")));
+
+    f.change("{'status':{'p-b':{'services':{'2':{'status':'incoming_call','user_them':'ben'}}}}}");
+    const auto chat = f.hub->getChatStatusInfo(*ben);
+    QVERIFY(chat);
+    QCOMPARE(chat->status, ChatStatus::IncomingCall);
+    f.change("{'status':{'p-b':{'services':{'5':{}}}}}");
+    QVERIFY(!f.hub->getChatStatusInfo(*ben));
+}
+
+void TestServicesHub::callRingsFromAMainQueueBlockAndIsAnswered()
+{
+    HubFixture f;
+    f.ui.answers = {ServicesUi::firstButton};
+    // Traffic that arrives while the alert is up: another call from the
+    // same address, and chat text.
+    f.ui.duringAlert = [&f](const ServicesAlertRequest &) {
+        f.link->processIncomingForTesting(
+            "{\"type\":\"event\",\"name\":\"service\",\"details\":{\"address\":\"10.0.0.1\",\"service\":\"2\","
+            "\"command\":\"call\"}}\n\n"
+            "{\"type\":\"event\",\"name\":\"service\",\"details\":{\"address\":\"10.0.0.1\",\"service\":\"2\","
+            "\"command\":\"text\",\"params\":{\"message\":\"there?\"}}}\n\n");
+        f.runQueue();
+    };
+    f.link->processIncomingForTesting("{\"type\":\"event\",\"name\":\"service\",\"details\":{\"address\":\"10.0.0.1\","
+                                      "\"service\":\"2\",\"command\":\"call\",\"params\":{\"user\":\"ann\"}}}\n\n");
+    QVERIFY2(f.ui.alerts.isEmpty(), "no alert inside the receive path");
+    QVERIFY(f.hub->notifiedChatCalls().contains(QStringLiteral("10.0.0.1")));
+    f.runQueue();
+
+    QCOMPARE(f.ui.alerts.size(), 1);
+    QCOMPARE(f.ui.alerts[0].messageText, QStringLiteral("Incoming Chat Call"));
+    QCOMPARE(f.ui.alerts[0].informativeText, QStringLiteral("<b>Ann</b> wants to start a chat call."));
+    QCOMPARE(f.ui.alerts[0].buttonTitles,
+             (QStringList{LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()}));
+    QCOMPARE(f.ui.calls.value(0), QStringLiteral("activate"));
+    QCOMPARE(f.ui.calls.mid(1), (QStringList{QStringLiteral("p-a made 2"), QStringLiteral("p-a show")}));
+    QVERIFY(f.hub->notifiedChatCalls().isEmpty());
+    QStringList commands;
+    for (const auto &e : f.hub->getMessageHistoryForPeer(*f.peer("p-a")))
+        commands << e->command;
+    QCOMPARE(commands, (QStringList{QStringLiteral("text"), QStringLiteral("answer")}));
+    const QStringList sent = f.sentSummary();
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(sent[0].contains(QStringLiteral("\"command\":\"answer\"")));
+    QVERIFY(sent[0].contains(QStringLiteral("\"user\":")));
+    QVERIFY(sent[1].startsWith(QStringLiteral("service-active {\"active\":true")));
+
+    // Answered: a new call rings again.
+    f.ui.duringAlert = nullptr;
+    f.event("{'address':'10.0.0.1','service':'2','command':'call'}");
+    f.runQueue();
+    QCOMPARE(f.ui.alerts.size(), 2);
+}
+
+void TestServicesHub::callDeclinedHangsUp()
+{
+    HubFixture f;
+    f.ui.answers = {1};
+    f.event("{'address':'10.0.0.2','service':'2','command':'call'}");
+    f.runQueue();
+    QCOMPARE(f.ui.alerts.size(), 1);
+    const QStringList sent = f.sentSummary();
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent[0].contains(QStringLiteral("\"command\":\"hangup\",\"params\":{\"reason\":\"2\"}")));
+    QCOMPARE(f.hub->getMessageHistoryForPeer(*f.peer("p-b")).value(0)->command, QStringLiteral("hangup"));
+    QVERIFY(f.ui.windows.isEmpty());
+    QVERIFY(f.hub->notifiedChatCalls().isEmpty());
+}
+
+void TestServicesHub::callFromUnknownAddressIsNotRemembered()
+{
+    HubFixture f;
+    f.event("{'address':'10.0.0.7','service':'2','command':'call'}");
+    f.runQueue();
+    QVERIFY(f.ui.alerts.isEmpty());
+    QVERIFY(f.hub->notifiedChatCalls().isEmpty());
+    QVERIFY(f.sent().isEmpty());
+
+    // The peer joins the model; its next call rings.
+    f.data.clientModelChange(TestSupport::json(
+        "{'zans':{'z1':{'peers':['p-a','p-b','p-c']}},'peers':{'p-c':{'id':'p-c','name':'Cy','ip':'10.0.0.7'}}}"));
+    f.ui.answers = {1};
+    f.event("{'address':'10.0.0.7','service':'2','command':'call'}");
+    f.runQueue();
+    QCOMPARE(f.ui.alerts.size(), 1);
+}
+
+void TestServicesHub::serviceErrorForPendingPeer_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("1") << "{'errorCode':'1'}" << LocalisedStrings::serviceErrorFailedToConnectBody();
+    QTest::newRow("2") << "{'errorCode':'2'}" << LocalisedStrings::serviceErrorProtocalErrorBody();
+    QTest::newRow("3") << "{'errorCode':'3'}" << LocalisedStrings::serviceErrorServicesNotActiveBody();
+    QTest::newRow("other code") << "{'errorCode':'9'}" << LocalisedStrings::error();
+    QTest::newRow("code not text") << "{'errorCode':3}" << LocalisedStrings::error();
+    QTest::newRow("no params") << "" << LocalisedStrings::error();
+}
+
+void TestServicesHub::serviceErrorForPendingPeer()
+{
+    QFETCH(QString, params);
+    QFETCH(QString, message);
+    HubFixture f;
+    NotificationRecorder posts({AppNotifications::ErrorAlertNotification, AppNotifications::ServiceModelChanged});
+    f.hub->connectToPeer(f.peer("p-b"));
+    QString json = QStringLiteral("{'address':'10.0.0.2','service':'','command':'service-error'");
+    if (!params.isEmpty())
+        json += QStringLiteral(",'params':") + params;
+    json += QLatin1Char('}');
+    f.event(json.toUtf8().constData());
+
+    QVERIFY(f.hub->pendingPeers().isEmpty());
+    QCOMPARE(posts.names(),
+             (QStringList{AppNotifications::ErrorAlertNotification, AppNotifications::ServiceModelChanged}));
+    const auto error = posts.posted()[0].userInfo.value(QStringLiteral("error")).value<AppErrorObject>();
+    QCOMPARE(error.code, -40);
+    QCOMPARE(error.localizedDescription, LocalisedStrings::serviceErrorConnectTitle());
+    QCOMPARE(error.failureReason, message);
+    QCOMPARE(posts.posted()[0].sender, nullptr);
+}
+
+void TestServicesHub::serviceErrorForOtherPeersIsIgnored()
+{
+    HubFixture f;
+    NotificationRecorder posts({AppNotifications::ErrorAlertNotification});
+    f.hub->connectToPeer(f.peer("p-a"));
+    f.event("{'address':'10.0.0.2','service':'2','command':'service-error','params':{'errorCode':'1'}}");
+    f.event("{'address':'10.9.9.9','service':'2','command':'service-error','params':{'errorCode':'1'}}");
+    f.change("{'peers':['p-a']}");
+    f.event("{'address':'10.0.0.1','service':'2','command':'service-error','params':{'errorCode':'1'}}");
+    QCOMPARE(posts.count(AppNotifications::ErrorAlertNotification), 0);
+}
+
+void TestServicesHub::offerIsPromptedOnceAndNotForOutgoing()
+{
+    HubFixture f;
+    NotificationRecorder posts({AppNotifications::ServiceModelChanged});
+    f.change(offerFrom("p-a"));
+    QVERIFY2(f.ui.prompts.isEmpty(), "the prompt comes from a main-queue block");
+    QCOMPARE(posts.count(AppNotifications::ServiceModelChanged), 1);
+    f.change(offerFrom("p-a"));
+    // A change that does not carry the peer still finds its waiting offer.
+    f.change("{'peers':['p-a','p-b']}");
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 1);
+    const auto offer = f.ui.prompts[0];
+    QCOMPARE(offer->peerName, std::optional<QString>(QStringLiteral("<b>Ann</b>")));
+    QCOMPARE(offer->peerIP, std::optional<QString>(QStringLiteral("10.0.0.1")));
+    QCOMPARE(offer->fileID, std::optional<QString>(QStringLiteral("f1")));
+    QCOMPARE(offer->info->sizeString(true), QStringLiteral("1.50 KB"));
+    QCOMPARE(f.hub->getFileTransferDetails(QStringLiteral("p-a")).size(), 1);
+
+    // Outgoing offers are never prompted.
+    f.change("{'status':{'p-b':{'ip':'10.0.0.2','peer_id':'p-b','services':{'5':{'transfers':["
+             "{'file_id':'out','status':'0','sending':true,'filename':'mine.txt'}]}}}}}");
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 1);
+
+    // Cleared and reported waiting again: still not prompted a second time.
+    f.hub->clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.1"), QStringLiteral("p-a"));
+    f.change(offerFrom("p-a"));
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 1);
+}
+
+void TestServicesHub::sameFileIdFromTwoPeersIsPromptedTwice()
+{
+    HubFixture f;
+    f.change(offerFrom("p-a"));
+    f.change(offerFrom("p-b"));
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 2);
+    QCOMPARE(f.ui.prompts[0]->peerID, std::optional<QString>(QStringLiteral("p-a")));
+    QCOMPARE(f.ui.prompts[1]->peerID, std::optional<QString>(QStringLiteral("p-b")));
+    QCOMPARE(f.hub->notifedAcceptTransfers().size(), 2);
+}
+
+void TestServicesHub::promptsRunOneAtATimeAndTrafficGoesOn()
+{
+    HubFixture f;
+    int changesDuringPrompt = 0;
+    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &) {
+        if (f.ui.prompts.size() == 1) {
+            // While the first prompt is up, the second peer offers too and
+            // the agent keeps reporting.
+            f.change(offerFrom("p-b"));
+            f.change(offerFrom("p-a"));
+            changesDuringPrompt = 2;
+            f.runQueue();
+        }
+    };
+    f.change(offerFrom("p-a"));
+    f.runQueue();
+    f.runQueue();
+    QCOMPARE(changesDuringPrompt, 2);
+    QCOMPARE(f.ui.prompts.size(), 2);
+    QCOMPARE(f.ui.maxDepth, 1);
+}
+
+void TestServicesHub::completedTransfersAreClearedEveryChange()
+{
+    HubFixture f;
+    const char *complete = "{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':["
+                           "{'file_id':'f1','status':'3','sending':true,'filename':'a'},"
+                           "{'file_id':'f2','status':'1','sending':true,'filename':'b'}]}}}}}";
+    f.change(complete);
+    f.change("{'active':true}");
+    const QString clear = QStringLiteral(
+        "service-command {\"address\":\"10.0.0.1\",\"command\":\"clear\",\"params\":{\"file-id\":\"f1\"},\"service\":\"5\"}");
+    QCOMPARE(f.sentSummary(), (QStringList{clear, clear}));
+    const auto records = f.hub->getFileTransferDetails(QStringLiteral("p-a"));
+    QCOMPARE(records.size(), 2);
+    QVERIFY(records[0]->completeDate);
+    QVERIFY(!records[1]->completeDate);
+    QVERIFY(f.ui.prompts.isEmpty());
+}
+
+void TestServicesHub::clearedThenReportedAgainMakesANewRecord()
+{
+    HubFixture f;
+    const char *complete = "{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':["
+                           "{'file_id':'f1','status':'3','filename':'a'},{'status':'3'}]}}}}}";
+    f.change(complete);
+    const auto first = f.hub->getFileTransferDetails(QStringLiteral("p-a")).value(0);
+    QVERIFY(first && first->completeDate);
+    f.hub->clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.1"), QStringLiteral("p-a"));
+    const auto left = f.hub->getFileTransferDetails(QStringLiteral("p-a"));
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left[0]->fileID, std::optional<QString>(QString()));
+
+    f.clock.queue.advance(60'000);
+    f.change(complete);
+    const auto again = f.hub->getFileTransferDetails(QStringLiteral("p-a"));
+    QCOMPARE(again.size(), 2);
+    QVERIFY(again[1] != first);
+    QCOMPARE(again[1]->completeDate, first->completeDate->addMSecs(60'000));
+}
+
+void TestServicesHub::unsoundTransfersAreSkipped()
+{
+    HubFixture f;
+    f.change("{'status':{"
+             "'p-a':{'peer_id':'p-a','services':{'5':{'transfers':[{'file_id':'x','status':'0'}]}}},"
+             "'p-b':{'ip':'10.0.0.2','peer_id':'p-a','services':{'5':{'transfers':[{'file_id':'y','status':'0'}]}}},"
+             "'p-c':{'ip':'10.0.0.3','services':{'5':{'transfers':[1,'two',null,{'file_id':'z','size_total':-5}]}}},"
+             "'p-d':{'ip':'10.0.0.4','services':{'5':{'transfers':{'file_id':'w'}}}},"
+             "'p-e':{'ip':'10.0.0.5','services':{'5':'none'}}}}");
+    f.runQueue();
+    QVERIFY(f.hub->getFileTransferDetails(QStringLiteral("p-a")).isEmpty());
+    QVERIFY(f.hub->getFileTransferDetails(QStringLiteral("p-b")).isEmpty());
+    const auto records = f.hub->getFileTransferDetails(QStringLiteral("p-c"));
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0]->peerName, std::optional<QString>(QStringLiteral("Peer")));
+    QCOMPARE(records[0]->info->sizeString(true), QStringLiteral("-5 bytes"));
+    // The unknown peer's offer is still prompted, with the name "Peer".
+    QCOMPARE(f.ui.prompts.size(), 1);
+    QVERIFY(f.ui.windows.isEmpty());
+}
+
+void TestServicesHub::thousandsOfTransfers()
+{
+    HubFixture f;
+    QJsonArray transfers;
+    for (int i = 0; i < 3000; ++i) {
+        transfers.append(QJsonObject{{QStringLiteral("file_id"), QString::number(i)},
+                                     {QStringLiteral("status"), QStringLiteral("1")},
+                                     {QStringLiteral("sending"), true}});
+    }
+    const QJsonObject change{
+        {QStringLiteral("status"),
+         QJsonObject{{QStringLiteral("p-a"),
+                      QJsonObject{{QStringLiteral("ip"), QStringLiteral("10.0.0.1")},
+                                  {QStringLiteral("services"),
+                                   QJsonObject{{QStringLiteral("5"),
+                                                QJsonObject{{QStringLiteral("transfers"), transfers}}}}}}}}}};
+    f.hub->handleServiceModelChange(change);
+    f.hub->handleServiceModelChange(change);
+    QCOMPARE(f.hub->getFileTransferDetails(QStringLiteral("p-a")).size(), 3000);
+    QVERIFY(f.ui.prompts.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestServicesHub)
+#include "test_services_hub.moc"
