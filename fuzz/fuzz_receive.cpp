@@ -81,11 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         PeerClient client(QStringLiteral("127.0.0.1"), 1, nullptr);
         client.setAppID(QStringLiteral("00000000-0000-4000-8000-000000000000"));
         checker.setPeerClient(&client);
-        client.modelChangeHandler = [&manager](const QJsonObject &change) { manager.clientModelChange(change); };
-        client.powerStatusHandler = [&manager](const QString &status) { manager.handlePowerResponse(status); };
-        client.checkVersionHandler = [&checker](const QJsonObject &details) {
-            checker.handleTQAVersionResponse(details);
-        };
+        QObject::connect(&client, &PeerClient::modelChangeReceived, &manager, &PeerDataManager::clientModelChange);
+        QObject::connect(&client, &PeerClient::powerStatusReceived, &manager, &PeerDataManager::handlePowerResponse);
+        QObject::connect(&client, &PeerClient::versionReceived, &checker, &UpdateChecker::handleTQAVersionResponse);
 
         if (flags & 4)
             NotificationCenter::defaultCenter().post(AppNotifications::PeerClientJoinZANStarted);

@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
     for (const qsizetype piece : {qsizetype(64 * 1024), qsizetype(1024)}) {
         PeerClient client(QStringLiteral("127.0.0.1"), 1, nullptr);
         int delivered = 0;
-        client.modelChangeHandler = [&](const QJsonObject &change) { delivered += change.isEmpty() ? 0 : 1; };
+        QObject::connect(&client, &PeerClient::modelChangeReceived,
+                         [&](const QJsonObject &change) { delivered += change.isEmpty() ? 0 : 1; });
         const double t = bestOf(runs, [&] {
             for (qsizetype at = 0; at < message.size(); at += piece)
                 client.processIncomingForTesting(QByteArray::fromRawData(message.constData() + at,

@@ -215,7 +215,8 @@ public:
             client.reset();
             manager = std::make_unique<PeerDataManager>(m_logger.get());
             client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, nullptr);
-            client->modelChangeHandler = [m = manager.get()](const QJsonObject &c) { m->clientModelChange(c); };
+            QObject::connect(client.get(), &PeerClient::modelChangeReceived, manager.get(),
+                             &PeerDataManager::clientModelChange);
         };
         const auto readLists = [&] {
             for (const auto &zan : manager->getZANs(true))

@@ -164,22 +164,16 @@ PeerClient *AppDelegate::createPeerClient()
     return new PeerClient(logger(), this);
 }
 
+// The agent's messages reach their consumers: socket -> framer -> the
+// link's dispatch -> these connections.
 void AppDelegate::installLinkHandlers(PeerClient &link)
 {
-    const QPointer<PeerDataManager> data = dataManager();
-    const QPointer<UpdateChecker> checker = updateCheck();
-    link.modelChangeHandler = [data](const QJsonObject &change) {
-        if (data)
-            data->clientModelChange(change);
-    };
-    link.powerStatusHandler = [data](const QString &status) {
-        if (data)
-            data->handlePowerResponse(status);
-    };
-    link.checkVersionHandler = [checker](const QJsonObject &details) {
-        if (checker)
-            checker->handleTQAVersionResponse(details);
-    };
+    if (PeerDataManager *data = dataManager()) {
+        connect(&link, &PeerClient::modelChangeReceived, data, &PeerDataManager::clientModelChange);
+        connect(&link, &PeerClient::powerStatusReceived, data, &PeerDataManager::handlePowerResponse);
+    }
+    if (UpdateChecker *checker = updateCheck())
+        connect(&link, &PeerClient::versionReceived, checker, &UpdateChecker::handleTQAVersionResponse);
 }
 
 void AppDelegate::createStatusItem()

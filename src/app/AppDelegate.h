@@ -97,8 +97,9 @@ public:
 protected:
     // The agent link of this run; tests make one to another address.
     virtual PeerClient *createPeerClient();
-    // The peer-services hub is made here, before the link, and installs its
-    // two handlers on the link in installServicesHandlers().
+    // The peer-services hub is made here, before the link, and is connected
+    // to the link's serviceModelChangeReceived and serviceEventReceived in
+    // installServicesHandlers().
     virtual void createServicesManager() {}
     virtual void installServicesHandlers(PeerClient &) {}
     // The user-notification centre takes the delegate here; nothing is

@@ -302,8 +302,7 @@ void PeerClient::processResponse(const QJsonObject &response)
             if (change.value(key).isString())
                 change.insert(key, QJsonObject());
         }
-        if (modelChangeHandler)
-            modelChangeHandler(change);
+        emit modelChangeReceived(change);
     } else if (name == CommandName::setPower) {
         if (!hasDetails) {
             log(QStringLiteral("PeerClient:: Empty or No details in response\n ")
@@ -311,20 +310,19 @@ void PeerClient::processResponse(const QJsonObject &response)
             return;
         }
         const QJsonValue power = details.value(QStringLiteral("power"));
-        if (power.isString() && powerStatusHandler)
-            powerStatusHandler(power.toString());
+        if (power.isString())
+            emit powerStatusReceived(power.toString());
     } else if (name == CommandName::version) {
         if (!hasDetails)
             return;
         SystemLog::write(QStringLiteral("version response\n ") + compactText(details));
-        if (checkVersionHandler)
-            checkVersionHandler(details);
+        emit versionReceived(details);
     } else if (name == CommandName::serviceCommand) {
         if (hasDetails)
             SystemLog::write(QStringLiteral("service-command response\n ") + compactText(details));
     } else if (name == CommandName::serviceModelChange) {
-        if (hasDetails && serviceModelChangeHandler)
-            serviceModelChangeHandler(details);
+        if (hasDetails)
+            emit serviceModelChangeReceived(details);
     }
 }
 
@@ -337,8 +335,7 @@ void PeerClient::processEvent(const QJsonObject &event)
             return;
         auto serviceEvent = MappedObject::make<ServiceEvent>(details.toObject());
         serviceEvent->eventDate = MainQueue::now();
-        if (serviceEventHandler)
-            serviceEventHandler(serviceEvent);
+        emit serviceEventReceived(serviceEvent);
         return;
     }
     processResponse(event);

@@ -1,8 +1,15 @@
 #pragma once
 // The application's link to the local agent: one TCP connection to
 // 127.0.0.1:7719, the handshake line, one JSON command per line out, and the
-// agent's messages (JSON objects each ended by an empty line) in, handed to
-// the five handlers that the application installs.
+// agent's messages (JSON objects each ended by an empty line) in, announced
+// with the five ...Received signals that the application connects.
+//
+// The road of a message: the socket's bytes go to the framer
+// (handleReadyRead -> frame), whole messages wait in a queue, and
+// dispatchReady takes them out one at a time before processMessage parses
+// each and emits its signal (processResponse, processEvent). The signals are
+// emitted on the main thread, so a direct connection runs at once; a slot
+// that spins the event loop never sees a message twice.
 //
 // Posts "clientconnected" 100 ms after the handshake (once per connection),
 // "clientdisconnected" once per connection when it ends, and "clientjoining"
@@ -16,7 +23,6 @@
 #include <QString>
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,13 +58,6 @@ public:
     // most timeoutMs for the socket to take them.
     bool flush(int timeoutMs = 1000);
 
-    // Inbound handlers, installed once at launch.
-    std::function<void(const QJsonObject &)> modelChangeHandler;
-    std::function<void(const QString &)> powerStatusHandler;
-    std::function<void(const QJsonObject &)> checkVersionHandler;
-    std::function<void(const QJsonObject &)> serviceModelChangeHandler;
-    std::function<void(const std::shared_ptr<ServiceEvent> &)> serviceEventHandler;
-
     // Commands.
     void getModel();
     void refreshModel();
@@ -93,6 +92,19 @@ public:
     // would (framing, parsing, dispatch). For tests, fuzzing and benchmarks.
     void processIncomingForTesting(const QByteArray &bytes);
     int nextMessageId() const { return m_messageId; }
+
+signals:
+    // The "details" of a "model-change" (a text in place of a record set
+    // already turned into an empty set).
+    void modelChangeReceived(const QJsonObject &change);
+    // The "power" of a "set-power" answer.
+    void powerStatusReceived(const QString &power);
+    // The "details" of a "version" answer.
+    void versionReceived(const QJsonObject &details);
+    // The "details" of a "service-model-change".
+    void serviceModelChangeReceived(const QJsonObject &details);
+    // One "service" event, stamped with the time it arrived.
+    void serviceEventReceived(const std::shared_ptr<ServiceEvent> &event);
 
 private:
     void sendCommand(const QString &name, const std::optional<QJsonObject> &details = std::nullopt);

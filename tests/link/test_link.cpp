@@ -79,26 +79,26 @@ struct Inbound
 
     void install(PeerClient &client)
     {
-        client.modelChangeHandler = [this](const QJsonObject &o) {
+        QObject::connect(&client, &PeerClient::modelChangeReceived, [this](const QJsonObject &o) {
             modelChanges << o;
             order << QStringLiteral("model-change");
-        };
-        client.powerStatusHandler = [this](const QString &s) {
+        });
+        QObject::connect(&client, &PeerClient::powerStatusReceived, [this](const QString &s) {
             powers << s;
             order << QStringLiteral("set-power");
-        };
-        client.checkVersionHandler = [this](const QJsonObject &o) {
+        });
+        QObject::connect(&client, &PeerClient::versionReceived, [this](const QJsonObject &o) {
             versions << o;
             order << QStringLiteral("version");
-        };
-        client.serviceModelChangeHandler = [this](const QJsonObject &o) {
+        });
+        QObject::connect(&client, &PeerClient::serviceModelChangeReceived, [this](const QJsonObject &o) {
             serviceModels << o;
             order << QStringLiteral("service-model-change");
-        };
-        client.serviceEventHandler = [this](const std::shared_ptr<ServiceEvent> &e) {
+        });
+        QObject::connect(&client, &PeerClient::serviceEventReceived, [this](const std::shared_ptr<ServiceEvent> &e) {
             serviceEvents << e;
             order << QStringLiteral("service");
-        };
+        });
     }
 };
 
@@ -445,8 +445,8 @@ void TestLink::framing()
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QStringList, expected);
     QStringList calls;
-    m_client->powerStatusHandler = [&](const QString &p) { calls << p; };
-    m_client->checkVersionHandler = [&](const QJsonObject &) { calls << QStringLiteral("version"); };
+    connect(m_client.get(), &PeerClient::powerStatusReceived, this, [&](const QString &p) { calls << p; });
+    connect(m_client.get(), &PeerClient::versionReceived, this, [&](const QJsonObject &) { calls << QStringLiteral("version"); });
     for (const QByteArray &piece : pieces)
         m_client->processIncomingForTesting(piece);
     QCOMPARE(calls, expected);
@@ -575,7 +575,7 @@ void TestLink::noHandlersInstalled()
         bare.processIncomingForTesting(jsonBytes(m) + "\n\n");
     // Consumed without effect; the next message still reaches an installed handler.
     QStringList seen;
-    bare.powerStatusHandler = [&](const QString &p) { seen << p; };
+    connect(&bare, &PeerClient::powerStatusReceived, this, [&](const QString &p) { seen << p; });
     bare.processIncomingForTesting(jsonBytes("{'type':'response','name':'set-power','details':{'power':'off'}}\n\n"));
     QCOMPARE(seen, QStringList{QStringLiteral("off")});
 }
@@ -606,7 +606,7 @@ void TestLink::reentrantHandlerSeesEveryMessageOnce()
     QStringList started;
     int depth = 0;
     int maxDepth = 0;
-    m_client->powerStatusHandler = [&](const QString &power) {
+    connect(m_client.get(), &PeerClient::powerStatusReceived, this, [&](const QString &power) {
         started << power;
         ++depth;
         maxDepth = std::max(maxDepth, depth);
@@ -618,7 +618,7 @@ void TestLink::reentrantHandlerSeesEveryMessageOnce()
             loop.exec();
         }
         --depth;
-    };
+    });
     const QByteArray one = jsonBytes("{'type':'response','name':'set-power','details':{'power':'1'}}\n\n");
     const QByteArray two = jsonBytes("{'type':'response','name':'set-power','details':{'power':'2'}}\n\n");
     m_agent->send(one + two);

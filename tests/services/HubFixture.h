@@ -129,8 +129,9 @@ public:
         QVERIFY(agent.listen());
         link = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), agent.port(), context.logger.get());
         hub->setPeerClient(link.get());
-        link->serviceModelChangeHandler = [this](const QJsonObject &d) { hub->handleServiceModelChange(d); };
-        link->serviceEventHandler = [this](const std::shared_ptr<ServiceEvent> &e) { hub->handleServiceEvent(e); };
+        QObject::connect(link.get(), &PeerClient::serviceModelChangeReceived, hub.get(),
+                         &ServicesManager::handleServiceModelChange);
+        QObject::connect(link.get(), &PeerClient::serviceEventReceived, hub.get(), &ServicesManager::handleServiceEvent);
         link->connect();
         QVERIFY(agent.waitForConnection());
         QTRY_VERIFY(link->isConnected());
