@@ -553,6 +553,16 @@
         <extracomment>Text of the alert when an accepted file cannot be created in the Downloads folder</extracomment>
         <translation>No file could be created for it in your Downloads folder, so the offer was declined.</translation>
     </message>
+    <message id="FileTransferRevealButton">
+        <source>Show in Folder</source>
+        <extracomment>Accessible name of the button on a received file's card that shows the file in its folder</extracomment>
+        <translation>Show in Folder</translation>
+    </message>
+    <message id="IoTCameraCopyLink">
+        <source>Copy Link</source>
+        <extracomment>Accessible name of the button beside a camera link that copies the link</extracomment>
+        <translation>Copy Link</translation>
+    </message>
     <message id="ChatStartCallButtonTitle">
         <source>Start Chat</source>
         <extracomment>Title of button that calls other user</extracomment>

@@ -553,6 +553,16 @@
         <extracomment>Text of the alert when an accepted file cannot be created in the Downloads folder</extracomment>
         <translation>无法在您的“下载”文件夹中为其创建文件，因此已拒绝该传输。</translation>
     </message>
+    <message id="FileTransferRevealButton">
+        <source>Show in Folder</source>
+        <extracomment>Accessible name of the button on a received file's card that shows the file in its folder</extracomment>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message id="IoTCameraCopyLink">
+        <source>Copy Link</source>
+        <extracomment>Accessible name of the button beside a camera link that copies the link</extracomment>
+        <translation>复制链接</translation>
+    </message>
     <message id="ChatStartCallButtonTitle">
         <source>Start Chat</source>
         <extracomment>Title of button that calls other user</extracomment>

@@ -1,5 +1,7 @@
 #include "widgets/Alert.h"
 
+#include "widgets/AppImages.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
@@ -39,6 +41,8 @@ int runMessageBox(const AlertRequest &request, QWidget *parent)
 {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
+    if (const QIcon icon = AppImages::icon(request.iconName); !request.iconName.isEmpty() && !icon.isNull())
+        box.setIconPixmap(icon.pixmap(QSize(64, 64), box.devicePixelRatioF()));
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.messageText);

@@ -18,6 +18,7 @@ struct AlertRequest
     QString messageText;
     QString informativeText; // empty: none
     QStringList buttonTitles; // first = default, second = escape
+    QString iconName; // an image of the application's; empty: the warning icon
 };
 
 class Alert

@@ -13,17 +13,46 @@
 
 namespace {
 
-void openFolder(const QString &filePath)
+FileReveal::Responder &responder()
 {
-    const QUrl folder = QUrl::fromLocalFile(QFileInfo(filePath).absolutePath());
+    static FileReveal::Responder instance;
+    return instance;
+}
+
+void openFolderPath(const QString &folderPath)
+{
+    const QUrl folder = QUrl::fromLocalFile(folderPath);
     if (!QDesktopServices::openUrl(folder))
         SystemLog::write(QStringLiteral("App:: could not open the folder ") + folder.toLocalFile());
 }
 
+void openFolder(const QString &filePath)
+{
+    openFolderPath(QFileInfo(filePath).absolutePath());
+}
+
 } // namespace
+
+void FileReveal::setResponder(Responder replacement)
+{
+    responder() = std::move(replacement);
+}
+
+void FileReveal::showFolder(const QString &folderPath)
+{
+    if (responder()) {
+        responder()(Request::showFolder, folderPath);
+        return;
+    }
+    openFolderPath(folderPath);
+}
 
 void FileReveal::reveal(const QString &filePath)
 {
+    if (responder()) {
+        responder()(Request::revealFile, filePath);
+        return;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         openFolder(filePath);

@@ -136,6 +136,8 @@ inline const std::array keyed = {
     Keyed{"errorAlerDismiss", &LocalisedStrings::errorAlerDismiss, "ErrorAlertDismiss"},
     Keyed{"fileTransferSaveFailedTitle", &LocalisedStrings::fileTransferSaveFailedTitle, "FileTransferSaveFailedTitle"},
     Keyed{"fileTransferSaveFailedBody", &LocalisedStrings::fileTransferSaveFailedBody, "FileTransferSaveFailedBody"},
+    Keyed{"fileTransferRevealButton", &LocalisedStrings::fileTransferRevealButton, "FileTransferRevealButton"},
+    Keyed{"iotCameraCopyLink", &LocalisedStrings::iotCameraCopyLink, "IoTCameraCopyLink"},
     Keyed{"chatStartCallButtonTitle", &LocalisedStrings::chatStartCallButtonTitle, "ChatStartCallButtonTitle"},
     Keyed{"chatEndButtonTitle", &LocalisedStrings::chatEndButtonTitle, "ChatEndButtonTitle"},
     Keyed{"chatStartInfoText", &LocalisedStrings::chatStartInfoText, "ChatStartInfoText"},

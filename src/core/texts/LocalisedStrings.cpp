@@ -913,6 +913,22 @@ const QString &fileTransferSaveFailedBody()
     return text;
 }
 
+const QString &fileTransferRevealButton()
+{
+    //: Accessible name of the button on a received file's card that shows the file in its folder
+    //% "Show in Folder"
+    static const QString text = qtTrId("FileTransferRevealButton");
+    return text;
+}
+
+const QString &iotCameraCopyLink()
+{
+    //: Accessible name of the button beside a camera link that copies the link
+    //% "Copy Link"
+    static const QString text = qtTrId("IoTCameraCopyLink");
+    return text;
+}
+
 // Chat
 
 const QString &chatStartCallButtonTitle()
@@ -1116,6 +1132,8 @@ const QStringList &allKeys()
         QStringLiteral("ErrorAlertDismiss"),
         QStringLiteral("FileTransferSaveFailedTitle"),
         QStringLiteral("FileTransferSaveFailedBody"),
+        QStringLiteral("FileTransferRevealButton"),
+        QStringLiteral("IoTCameraCopyLink"),
         QStringLiteral("ChatStartCallButtonTitle"),
         QStringLiteral("ChatEndButtonTitle"),
         QStringLiteral("ChatStartInfoText"),

@@ -135,6 +135,8 @@ const QString &fileTransferCancelAlertBody();
 const QString &errorAlerDismiss();
 const QString &fileTransferSaveFailedTitle();
 const QString &fileTransferSaveFailedBody();
+const QString &fileTransferRevealButton();
+const QString &iotCameraCopyLink();
 
 // Chat
 const QString &chatStartCallButtonTitle();
