@@ -5,6 +5,7 @@
 #include "app/AppWindows.h"
 #include "app/MainWindowController.h"
 #include "app/SingleInstance.h"
+#include "core/Logger.h"
 #include "core/texts/Translations.h"
 #include "widgets/AppImages.h"
 
@@ -36,6 +37,7 @@ void quitOnTerminationSignals(QApplication &app)
         notifier->setEnabled(false);
         char byte = 0;
         [[maybe_unused]] const auto ignored = ::read(g_signalPipe[0], &byte, 1);
+        Logger::flushAll();
         QCoreApplication::quit();
     });
     struct sigaction action {};
@@ -66,6 +68,8 @@ int main(int argc, char *argv[])
     quitOnTerminationSignals(app);
 
     AppDelegate delegate;
+    // A crash still leaves the lines that waited in memory in the log file.
+    delegate.logger()->installFatalSignalHandler();
     // Closing the last window leaves the application in the tray.
     app.setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,

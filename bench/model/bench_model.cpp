@@ -198,7 +198,11 @@ public:
                 change = NetworkModel::fromJson(details, m_logger.get());
                 kept = std::make_unique<NetworkModel>(m_logger.get());
             },
-            [&] { kept->merge(*change); });
+            [&] {
+                // The link writes what one message's handling logs in one go.
+                const Logger::Batch batch(m_logger.get());
+                kept->merge(*change);
+            });
         f.mergeQuiet = best(
             m_repetitions,
             [&] {
@@ -214,7 +218,7 @@ public:
             freshLog();
             client.reset();
             manager = std::make_unique<PeerDataManager>(m_logger.get());
-            client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, nullptr);
+            client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, m_logger.get());
             QObject::connect(client.get(), &PeerClient::modelChangeReceived, manager.get(),
                              &PeerDataManager::clientModelChange);
         };
@@ -247,9 +251,10 @@ public:
     }
 
     // Time of the log lines alone: one "Model adding peer" line per peer.
-    double logLines(int count)
+    double logLines(int count, bool batched)
     {
         return best(m_repetitions, [&] { freshLog(); }, [&] {
+            const Logger::Batch batch(batched ? m_logger.get() : nullptr);
             for (int i = 0; i < count; ++i)
                 m_logger->log(QStringLiteral("Model adding peer ") + peerId(i));
         });
@@ -303,8 +308,9 @@ int main(int argc, char *argv[])
     std::printf("\ngrowth 1,000 -> 50,000 peers: whole x%.1f (time ~ n^%.2f; n log n would be n^%.2f), "
                 "bare parse x%.1f\n",
                 large.whole / small.whole, exponent, nlogn, large.parse / small.parse);
-    std::printf("log lines: 10,000 \"Model adding peer\" lines in %.2f ms (real Logger, temp folder)\n",
-                run.logLines(10000));
+    std::printf("log lines: 10,000 \"Model adding peer\" lines in %.2f ms one by one, %.2f ms in one batch "
+                "(real Logger, temp folder)\n",
+                run.logLines(10000, false), run.logLines(10000, true));
     std::printf("columns: parse = QJsonDocument::fromJson alone; receive = framer (64 KiB reads) + parse; "
                 "mapper = details -> NetworkModel; merge = first load into an empty model with its log lines (no log: the same without a logger); "
                 "whole = link receive path -> data manager (mapper, merge, notifications) -> getZANs(true) -> "

@@ -1,5 +1,6 @@
 #include "widgets/Alert.h"
 
+#include "core/Logger.h"
 #include "widgets/AppImages.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,8 @@ QString Alert::okButtonTitle()
 
 int Alert::run(const AlertRequest &request, QWidget *parent)
 {
+    // What led to the alert is in the file while it waits for an answer.
+    Logger::flushAll();
     if (const Responder &answer = currentResponder())
         return answer(request);
     return runMessageBox(request, parent);

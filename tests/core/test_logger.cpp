@@ -1,5 +1,6 @@
-// The log file writer: line format, the size limit at creation and once an
-// hour, a missing folder, and a file that disappears while the logger runs.
+// The log file writer: line format, the size limit at creation, as lines are
+// written and once an hour, a missing folder, a file that disappears while
+// the logger runs, and lines that wait in memory (batches, flushes, crashes).
 
 #include "core/Logger.h"
 #include "platform/MainQueue.h"
@@ -9,6 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +75,14 @@ private slots:
     void sizeLimitAtCreation_data();
     void sizeLimitAtCreation();
     void missingFolderIsMade();
-    void sizeTestOnlyAfterAnHour();
+    void sizeLimitHoldsAsLinesAreWritten();
+    void sizeTestOnceAnHourOfAFileGrownByOthers();
+    void batchWritesItsLinesWhenItEnds();
+    void batchWritesOnceItsBufferIsFull();
+    void flushAllWritesPendingLines();
+    void pendingLinesSurviveTheirLogger();
+    void fatalSignalWritesPendingLines_data();
+    void fatalSignalWritesPendingLines();
     void deletedFileIsMadeAgainByTheNextLine();
     void fileMovedAwayIsReplacedByTheNextLine();
 
@@ -160,36 +173,143 @@ void TestLogger::missingFolderIsMade()
     QCOMPARE(texts(path), QList<QByteArray>{"first"});
 }
 
-void TestLogger::sizeTestOnlyAfterAnHour()
+void TestLogger::sizeLimitHoldsAsLinesAreWritten()
 {
-    ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
     Logger logger(m_path);
     logger.log(QStringLiteral("start"));
     {
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::Append));
-        QVERIFY(file.write(QByteArray(3'145'728, 'x')) == 3'145'728);
+        const qint64 fill = Logger::maximumSize - QFileInfo(m_path).size() - 10;
+        QVERIFY(file.write(QByteArray(fill, 'x')) == fill);
     }
-    clock.queue.advance(3'600'000); // exactly an hour: no test yet
-    logger.log(QStringLiteral("at the hour"));
-    QVERIFY(QFileInfo(m_path).size() > Logger::maximumSize);
+    // Well within the hour: the line that would take the file past the limit
+    // starts a fresh one.
+    logger.log(QStringLiteral("past the limit"));
+    QCOMPARE(texts(m_path), QList<QByteArray>{"past the limit"});
 
-    clock.queue.advance(1);
-    logger.log(QStringLiteral("past the hour")); // written, then the file is replaced
-    QCOMPARE(QFileInfo(m_path).size(), 0);
-    logger.log(QStringLiteral("in the new file"));
-    QCOMPARE(texts(m_path), QList<QByteArray>{"in the new file"});
+    // However much is written, the file stays within the limit.
+    const QString line(200, QLatin1Char('y'));
+    for (int i = 0; i < 40'000; ++i) {
+        logger.log(line);
+        QVERIFY2(QFileInfo(m_path).size() <= Logger::maximumSize, qPrintable(QString::number(i)));
+    }
+    QVERIFY(m_systemLog.isEmpty());
+}
 
-    // The next test is an hour after this one.
-    {
+void TestLogger::sizeTestOnceAnHourOfAFileGrownByOthers()
+{
+    ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    Logger logger(m_path);
+    logger.log(QStringLiteral("start"));
+    const auto growByOthers = [this] {
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::Append));
-        QVERIFY(file.write(QByteArray(3'145'728, 'x')) == 3'145'728);
-    }
-    clock.queue.advance(3'000'000);
-    logger.log(QStringLiteral("not yet"));
-    QVERIFY(QFileInfo(m_path).size() > Logger::maximumSize);
+        QVERIFY(file.write(QByteArray(Logger::maximumSize, 'x')) == Logger::maximumSize);
+    };
+    growByOthers();
+    clock.queue.advance(3'600'000);
+    logger.log(QStringLiteral("at the hour")); // a fresh file for this line
+    QCOMPARE(texts(m_path), QList<QByteArray>{"at the hour"});
     QVERIFY(m_systemLog.isEmpty());
+}
+
+void TestLogger::batchWritesItsLinesWhenItEnds()
+{
+    Logger logger(m_path);
+    {
+        const Logger::Batch outer(&logger);
+        logger.log(QStringLiteral("one"));
+        {
+            const Logger::Batch inner(&logger);
+            logger.log(QStringLiteral("two"));
+        }
+        QCOMPARE(QFileInfo(m_path).size(), 0);
+        // The file went meanwhile: the one write makes it again.
+        QVERIFY(QFile::remove(m_path));
+        logger.log(QStringLiteral("three"));
+    }
+    QCOMPARE(texts(m_path), (QList<QByteArray>{"one", "two", "three"}));
+    logger.log(QStringLiteral("four"));
+    QCOMPARE(texts(m_path).last(), QByteArray("four"));
+}
+
+void TestLogger::batchWritesOnceItsBufferIsFull()
+{
+    Logger logger(m_path);
+    const Logger::Batch batch(&logger);
+    const QString line(1000, QLatin1Char('z'));
+    int written = 0;
+    while (QFileInfo(m_path).size() == 0 && written < 1000) {
+        logger.log(line);
+        ++written;
+    }
+    // Each line takes 1026 bytes: lines collect up to the 64 KiB and go out
+    // together, before the line that no longer fits.
+    QVERIFY(written > 1);
+    QVERIFY(qsizetype(written - 1) * 1026 <= Logger::bufferCapacity);
+    QCOMPARE(texts(m_path).size(), written - 1);
+
+    // A line larger than the buffer goes out whole, after what waited.
+    logger.log(QString(100'000, QLatin1Char('w')));
+    const QList<QByteArray> lines = texts(m_path);
+    QCOMPARE(lines.size(), written + 1);
+    QCOMPARE(lines.last().size(), 100'000);
+}
+
+void TestLogger::flushAllWritesPendingLines()
+{
+    Logger first(m_path);
+    const QString secondPath = m_dir->filePath(QStringLiteral("second.log"));
+    Logger second(secondPath);
+    const Logger::Batch a(&first);
+    const Logger::Batch b(&second);
+    first.log(QStringLiteral("to the first"));
+    second.log(QStringLiteral("to the second"));
+    Logger::flushAll();
+    QCOMPARE(texts(m_path), QList<QByteArray>{"to the first"});
+    QCOMPARE(texts(secondPath), QList<QByteArray>{"to the second"});
+}
+
+void TestLogger::pendingLinesSurviveTheirLogger()
+{
+    {
+        Logger logger(m_path);
+        const Logger::Batch batch(&logger);
+        logger.log(QStringLiteral("last words"));
+    }
+    QCOMPARE(texts(m_path), QList<QByteArray>{"last words"});
+}
+
+void TestLogger::fatalSignalWritesPendingLines_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("abort") << SIGABRT;
+    QTest::newRow("segmentation fault") << SIGSEGV;
+}
+
+void TestLogger::fatalSignalWritesPendingLines()
+{
+    QFETCH(int, signal);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Not the test framework's crash report: the default action.
+        ::signal(signal, SIG_DFL);
+        Logger logger(m_path);
+        logger.installFatalSignalHandler();
+        logger.log(QStringLiteral("written at once"));
+        const Logger::Batch batch(&logger);
+        logger.log(QStringLiteral("waiting in memory"));
+        ::raise(signal);
+        ::_exit(0); // not reached
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    // The process still ends by the signal.
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signal);
+    QCOMPARE(texts(m_path), (QList<QByteArray>{"written at once", "waiting in memory"}));
 }
 
 void TestLogger::deletedFileIsMadeAgainByTheNextLine()
