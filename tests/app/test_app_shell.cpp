@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/StatusItem.h"
 #include "core/AppNotifications.h"
+#include "core/Logger.h"
 #include "core/texts/Translations.h"
 #include "platform/NotificationCenter.h"
 #include "widgets/Alert.h"
@@ -83,6 +84,7 @@ private slots:
     void alertBox_data();
     void alertBox();
     void alertResponderAnswersInstead();
+    void alertFindsTheLinesBeforeItInTheLogFile();
 
     void singleInstanceRoles_data();
     void singleInstanceRoles();
@@ -195,6 +197,27 @@ void TestAppShell::alertResponderAnswersInstead()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().messageText, u"Sure?"_s);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestAppShell::alertFindsTheLinesBeforeItInTheLogFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"app.log"_s);
+    Logger logger(path);
+    const Logger::Batch batch(&logger); // as while an agent message is handled
+    logger.log(u"what led to the alert"_s);
+    QByteArray inFileAtAlert;
+    Alert::setResponder([&](const AlertRequest &) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            inFileAtAlert = file.readAll();
+        return Alert::firstButton;
+    });
+    AlertRequest request;
+    request.messageText = u"Something happened"_s;
+    Alert::run(request);
+    Alert::setResponder({});
+    QVERIFY2(inFileAtAlert.endsWith("] what led to the alert\n"), inFileAtAlert.constData());
 }
 
 void TestAppShell::singleInstanceRoles_data()
