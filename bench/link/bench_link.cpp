@@ -1,7 +1,10 @@
 // The link's receive path against a bare parse: a 4 MiB "model-change"
 // message fed in 64 KiB and in 1 KiB pieces, framed, parsed and dispatched,
-// compared with QJsonDocument::fromJson of the same bytes alone.
+// compared with QJsonDocument::fromJson of the same bytes alone. Then the
+// framer alone on a megabyte of short lines ended by LF, by CR and by CRLF:
+// framing must cost the same whatever the line ends.
 
+#include "link/MessageFramer.h"
 #include "link/PeerClient.h"
 #include "platform/SystemLog.h"
 
@@ -12,6 +15,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -99,5 +103,33 @@ int main(int argc, char *argv[])
         ok = ok && delivered == runs && ratio <= 1.3;
     }
     std::printf("goal: receive path within 1.3 x the bare parse: %s\n", ok ? "met" : "NOT met");
+
+    // Short lines, a message of three lines each, in the link's 64 KiB reads.
+    const auto shortLines = [](const QByteArray &lineEnd) {
+        QByteArray bytes;
+        const QByteArray line = "{\"type\":\"event\",\"name\":\"tick\"}";
+        while (bytes.size() < 1024 * 1024)
+            bytes += line + lineEnd + line + lineEnd + line + lineEnd + lineEnd;
+        return bytes;
+    };
+    double lfTime = 0;
+    bool linear = true;
+    for (const auto &[name, lineEnd] : {std::pair{"LF", QByteArray("\n")}, std::pair{"CR", QByteArray("\r")},
+                                        std::pair{"CRLF", QByteArray("\r\n")}}) {
+        const QByteArray bytes = shortLines(lineEnd);
+        qsizetype messages = 0;
+        const double t = bestOf(runs, [&] {
+            MessageFramer framer;
+            const qsizetype piece = 64 * 1024;
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                framer.feed(bytes.constData() + at, std::min(piece, bytes.size() - at),
+                            [&](QByteArray &&) { ++messages; }, [](qsizetype) {});
+        });
+        if (lfTime == 0)
+            lfTime = t;
+        std::printf("framer, 1 MiB of %-4s lines: %7.3f ms  (%.2f x LF)\n", name, t, t / lfTime);
+        linear = linear && t <= 3 * lfTime;
+    }
+    std::printf("goal: any line ends frame within 3 x the time of LF: %s\n", linear ? "met" : "NOT met");
     return parsed == runs ? 0 : 1;
 }

@@ -4,15 +4,38 @@
 
 namespace {
 
-// The first CR or LF in [p, end), or end.
-const char *findLineEnd(const char *p, const char *end)
+// Finds line ends in one piece of input. The next LF and the next CR are
+// each remembered until the reading passes them, so every byte is searched
+// at most once for each, whatever mix of line ends the piece holds.
+class LineEnds
 {
-    const auto n = size_t(end - p);
-    const void *lf = std::memchr(p, '\n', n);
-    const char *stop = lf ? static_cast<const char *>(lf) : end;
-    const void *cr = std::memchr(p, '\r', size_t(stop - p));
-    return cr ? static_cast<const char *>(cr) : stop;
-}
+public:
+    explicit LineEnds(const char *end)
+        : m_end(end)
+    {
+    }
+
+    // The first CR or LF in [p, end), or end.
+    const char *next(const char *p)
+    {
+        if (!m_lf || m_lf < p)
+            m_lf = find(p, '\n');
+        if (!m_cr || m_cr < p)
+            m_cr = find(p, '\r');
+        return m_lf < m_cr ? m_lf : m_cr;
+    }
+
+private:
+    const char *find(const char *p, char c) const
+    {
+        const void *found = std::memchr(p, c, size_t(m_end - p));
+        return found ? static_cast<const char *>(found) : m_end;
+    }
+
+    const char *m_end;
+    const char *m_lf = nullptr;
+    const char *m_cr = nullptr;
+};
 
 } // namespace
 
@@ -50,6 +73,7 @@ void MessageFramer::feed(const char *data, qsizetype size, const std::function<v
 {
     const char *p = data;
     const char *const end = data + size;
+    LineEnds lineEnds(end);
     while (p < end) {
         if (m_afterCR) {
             m_afterCR = false;
@@ -58,7 +82,7 @@ void MessageFramer::feed(const char *data, qsizetype size, const std::function<v
                 continue;
             }
         }
-        const char *lineEnd = findLineEnd(p, end);
+        const char *lineEnd = lineEnds.next(p);
         appendContent(p, lineEnd - p, onOverflow);
         if (lineEnd == end)
             break; // the line goes on in the next piece
