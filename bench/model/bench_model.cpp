@@ -6,7 +6,8 @@
 // QJsonDocument::fromJson of the same bytes. Then a partial change that
 // touches 100 peers of the loaded model.
 //
-// Usage: bench_model [repetitions]   (best of the repetitions is shown)
+// Usage: bench_model [repetitions [peers peers...]]   (best of the
+// repetitions is shown; by default 1,000, 10,000 and 50,000 peers)
 
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
@@ -187,7 +188,11 @@ public:
         });
 
         const QJsonObject details = detailsOf(bytes);
-        f.mapper = best(m_repetitions, none, [&] { MappedObject::make<NetworkModel>(details); });
+        // The change's records live on in the kept model: their end is not
+        // part of the road.
+        std::shared_ptr<NetworkModel> mapped;
+        f.mapper = best(m_repetitions, [&] { mapped.reset(); }, [&] { mapped = MappedObject::make<NetworkModel>(details); });
+        mapped.reset();
 
         std::shared_ptr<NetworkModel> change;
         std::unique_ptr<NetworkModel> kept;
@@ -291,7 +296,12 @@ int main(int argc, char *argv[])
                 "receive", "mapper", "merge", "no log", "ZANs", "ZANs zh", "peerlists", "whole", "ratio",
                 "100 peers");
     std::vector<Figures> all;
-    for (const int peers : {1000, 10000, 50000}) {
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, QString::fromLocal8Bit(argv[i]).toInt()));
+    if (sizes.size() < 2)
+        sizes = {1000, 10000, 50000};
+    for (const int peers : sizes) {
         const Figures f = run.measure(peers);
         all.push_back(f);
         std::printf("%8d %9lld | %7.2f %8.2f %7.2f %7.2f %7.2f %8.3f %8.3f %8.3f | %8.2f %5.2fx | %7.3f ms\n",

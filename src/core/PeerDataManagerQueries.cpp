@@ -14,8 +14,9 @@
 namespace {
 
 // Sorts records by one of their texts, ascending and stable. Each record's
-// key is made once (the transliteration is costly); records without the
-// text go last, in their former order.
+// key is made once (the transliteration is costly) and copied into one
+// buffer, so that the comparisons read neighbouring memory rather than every
+// record's own text; records without the text go last, in their former order.
 template <typename R>
 void sortByText(QList<std::shared_ptr<R>> &records, OptText R::*text)
 {
@@ -24,24 +25,34 @@ void sortByText(QList<std::shared_ptr<R>> &records, OptText R::*text)
     const bool chinese = isChina();
     struct Keyed
     {
-        std::optional<QString> key;
-        std::shared_ptr<R> record;
+        qsizetype offset;
+        qsizetype length; // -1: no text
+        qsizetype index;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(records.size()));
-    for (auto &record : records) {
-        const OptText &value = (*record).*text;
-        keyed.push_back({value ? std::optional<QString>(textSortKey(*value, chinese)) : std::nullopt,
-                         std::move(record)});
+    QString keys;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const OptText &value = (*records.at(i)).*text;
+        if (!value) {
+            keyed.push_back({0, -1, i});
+            continue;
+        }
+        const QString key = textSortKey(*value, chinese);
+        keyed.push_back({keys.size(), key.size(), i});
+        keys += key;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if (!a.key || !b.key)
-            return a.key.has_value() && !b.key.has_value();
-        return compareCodePoints(*a.key, *b.key) < 0;
+    const QStringView all(keys);
+    std::stable_sort(keyed.begin(), keyed.end(), [all](const Keyed &a, const Keyed &b) {
+        if (a.length < 0 || b.length < 0)
+            return a.length >= 0 && b.length < 0;
+        return compareCodePoints(all.mid(a.offset, a.length), all.mid(b.offset, b.length)) < 0;
     });
-    records.clear();
-    for (auto &entry : keyed)
-        records.append(std::move(entry.record));
+    QList<std::shared_ptr<R>> sorted;
+    sorted.reserve(records.size());
+    for (const Keyed &entry : keyed)
+        sorted.append(std::move(records[entry.index]));
+    records = std::move(sorted);
 }
 
 bool isListed(const ZAN &zan)

@@ -226,11 +226,15 @@ void MappedObject::reportDiagnostic(const QString &text)
 void MappedObject::fill(const QJsonObject &json)
 {
     const MappedFields &table = mappedFields();
+    fillFromKeys(table, json);
+}
+
+// Any keys: one pass over the object finds each field's best key (by rank)
+// and the keys that fill no field. Small records stay off the heap.
+void MappedObject::fillFromKeys(const MappedFields &table, const QJsonObject &json)
+{
     const auto &fields = table.fields();
     const qsizetype count = json.size();
-
-    // One pass over the object: each field's best key (by rank) and the
-    // keys that fill no field. Small records stay off the heap.
     struct Choice
     {
         int key = -1;
@@ -238,15 +242,13 @@ void MappedObject::fill(const QJsonObject &json)
     };
     QVarLengthArray<Choice, 32> choice(qsizetype(fields.size()));
     QVarLengthArray<QString, 32> keys;
-    QVarLengthArray<QJsonValue, 32> values;
     QVarLengthArray<bool, 32> used(count, false);
     keys.reserve(count);
-    values.reserve(count);
 
+    const auto begin = json.constBegin();
     int index = 0;
-    for (auto it = json.constBegin(); it != json.constEnd(); ++it, ++index) {
+    for (auto it = begin; it != json.constEnd(); ++it, ++index) {
         keys.append(it.key());
-        values.append(it.value());
         table.forEachCandidate(keys.back(), [&](const MappedFields::Candidate &c) {
             Choice &best = choice[c.field];
             if (c.priority < best.rank) {
@@ -261,29 +263,34 @@ void MappedObject::fill(const QJsonObject &json)
         if (k < 0)
             continue;
         used[k] = true;
-        const QJsonValue &value = values[k];
-        if (value.isNull())
-            continue;
-        if (setValueForKey(value, fields[f].name))
-            continue;
-        int skipped = 0;
-        const Mapper::ReadResult result = fields[f].read(*this, value, skipped);
-        if (skipped > 0) {
-            reportDiagnostic(QStringLiteral("Mapper:: %1 skipped %2 entries of the wrong type under \"%3\"")
-                                 .arg(QString::fromLatin1(className()))
-                                 .arg(skipped)
-                                 .arg(keys[k]));
-        }
-        if (result == Mapper::ReadResult::WrongType) {
-            reportDiagnostic(QStringLiteral("Mapper:: %1 skipped a value of the wrong type under \"%2\"")
-                                 .arg(QString::fromLatin1(className()), keys[k]));
-            setValueForUndefinedKey(value, keys[k]);
-        }
+        storeField(table, f, (begin + k).value(), keys[k]);
     }
 
     for (qsizetype i = 0; i < count; ++i) {
         if (!used[i])
-            setValueForUndefinedKey(values[i], keys[i]);
+            setValueForUndefinedKey((begin + i).value(), keys[i]);
+    }
+}
+
+void MappedObject::storeField(const MappedFields &table, size_t f, const QJsonValue &value, const QString &key)
+{
+    if (value.isNull())
+        return;
+    const MappedField &field = table.fields()[f];
+    if (setValueForKey(value, field.name))
+        return;
+    int skipped = 0;
+    const Mapper::ReadResult result = field.read(*this, value, skipped);
+    if (skipped > 0) {
+        reportDiagnostic(QStringLiteral("Mapper:: %1 skipped %2 entries of the wrong type under \"%3\"")
+                             .arg(QString::fromLatin1(className()))
+                             .arg(skipped)
+                             .arg(key));
+    }
+    if (result == Mapper::ReadResult::WrongType) {
+        reportDiagnostic(QStringLiteral("Mapper:: %1 skipped a value of the wrong type under \"%2\"")
+                             .arg(QString::fromLatin1(className()), key));
+        setValueForUndefinedKey(value, key);
     }
 }
 

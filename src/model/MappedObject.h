@@ -227,6 +227,13 @@ public:
 protected:
     virtual const MappedFields &mappedFields() const = 0;
 
+private:
+    void fillFromKeys(const MappedFields &table, const QJsonObject &json);
+    // Stores one value into one field, or reports it; key is the JSON key.
+    void storeField(const MappedFields &table, size_t field, const QJsonValue &value, const QString &key);
+
+protected:
+
     // Hook for a field's value before the mapper stores it: return true when
     // the record took the value itself.
     virtual bool setValueForKey(const QJsonValue &value, const QString &fieldName);
