@@ -139,20 +139,24 @@ QString lowerFirst(const QString &name)
     return name.isEmpty() ? name : name.left(1).toLower() + name.mid(1);
 }
 
-// "macAddress" -> "mac_address".
+// "macAddress" -> "mac_address"; a run of capitals is one word:
+// "errorURL" -> "error_url", "URLText" -> "url_text".
 QString snakeCase(const QString &name)
 {
     QString out;
     out.reserve(name.size() + 4);
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        if (c.isUpper()) {
-            if (i > 0 && out.size() > 0 && !out.endsWith(QLatin1Char('_')))
-                out += QLatin1Char('_');
-            out += c.toLower();
-        } else {
+        if (!c.isUpper()) {
             out += c;
+            continue;
         }
+        const bool afterWord = i > 0 && !name.at(i - 1).isUpper() && name.at(i - 1) != QLatin1Char('_');
+        // The last capital of a run starts the word that follows it.
+        const bool endsRun = i > 0 && name.at(i - 1).isUpper() && i + 1 < name.size() && name.at(i + 1).isLower();
+        if (afterWord || endsRun)
+            out += QLatin1Char('_');
+        out += c.toLower();
     }
     return out;
 }

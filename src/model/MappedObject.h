@@ -11,7 +11,8 @@
 //      replaced by "_" ("file-id" -> file_id);
 //   4. the name with its first letter upper-cased;
 //   5. the name with its first letter lower-cased;
-//   6. the camel-case name as lower-case words joined by "_".
+//   6. the camel-case name as lower-case words joined by "_", a run of
+//      capitals being one word ("errorURL" <- "error_url").
 // Keys that fill no field go to setValueForUndefinedKey().
 //
 // Value rules, the same for every record:

@@ -88,6 +88,7 @@ private slots:
     void cleanup();
     void keyRules_data();
     void keyRules();
+    void snakeCaseOfAFinalRunOfCapitals();
     void firstRuleWins();
     void unknownKeysGoToTheHook();
     void nullReadsAsAbsent();
@@ -126,6 +127,7 @@ void TestMapper::keyRules_data()
     QTest::newRow("upper-cased first letter") << J("{'MachineName':'x'}") << "machineName";
     QTest::newRow("lower-cased first letter") << J("{'uRLText':'x'}") << "URLText";
     QTest::newRow("snake case") << J("{'mac_address':'x'}") << "macAddress";
+    QTest::newRow("snake case, a leading run of capitals is one word") << J("{'url_text':'x'}") << "URLText";
 }
 
 void TestMapper::keyRules()
@@ -136,6 +138,14 @@ void TestMapper::keyRules()
     const QJsonObject written = record->toJson();
     QCOMPARE(written.value(field).toString(), QStringLiteral("x"));
     QVERIFY(record->undefinedKeys.isEmpty());
+}
+
+void TestMapper::snakeCaseOfAFinalRunOfCapitals()
+{
+    const auto invite = MappedObject::make<Invite>(jsonObject("{'error_url':'https://join.example/x'}"));
+    QCOMPARE(invite->errorURL.value_or(QString()), QStringLiteral("https://join.example/x"));
+    const auto peer = MappedObject::make<Peer>(jsonObject("{'last_seen_direct':'now'}"));
+    QCOMPARE(peer->lastSeenDirect.value_or(QString()), QStringLiteral("now"));
 }
 
 void TestMapper::firstRuleWins()
