@@ -11,6 +11,7 @@
 UpdateChecker::UpdateChecker(QObject *parent)
     : QObject(parent)
     , updateURL(QStringLiteral("https://update.zan-connect.invalid/version/vercheck-mac.json"))
+    , m_repetition(this)
 {
 }
 
@@ -45,15 +46,8 @@ void UpdateChecker::TQAVersionCheck()
 
 void UpdateChecker::scheduleRepetition()
 {
-    // Only the latest request's repetition runs; earlier ones lapse.
-    const quint64 repetition = ++m_repetition;
-    MainQueue::after(
-        timerInterval * 1000,
-        [this, repetition] {
-            if (repetition == m_repetition)
-                TQAVersionCheck();
-        },
-        this);
+    // One timer, restarted: earlier repetitions are not left armed.
+    m_repetition.start(timerInterval * 1000, [this] { TQAVersionCheck(); });
 }
 
 void UpdateChecker::handleTQAVersionResponse(const QJsonObject &details)

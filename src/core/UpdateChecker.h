@@ -9,6 +9,8 @@
 // callers there are (each connection, each merge that finds a broker below
 // the minimum version), one repetition runs, never more.
 
+#include "platform/MainQueue.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -57,6 +59,6 @@ private:
 
     QPointer<PeerClient> m_link;
     std::shared_ptr<const VersionResponse> m_latestDetails;
-    // Numbers the repetitions; only the one scheduled last may run.
-    quint64 m_repetition = 0;
+    // The one repetition; each request restarts it.
+    MainQueueTimer m_repetition;
 };

@@ -26,7 +26,39 @@ public:
         QTimer::singleShot(milliseconds, Qt::PreciseTimer, target, std::move(block));
     }
 
+    void schedule(quint64 id, int milliseconds, QObject *context, MainQueue::Block block) override
+    {
+        QObject *target = context ? context : QCoreApplication::instance();
+        if (!target)
+            return;
+        auto *timer = new QTimer(target);
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, block = std::move(block)] {
+            m_timers.erase(id);
+            timer->deleteLater();
+            block();
+        });
+        m_timers[id] = timer;
+        timer->start(milliseconds);
+    }
+
+    void cancel(quint64 id) override
+    {
+        const auto found = m_timers.find(id);
+        if (found == m_timers.end())
+            return;
+        if (QTimer *timer = found->second) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        m_timers.erase(found);
+    }
+
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+
+private:
+    std::map<quint64, QPointer<QTimer>> m_timers;
 };
 
 EventLoopBackend &eventLoopBackend()
@@ -87,6 +119,22 @@ void ManualMainQueue::after(int milliseconds, QObject *context, MainQueue::Block
     m_blocks.emplace(std::make_pair(m_now + std::max(0, milliseconds), m_sequence++), std::move(pending));
 }
 
+void ManualMainQueue::schedule(quint64 id, int milliseconds, QObject *context, MainQueue::Block block)
+{
+    const Key key(m_now + std::max(0, milliseconds), m_sequence++);
+    m_blocks.emplace(key, Pending{context, context != nullptr, std::move(block), id});
+    m_cancellable[id] = key;
+}
+
+void ManualMainQueue::cancel(quint64 id)
+{
+    const auto found = m_cancellable.find(id);
+    if (found == m_cancellable.end())
+        return;
+    m_blocks.erase(found->second);
+    m_cancellable.erase(found);
+}
+
 void ManualMainQueue::advance(qint64 milliseconds)
 {
     const qint64 target = m_now + std::max<qint64>(0, milliseconds);
@@ -94,9 +142,30 @@ void ManualMainQueue::advance(qint64 milliseconds)
         auto node = m_blocks.extract(m_blocks.begin());
         m_now = std::max(m_now, node.key().first);
         Pending &pending = node.mapped();
+        if (pending.id != 0)
+            m_cancellable.erase(pending.id);
         if (pending.hasContext && !pending.context)
             continue;
         pending.block();
     }
     m_now = target;
+}
+
+void MainQueueTimer::start(int milliseconds, MainQueue::Block block)
+{
+    stop();
+    static quint64 lastId = 0;
+    m_id = ++lastId;
+    MainQueue::backend().schedule(m_id, milliseconds, m_context, [this, block = std::move(block)] {
+        m_id = 0;
+        block();
+    });
+}
+
+void MainQueueTimer::stop()
+{
+    if (m_id == 0)
+        return;
+    MainQueue::backend().cancel(m_id);
+    m_id = 0;
 }

@@ -24,6 +24,10 @@ public:
         virtual ~Backend() = default;
         virtual void async(QObject *context, Block block) = 0;
         virtual void after(int milliseconds, QObject *context, Block block) = 0;
+        // Like after(), for a block that cancel() may take back before it
+        // runs; id is unique among all backends. Unknown ids are ignored.
+        virtual void schedule(quint64 id, int milliseconds, QObject *context, Block block) = 0;
+        virtual void cancel(quint64 id) = 0;
         virtual qint64 nowMs() const = 0;
     };
 
@@ -40,6 +44,29 @@ public:
     static Backend &backend();
 };
 
+// One block at a time, some milliseconds later: start() replaces the block
+// that waits, so however often it is restarted, one timer is armed. The
+// block waits no longer than the timer lives, or its context.
+class MainQueueTimer
+{
+public:
+    explicit MainQueueTimer(QObject *context = nullptr)
+        : m_context(context)
+    {
+    }
+    ~MainQueueTimer() { stop(); }
+    MainQueueTimer(const MainQueueTimer &) = delete;
+    MainQueueTimer &operator=(const MainQueueTimer &) = delete;
+
+    void start(int milliseconds, MainQueue::Block block);
+    void stop();
+    bool isActive() const { return m_id != 0; }
+
+private:
+    QObject *m_context;
+    quint64 m_id = 0;
+};
+
 // A deterministic schedule with a clock that only moves when told to.
 // Blocks due at the same time run in the order in which they were scheduled.
 class ManualMainQueue : public MainQueue::Backend
@@ -50,6 +77,8 @@ public:
 
     void async(QObject *context, MainQueue::Block block) override;
     void after(int milliseconds, QObject *context, MainQueue::Block block) override;
+    void schedule(quint64 id, int milliseconds, QObject *context, MainQueue::Block block) override;
+    void cancel(quint64 id) override;
     qint64 nowMs() const override { return m_now; }
 
     // Moves the clock forward, running every block that falls due on the way
@@ -65,10 +94,13 @@ private:
         QPointer<QObject> context;
         bool hasContext = false;
         MainQueue::Block block;
+        quint64 id = 0;
     };
+    using Key = std::pair<qint64, quint64>;
     qint64 m_now;
     quint64 m_sequence = 0;
-    std::multimap<std::pair<qint64, quint64>, Pending> m_blocks;
+    std::multimap<Key, Pending> m_blocks;
+    std::map<quint64, Key> m_cancellable;
 };
 
 // Installs a ManualMainQueue for the lifetime of the guard.

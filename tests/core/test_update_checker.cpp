@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using TestSupport::json;
 using TestSupport::NotificationRecorder;
@@ -28,6 +29,7 @@ private slots:
 
     void everyCallSendsOneRequestAndMovesTheRepetition();
     void manyCallersNeverMultiplyTheRepetition();
+    void repeatedCallsKeepOneTimerArmed();
     void requestsGoToTheAgentWithTheInstallationId();
     void withoutLinkTheRepetitionGoesOn();
 
@@ -85,6 +87,30 @@ void TestUpdateChecker::manyCallersNeverMultiplyTheRepetition()
     QCOMPARE(requests.size(), 50);
     m_queue->queue.advance(3000 * 1000); // ten periods
     QCOMPARE(requests.size(), 60);
+}
+
+void TestUpdateChecker::repeatedCallsKeepOneTimerArmed()
+{
+    {
+        UpdateChecker checker;
+        for (int i = 0; i < 10'000; ++i)
+            checker.TQAVersionCheck();
+        QCOMPARE(m_queue->queue.pendingCount(), 1);
+    }
+    // A checker that goes takes its repetition with it.
+    QCOMPARE(m_queue->queue.pendingCount(), 0);
+
+    // The same with the application's own timers.
+    MainQueue::setBackend(nullptr);
+    UpdateChecker checker;
+    for (int i = 0; i < 1000; ++i)
+        checker.TQAVersionCheck();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto timers = checker.findChildren<QTimer *>();
+    QCOMPARE(timers.size(), 1);
+    QVERIFY(timers.first()->isActive());
+    QCOMPARE(timers.first()->remainingTime() > 299'000, true);
+    MainQueue::setBackend(&m_queue->queue);
 }
 
 void TestUpdateChecker::requestsGoToTheAgentWithTheInstallationId()
