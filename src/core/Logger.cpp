@@ -271,15 +271,8 @@ void Logger::onFatalSignal(int signal)
     ::raise(signal);
 }
 
-Logger::Batch::Batch(Logger *logger)
-    : m_logger(logger)
+void Logger::endBatch()
 {
-    if (m_logger)
-        ++m_logger->m_batchDepth;
-}
-
-Logger::Batch::~Batch()
-{
-    if (m_logger && --m_logger->m_batchDepth == 0)
-        m_logger->flush();
+    if (--m_batchDepth == 0)
+        flush();
 }

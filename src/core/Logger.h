@@ -56,19 +56,9 @@ public:
     // pending lines with write(2), then end the process as they would have.
     void installFatalSignalHandler();
 
-    // Lines logged while a batch lives are written together when the
-    // outermost one ends. A null logger makes a batch that does nothing.
-    class Batch
-    {
-    public:
-        explicit Batch(Logger *logger);
-        ~Batch();
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
-
-    private:
-        Logger *m_logger;
-    };
+protected:
+    void beginBatch() override { ++m_batchDepth; }
+    void endBatch() override;
 
 private:
     QByteArray currentTimeStamp();

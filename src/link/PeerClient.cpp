@@ -248,7 +248,7 @@ void PeerClient::dispatchReady()
 void PeerClient::processMessage(QByteArray &&text)
 {
     // Whatever handling the message logs goes to the file in one write.
-    const Logger::Batch batch(m_logger);
+    const LogSink::Batch batch(m_logger);
     const std::optional<QJsonObject> message = stringToDictionary(text);
     if (!message) {
         const QString line = QStringLiteral("PeerClient:: couldn't serialise: ") + quoted(text);

@@ -11,7 +11,34 @@ public:
     virtual ~LogSink() = default;
     virtual void log(const QString &line) = 0;
 
+    // Lines logged while a batch lives may collect and be written together
+    // when the outermost batch ends. A null sink makes a batch that does
+    // nothing.
+    class Batch
+    {
+    public:
+        explicit Batch(LogSink *sink)
+            : m_sink(sink)
+        {
+            if (m_sink)
+                m_sink->beginBatch();
+        }
+        ~Batch()
+        {
+            if (m_sink)
+                m_sink->endBatch();
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        LogSink *m_sink;
+    };
+
 protected:
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+
     LogSink() = default;
     LogSink(const LogSink &) = default;
     LogSink &operator=(const LogSink &) = default;
