@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppServicesUi.h"
 #include "app/AppWindows.h"
+#include "app/MainWindowController.h"
 #include "app/StatusItem.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
@@ -66,6 +68,8 @@ AppDelegate::AppDelegate(QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
+    if (UserNotificationCenter::defaultCenter().delegate() == this)
+        UserNotificationCenter::defaultCenter().setDelegate(nullptr);
     // The children (the link among them) go before the logger they write to.
     qDeleteAll(children());
     setLogger(nullptr);
@@ -342,9 +346,10 @@ void AppDelegate::setActivationPolicy(ActivationPolicy policy)
         return;
     m_activationPolicy = policy;
     if (policy == ActivationPolicy::Accessory) {
+        // Only the main window goes: services windows stay open.
         const QList<QWidget *> windows = AppWindows::list();
         for (QWidget *window : windows) {
-            if (!window->isVisible())
+            if (!window->isVisible() || !qobject_cast<MainWindowController *>(window))
                 continue;
             m_hiddenByPolicy.append(window);
             window->hide();

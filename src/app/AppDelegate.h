@@ -6,6 +6,7 @@
 // quit check.
 
 #include "core/AppContext.h"
+#include "platform/UserNotificationCenter.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,9 +16,10 @@
 #include <optional>
 
 struct Notification;
+class AppServicesUi;
 class StatusItem;
 
-class AppDelegate : public AppContext
+class AppDelegate : public AppContext, public UserNotificationCenterDelegate
 {
     Q_OBJECT
 public:
@@ -69,6 +71,15 @@ public:
     void showAlert(const QString &title, const std::optional<QString> &info, const QString &defaultButtonTitle,
                    const std::optional<QString> &alternateButtonTitle, std::function<void(bool)> action);
 
+    // --- File offers and notification clicks (AppDelegateServices.cpp) ----
+    // The prompt for a file a remote peer offers: info "details" holds its
+    // std::shared_ptr<TransferDetails>. Accepting puts it into Downloads.
+    void userConfirmFileTransfer(const QVariantMap &info);
+    // A click on a delivered notification that carries a transfer record's
+    // JSON text accepts that transfer, without prompt or window.
+    void userNotificationCenterDidActivate(UserNotificationCenter &center,
+                                           const UserNotification &notification) override;
+
     // --- Observers ---------------------------------------------------------
     void gotClientConnected(const Notification &notification);
     void gotClientDisconnected(const Notification &notification);
@@ -100,11 +111,10 @@ protected:
     // The peer-services hub is made here, before the link, and is connected
     // to the link's serviceModelChangeReceived and serviceEventReceived in
     // installServicesHandlers().
-    virtual void createServicesManager() {}
-    virtual void installServicesHandlers(PeerClient &) {}
-    // The user-notification centre takes the delegate here; nothing is
-    // delivered to the desktop yet, so there is nothing to hand over.
-    virtual void becomeUserNotificationCenterDelegate() {}
+    virtual void createServicesManager();
+    virtual void installServicesHandlers(PeerClient &link);
+    // The user-notification centre takes the delegate here.
+    virtual void becomeUserNotificationCenterDelegate();
 
 private:
     void createSharedServices();
@@ -119,6 +129,7 @@ private:
     void terminateApplication();
 
     std::unique_ptr<Logger> m_ownedLogger;
+    std::unique_ptr<AppServicesUi> m_servicesUi;
     StatusItem *m_statusItem = nullptr;
     bool m_canPeerError = true;
     bool m_newZANAllowed = true;

@@ -633,7 +633,8 @@ void TestAppDelegate::windowCloseAndActivation()
     QCOMPARE(closing.posts.first().object, &window);
     QCOMPARE(m_delegate->activationPolicy(), AppDelegate::ActivationPolicy::Accessory);
     QVERIFY(!window.isVisible());
-    QVERIFY(!services.isVisible());
+    // Only the main window goes; every other window stays open.
+    QVERIFY(services.isVisible());
     QVERIFY(m_terminations == 0);
 
     SystemLogCapture log;
