@@ -90,12 +90,16 @@ public:
     }
     ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &peer, std::optional<ServiceType> trigger) override
     {
+        if (makeWindow)
+            return makeWindow(peer, trigger);
         auto *window = new FakeWindow(hub, peer, trigger, &calls);
         windows.append(window);
         return window;
     }
 
     ServicesManager *hub = nullptr;
+    // Makes the real windows when set.
+    std::function<ServicesWindow *(const std::shared_ptr<Peer> &, std::optional<ServiceType>)> makeWindow;
     QStringList calls;
     QList<ServicesAlertRequest> alerts;
     std::deque<int> answers;

@@ -1,0 +1,229 @@
+// The delegate's side of the peer services, in process against a fake
+// agent: offered files accepted into Downloads or refused through the
+// prompt, a click on a delivered transfer notification, and an incoming
+// call answered, each from the agent's own messages.
+
+#include "FakeAgent.h"
+#include "TestJson.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppWindows.h"
+#include "core/Logger.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
+#include "link/PeerClient.h"
+#include "model/TransferRecords.h"
+#include "platform/MainQueue.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserNotificationCenter.h"
+#include "services/ServicesManager.h"
+#include "widgets/Alert.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+class TestDelegate : public AppDelegate
+{
+public:
+    explicit TestDelegate(quint16 port)
+        : m_port(port)
+    {
+    }
+
+protected:
+    PeerClient *createPeerClient() override
+    {
+        return new PeerClient(QStringLiteral("127.0.0.1"), m_port, logger(), this);
+    }
+
+private:
+    quint16 m_port;
+};
+
+const char *networkModel = "{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a']}},"
+                           "'peers':{'p-a':{'id':'p-a','name':'Ann <i>iMac</i>','ip':'10.0.0.1','status':'connected'}}}";
+
+QByteArray offerMessage(const char *filename)
+{
+    QJsonObject transfer{{QStringLiteral("file_id"), QStringLiteral("f1")}, {QStringLiteral("status"), QStringLiteral("0")},
+                         {QStringLiteral("sending"), false}, {QStringLiteral("filename"), QString::fromUtf8(filename)},
+                         {QStringLiteral("size_total"), 1500000}};
+    const QJsonObject details{
+        {QStringLiteral("peers"), QJsonArray{QStringLiteral("p-a")}},
+        {QStringLiteral("status"),
+         QJsonObject{{QStringLiteral("p-a"),
+                      QJsonObject{{QStringLiteral("ip"), QStringLiteral("10.0.0.1")},
+                                  {QStringLiteral("peer_id"), QStringLiteral("p-a")},
+                                  {QStringLiteral("services"),
+                                   QJsonObject{{QStringLiteral("5"),
+                                                QJsonObject{{QStringLiteral("transfers"), QJsonArray{transfer}}}}}}}}}}};
+    return QJsonDocument(FakeAgent::event(QStringLiteral("service-model-change"), details)).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class TestAppServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void offerAcceptedLandsUnderAFreeName();
+    void offerRefusedSendsOnlyTheRefusal();
+    void notificationClickAcceptsWithoutPromptOrWindow();
+    void incomingCallAnsweredOpensTheChat();
+
+private:
+    // The commands of one name the agent got, waiting for at least count.
+    QList<QJsonObject> commandsNamed(const QString &name, int count);
+
+    std::unique_ptr<FakeAgent> m_agent;
+    std::unique_ptr<TestDelegate> m_delegate;
+    QList<AlertRequest> m_alerts;
+    int m_answer = Alert::firstButton;
+    QString m_downloads;
+};
+
+void TestAppServices::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("ZAN Connect"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ZAN Connect"));
+}
+
+void TestAppServices::init()
+{
+    m_downloads = SystemInfo::downloadsDirectory();
+    QVERIFY(QDir(m_downloads).removeRecursively());
+    QVERIFY(QDir().mkpath(m_downloads));
+    m_alerts.clear();
+    m_answer = Alert::firstButton;
+    Alert::setResponder([this](const AlertRequest &request) {
+        m_alerts.append(request);
+        return m_answer;
+    });
+    m_agent = std::make_unique<FakeAgent>();
+    QVERIFY(m_agent->listen());
+    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
+    m_delegate->terminate = [] {};
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(m_agent->waitForConnection());
+    QTRY_VERIFY(m_delegate->peerClient()->isConnected());
+    m_delegate->dataManager()->clientModelChange(jsonObject(networkModel));
+}
+
+void TestAppServices::cleanup()
+{
+    m_delegate.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_agent.reset();
+    Alert::setResponder({});
+}
+
+QList<QJsonObject> TestAppServices::commandsNamed(const QString &name, int count)
+{
+    QList<QJsonObject> found;
+    QTest::qWaitFor(
+        [&] {
+            found.clear();
+            for (const QJsonObject &command : m_agent->commands()) {
+                if (command.value(QStringLiteral("name")) == name)
+                    found << command;
+            }
+            return found.size() >= count;
+        },
+        5000);
+    return found;
+}
+
+void TestAppServices::offerAcceptedLandsUnderAFreeName()
+{
+    QFile taken(m_downloads + QStringLiteral("/notes.txt"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    m_agent->send(offerMessage("../../notes.txt") + "\n\n");
+
+    const QList<QJsonObject> receives = commandsNamed(QStringLiteral("service-command"), 1);
+    QCOMPARE(receives.size(), 1);
+    const QJsonObject params = receives[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
+    const QString target = m_downloads + QStringLiteral("/(1) notes.txt");
+    QCOMPARE(params.value(QStringLiteral("file")).toString(), target);
+    QCOMPARE(params.value(QStringLiteral("accept")).toString(), QStringLiteral("true"));
+    QCOMPARE(params.value(QStringLiteral("file-id")).toString(), QStringLiteral("f1"));
+    QVERIFY(params.contains(QStringLiteral("user")));
+    QVERIFY(QFileInfo(target).isFile());
+
+    // The window opened first, on its file-transfer tab.
+    const QList<QJsonObject> actives = commandsNamed(QStringLiteral("service-active"), 1);
+    QCOMPARE(actives.value(0).value(QStringLiteral("details")).toObject().value(QStringLiteral("address")).toString(),
+             QStringLiteral("10.0.0.1"));
+    QVERIFY(m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+
+    QCOMPARE(m_alerts.size(), 1);
+    QCOMPARE(m_alerts[0].iconName, QStringLiteral("ft-alert-receive-icon"));
+    QCOMPARE(m_alerts[0].messageText, LocalisedStrings::fileTransferAcceptAlertTitle());
+    QCOMPARE(m_alerts[0].informativeText, QStringLiteral("Ann <i>iMac</i> ") + LocalisedStrings::fileTransferWouldLikeToSendYou()
+                                              + QStringLiteral(" notes.txt (1.50 MB)?"));
+    QCOMPARE(m_alerts[0].buttonTitles,
+             (QStringList{LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()}));
+}
+
+void TestAppServices::offerRefusedSendsOnlyTheRefusal()
+{
+    m_answer = 1;
+    m_agent->send(offerMessage("plans.pdf") + "\n\n");
+    const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
+    QCOMPARE(commands.size(), 1);
+    const QJsonObject params = commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
+    QCOMPARE(params, jsonObject("{'file-id':'f1','accept':'false'}"));
+    QVERIFY(QDir(m_downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QVERIFY(!m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+}
+
+void TestAppServices::notificationClickAcceptsWithoutPromptOrWindow()
+{
+    auto info = MappedObject::make<FileTransferStatusInfo>(jsonObject("{'file_id':'f9','filename':'/etc/cron.d/job'}"));
+    const auto record = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
+    UserNotification notification;
+    notification.identifier = QStringLiteral("n1");
+    notification.userInfo.insert(QStringLiteral("details"),
+                                 QString::fromUtf8(QJsonDocument(record->toJson()).toJson(QJsonDocument::Compact)));
+    UserNotificationCenter &centre = UserNotificationCenter::defaultCenter();
+    centre.deliver(notification);
+    UserNotification plain;
+    plain.identifier = QStringLiteral("n2");
+    centre.deliver(plain);
+
+    centre.activate(QStringLiteral("n1"));
+    centre.activate(QStringLiteral("n2"));
+    const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
+    QCOMPARE(commands.size(), 1);
+    const QJsonObject params = commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
+    QCOMPARE(params.value(QStringLiteral("file")).toString(), m_downloads + QStringLiteral("/job"));
+    QVERIFY(centre.deliveredNotifications().isEmpty());
+    QVERIFY(m_alerts.isEmpty());
+    QVERIFY(!m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+}
+
+void TestAppServices::incomingCallAnsweredOpensTheChat()
+{
+    m_agent->sendMessage(FakeAgent::event(
+        QStringLiteral("service"), jsonObject("{'address':'10.0.0.1','service':'2','command':'call'}")));
+    const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
+    QCOMPARE(commands.size(), 1);
+    const QJsonObject details = commands[0].value(QStringLiteral("details")).toObject();
+    QCOMPARE(details.value(QStringLiteral("command")).toString(), QStringLiteral("answer"));
+    QCOMPARE(details.value(QStringLiteral("params")).toObject().value(QStringLiteral("user")).toString(),
+             SystemInfo::loginUserName());
+    QCOMPARE(m_alerts.value(0).informativeText, QStringLiteral("Ann <i>iMac</i> wants to start a chat call."));
+    QTRY_VERIFY(m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+}
+
+QTEST_MAIN(TestAppServices)
+#include "test_app_services.moc"

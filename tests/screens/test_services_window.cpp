@@ -1,0 +1,193 @@
+// The services window against the hub and a fake agent: its title, the
+// keep-alive on the test clock, the tabs, the bar's peer texts and
+// operating system, and the close with its teardown.
+
+#include "HubFixture.h"
+
+#include "core/texts/LocalisedStrings.h"
+#include "screens/services/BaseServiceViewController.h"
+#include "screens/services/ServicesContentViewController.h"
+#include "screens/services/ServicesTabViewController.h"
+#include "screens/services/ServicesWindowController.h"
+
+#include <QApplication>
+#include <QLabel>
+
+class TestServicesWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void titleAndKeepAlive();
+    void tabsTable_data();
+    void tabsTable();
+    void barShowsPeerAndSystem_data();
+    void barShowsPeerAndSystem();
+    void closeSendsFalseTwiceAndStopsTheKeepAlive();
+
+private:
+    std::unique_ptr<HubFixture> m_f;
+    ServicesWindowController *open(std::optional<ServiceType> type = std::nullopt);
+    QStringList activeCommands();
+};
+
+void TestServicesWindow::init()
+{
+    m_f = std::make_unique<HubFixture>();
+    HubFixture &f = *m_f;
+    f.ui.makeWindow = [&f](const std::shared_ptr<Peer> &peer, std::optional<ServiceType> trigger) {
+        return new ServicesWindowController(f.hub.get(), f.link.get(), peer, trigger);
+    };
+}
+
+ServicesWindowController *TestServicesWindow::open(std::optional<ServiceType> type)
+{
+    m_f->hub->openServicesForPeer(m_f->peer("p-a"), type);
+    return qobject_cast<ServicesWindowController *>(m_f->hub->windowForPeer(QStringLiteral("p-a")));
+}
+
+// "true"/"false" for each "service-active" sent.
+QStringList TestServicesWindow::activeCommands()
+{
+    QStringList states;
+    for (const QJsonObject &command : m_f->sent()) {
+        if (command.value(QStringLiteral("name")) == QStringLiteral("service-active")) {
+            const QJsonObject details = command.value(QStringLiteral("details")).toObject();
+            if (details.value(QStringLiteral("address")) == QStringLiteral("10.0.0.1"))
+                states << (details.value(QStringLiteral("active")).toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    }
+    return states;
+}
+
+void TestServicesWindow::titleAndKeepAlive()
+{
+    ServicesWindowController *controller = open();
+    QVERIFY(controller);
+    QCOMPARE(controller->window()->windowTitle(),
+             LocalisedStrings::appName() + QStringLiteral(" - ") + LocalisedStrings::services());
+    QVERIFY(controller->window()->isVisible());
+    QCOMPARE(controller->contentViewController()->tabViewController()->selectedIndex(), 0);
+    QCOMPARE(activeCommands(), QStringList{QStringLiteral("true")});
+
+    m_f->clock.queue.advance(14'999);
+    QCOMPARE(activeCommands(), QStringList());
+    m_f->clock.queue.advance(1);
+    QCOMPARE(activeCommands(), QStringList{QStringLiteral("true")});
+    m_f->clock.queue.advance(30'000);
+    QCOMPARE(activeCommands(), (QStringList{QStringLiteral("true"), QStringLiteral("true")}));
+}
+
+void TestServicesWindow::tabsTable_data()
+{
+    QTest::addColumn<QList<int>>("asked"); // ServiceType values, in order
+    QTest::addColumn<QList<int>>("tabs");
+    QTest::addColumn<int>("selected");
+
+    const int ft = int(ServiceType::FileTransfer);
+    const int chat = int(ServiceType::Chat);
+    const int iot = int(ServiceType::IoTCamera);
+    const int sharing = int(ServiceType::FileSharing);
+    QTest::newRow("file transfer then chat") << QList<int>{ft, chat} << QList<int>{ft, chat} << 2;
+    QTest::newRow("file transfer again selects it") << QList<int>{ft, chat, ft} << QList<int>{ft, chat} << 1;
+    QTest::newRow("all four") << QList<int>{iot, sharing, chat, ft} << QList<int>{iot, sharing, chat, ft} << 4;
+    QTest::newRow("a service without a tab changes nothing")
+        << QList<int>{chat, int(ServiceType::Ping), int(ServiceType::None)} << QList<int>{chat} << 1;
+}
+
+void TestServicesWindow::tabsTable()
+{
+    QFETCH(QList<int>, asked);
+    QFETCH(QList<int>, tabs);
+    QFETCH(int, selected);
+
+    ServicesWindowController *controller = open(ServiceType(asked.first()));
+    for (qsizetype i = 1; i < asked.size(); ++i)
+        m_f->hub->openServicesForPeer(m_f->peer("p-a"), ServiceType(asked[i]));
+    ServicesTabViewController *tabView = controller->contentViewController()->tabViewController();
+    QList<int> have;
+    for (const ServiceType type : tabView->tabs())
+        have << int(type);
+    QCOMPARE(have, tabs);
+    QCOMPARE(tabView->tabCount(), int(tabs.size()) + 1);
+    QCOMPARE(tabView->selectedIndex(), selected);
+    for (int i = 0; i < tabView->tabCount(); ++i) {
+        QVERIFY(tabView->tabController(i));
+        QCOMPARE(tabView->tabController(i)->peer(), m_f->peer("p-a"));
+    }
+    if (const qsizetype sharingAt = tabs.indexOf(int(ServiceType::FileSharing)); sharingAt >= 0) {
+        QVERIFY(qobject_cast<FileSharingServiceViewController *>(tabView->tabController(int(sharingAt) + 1)));
+        QCOMPARE(tabView->tabTitle(int(sharingAt) + 1), LocalisedStrings::serviceNameFileSharing());
+    }
+    // Opening another tab sends no "service-active" of its own.
+    QCOMPARE(activeCommands(), QStringList{QStringLiteral("true")});
+}
+
+void TestServicesWindow::barShowsPeerAndSystem_data()
+{
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<bool>("image");
+    QTest::addColumn<QString>("osName");
+    QTest::addColumn<QString>("osVersion");
+
+    QTest::newRow("Mojave") << "{'os':'1','osv':'10.14.2'}" << true << "macOS Mojave"
+                            << LocalisedStrings::version() + QStringLiteral(" 10.14.2");
+    QTest::newRow("Linux") << "{'os':'2','osv':'Debian 12'}" << true << "Linux Linux"
+                           << LocalisedStrings::version() + QStringLiteral(" Debian 12");
+    QTest::newRow("iOS: no image, empty view") << "{'os':'3','osv':'17'}" << false << "" << "";
+    QTest::newRow("no info") << "" << false << "" << "";
+}
+
+void TestServicesWindow::barShowsPeerAndSystem()
+{
+    QFETCH(QString, info);
+    QFETCH(bool, image);
+    QFETCH(QString, osName);
+    QFETCH(QString, osVersion);
+
+    if (!info.isEmpty())
+        m_f->change((QStringLiteral("{'info':{'p-a':") + info + QStringLiteral("}}")).toUtf8().constData());
+    ServicesWindowController *controller = open();
+    ServicesTopBar *bar = controller->contentViewController()->topBar();
+    QCOMPARE(bar->titleLabel()->text(), QStringLiteral("<b>Ann</b>"));
+    QCOMPARE(bar->titleLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(bar->detailLabel()->text(), QStringLiteral("10.0.0.1"));
+    QWidget *right = bar->rightView();
+    QVERIFY(right);
+    QCOMPARE(right->width(), 145);
+    QCOMPARE(right->findChild<QLabel *>(QStringLiteral("osImage")) != nullptr, image);
+    const auto *name = right->findChild<QLabel *>(QStringLiteral("osName"));
+    const auto *version = right->findChild<QLabel *>(QStringLiteral("osVersion"));
+    QCOMPARE(name ? name->text() : QString(), osName);
+    QCOMPARE(version ? version->text() : QString(), osVersion);
+    if (name && version) {
+        QCOMPARE(version->y() - name->y(), 14);
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+    }
+    // The strip: from 89 to 105 points below the top.
+    const QWidget *strip = controller->contentViewController()->strip();
+    QCOMPARE(strip->y(), 89);
+    QCOMPARE(strip->height(), 16);
+}
+
+void TestServicesWindow::closeSendsFalseTwiceAndStopsTheKeepAlive()
+{
+    QPointer<ServicesWindowController> controller = open();
+    activeCommands();
+    QVERIFY(controller->window()->close());
+    QVERIFY(!controller->isKeepAliveRunning());
+    QCOMPARE(m_f->hub->windowForPeer(QStringLiteral("p-a")), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!controller);
+    QCOMPARE(activeCommands(), (QStringList{QStringLiteral("false"), QStringLiteral("false")}));
+    m_f->clock.queue.advance(60'000);
+    QCOMPARE(activeCommands(), QStringList());
+
+    // The next request makes a new window with a fresh set of tabs.
+    ServicesWindowController *again = open(ServiceType::Chat);
+    QVERIFY(again);
+    QCOMPARE(again->contentViewController()->tabViewController()->tabs().size(), 1);
+}
+
+QTEST_MAIN(TestServicesWindow)
+#include "test_services_window.moc"
