@@ -7,6 +7,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "protocol/AgentText.h"
 #include "protocol/ProtocolNames.h"
 
 #include <QCoreApplication>
@@ -17,20 +18,10 @@ const QString PeerClient::HOST = AgentEndpoint::host;
 
 namespace {
 
-// Diagnostics quote what the agent sent; a runaway message is cut short.
-constexpr qsizetype quotedTextLimit = 4096;
-
-QString quoted(const QByteArray &text)
+// Diagnostics quote what the agent sent, cut short.
+QString compactText(const QJsonObject &object, qsizetype limit = AgentText::diagnosticLimit)
 {
-    if (text.size() <= quotedTextLimit)
-        return QString::fromUtf8(text);
-    return QString::fromUtf8(text.left(quotedTextLimit))
-        + QStringLiteral("… (%1 bytes in all)").arg(text.size());
-}
-
-QString compactText(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return AgentText::quoted(QJsonDocument(object).toJson(QJsonDocument::Compact), limit);
 }
 
 } // namespace
@@ -251,7 +242,8 @@ void PeerClient::processMessage(QByteArray &&text)
     const LogSink::Batch batch(m_logger);
     const std::optional<QJsonObject> message = stringToDictionary(text);
     if (!message) {
-        const QString line = QStringLiteral("PeerClient:: couldn't serialise: ") + quoted(text);
+        const QString line = QStringLiteral("PeerClient:: couldn't serialise: ")
+            + AgentText::quoted(text, AgentText::unparsedLimit);
         StandardOutput::write(line);
         log(line);
         return;
@@ -287,7 +279,7 @@ void PeerClient::processResponse(const QJsonObject &response)
         return;
     }
     const QString name = nameValue.toString();
-    SystemLog::write(QStringLiteral("PeerClient:: processing response: ") + name);
+    SystemLog::write(QStringLiteral("PeerClient:: processing response: ") + AgentText::quoted(name));
     const QJsonValue detailsValue = response.value(QStringLiteral("details"));
     const bool hasDetails = detailsValue.isObject();
     const QJsonObject details = detailsValue.toObject();
@@ -295,7 +287,7 @@ void PeerClient::processResponse(const QJsonObject &response)
     if (name == CommandName::modelChange) {
         if (!hasDetails) {
             SystemLog::write(QStringLiteral("PeerClient:: Empty or No details in get-model response"));
-            StandardOutput::write(QStringLiteral("response: ") + quoted(QJsonDocument(response).toJson(QJsonDocument::Compact)));
+            StandardOutput::write(QStringLiteral("response: ") + compactText(response));
             return;
         }
         // A text in place of a record set stands for an empty set.
@@ -307,8 +299,9 @@ void PeerClient::processResponse(const QJsonObject &response)
         emit modelChangeReceived(change);
     } else if (name == CommandName::setPower) {
         if (!hasDetails) {
+            // Only the beginning: whatever else the message holds stays out.
             log(QStringLiteral("PeerClient:: Empty or No details in response\n ")
-                + quoted(QJsonDocument(response).toJson(QJsonDocument::Compact)));
+                + compactText(response, AgentText::unparsedLimit));
             return;
         }
         const QJsonValue power = details.value(QStringLiteral("power"));

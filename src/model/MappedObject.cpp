@@ -1,6 +1,7 @@
 #include "model/MappedObject.h"
 
 #include "platform/SystemLog.h"
+#include "protocol/AgentText.h"
 
 #include <QJsonDocument>
 #include <QVarLengthArray>
@@ -289,11 +290,11 @@ void MappedObject::storeField(const MappedFields &table, size_t f, const QJsonVa
         reportDiagnostic(QStringLiteral("Mapper:: %1 skipped %2 entries of the wrong type under \"%3\"")
                              .arg(QString::fromLatin1(className()))
                              .arg(skipped)
-                             .arg(key));
+                             .arg(AgentText::quoted(key)));
     }
     if (result == Mapper::ReadResult::WrongType) {
         reportDiagnostic(QStringLiteral("Mapper:: %1 skipped a value of the wrong type under \"%2\"")
-                             .arg(QString::fromLatin1(className()), key));
+                             .arg(QString::fromLatin1(className()), AgentText::quoted(key)));
         setValueForUndefinedKey(value, key);
     }
 }

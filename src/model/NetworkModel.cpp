@@ -2,6 +2,7 @@
 
 #include "platform/LogSink.h"
 #include "platform/SystemLog.h"
+#include "protocol/AgentText.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -152,7 +153,7 @@ void NetworkModel::setValueForUndefinedKey(const QJsonValue &value, const QStrin
         }
         return;
     }
-    const QString line = QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"") + key
+    const QString line = QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"") + AgentText::quoted(key)
         + QStringLiteral("\"\n");
     StandardOutput::write(line);
     log(line);

@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
+#include "protocol/AgentText.h"
 #include "protocol/Enumerations.h"
 
 #include <QDir>
@@ -203,6 +204,12 @@ private slots:
     void oversizedMessageIsDroppedAndTheLinkGoesOn();
     void dispatch_data();
     void dispatch();
+    void malformedMessagesShowOnlyTheirBeginning_data();
+    void malformedMessagesShowOnlyTheirBeginning();
+    void setPowerWithoutDetailsShowsOnlyItsBeginning();
+    void modelChangeWithoutDetailsIsReported();
+    void agentTextInDiagnosticsIsCutShort_data();
+    void agentTextInDiagnosticsIsCutShort();
     void modelChangeTextSetsBecomeEmptyObjects();
     void serviceEventIsStamped();
     void noHandlersInstalled();
@@ -530,6 +537,77 @@ void TestLink::dispatch()
     QFETCH(QStringList, order);
     m_client->processIncomingForTesting(message.toUtf8() + "\n\n");
     QCOMPARE(m_inbound.order, order);
+}
+
+void TestLink::malformedMessagesShowOnlyTheirBeginning_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    // Enough to tell the type and name; the chat text and the invite link
+    // come later in the message and stay out of every log.
+    const QByteArray chat = "{\"type\":\"event\",\"name\":\"service\",\"details\":{\"address\":\"10.0.0.7\","
+                            "\"service\":\"chat\",\"command\":\"text\",\"params\":{\"message\":\"PRIVATE-CHAT-TEXT\"}}";
+    QTest::newRow("trailing comma") << chat + ",}";
+    QTest::newRow("invalid UTF-8") << QByteArray(chat).replace("PRIVATE", "PRIVATE\xff\xfe");
+    QTest::newRow("no end") << chat.chopped(2);
+}
+
+void TestLink::malformedMessagesShowOnlyTheirBeginning()
+{
+    QFETCH(QByteArray, message);
+    m_client->processIncomingForTesting(message + "\n\n");
+    const QString stdoutText = m_stdout.join(QLatin1Char('\n'));
+    const QString prefix = QStringLiteral("PeerClient:: couldn't serialise: ");
+    QVERIFY2(stdoutText.contains(prefix + QString::fromUtf8(message.left(AgentText::unparsedLimit))),
+             qPrintable(stdoutText));
+    for (const QString &text : {stdoutText, logText(), m_systemLog.join(QLatin1Char('\n'))})
+        QVERIFY2(!text.contains(QStringLiteral("PRIVATE")), qPrintable(text));
+}
+
+void TestLink::setPowerWithoutDetailsShowsOnlyItsBeginning()
+{
+    const QByteArray message = "{\"type\":\"response\",\"name\":\"set-power\",\"id\":\"7\",\"x\":\""
+        + QByteArray(100, 'a') + "https://join.example.net/i/SECRET-TOKEN\"}";
+    m_client->processIncomingForTesting(message + "\n\n");
+    const QString log = logText();
+    QVERIFY2(log.contains(QStringLiteral("PeerClient:: Empty or No details in response\n {")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("set-power")));
+    QVERIFY2(!log.contains(QStringLiteral("SECRET")), qPrintable(log));
+}
+
+void TestLink::modelChangeWithoutDetailsIsReported()
+{
+    m_client->processIncomingForTesting("{\"type\":\"response\",\"name\":\"model-change\",\"id\":\"3\"}\n\n");
+    QVERIFY(m_inbound.order.isEmpty());
+    QVERIFY(m_systemLog.contains(QStringLiteral("PeerClient:: Empty or No details in get-model response")));
+    QVERIFY2(m_stdout.contains(QStringLiteral("response: {\"id\":\"3\",\"name\":\"model-change\",\"type\":\"response\"}")),
+             qPrintable(m_stdout.join(QLatin1Char('\n'))));
+}
+
+void TestLink::agentTextInDiagnosticsIsCutShort_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("lineStart");
+    const QString huge(8 * 1024 * 1024, QLatin1Char('k'));
+    QTest::newRow("name of a response") << QStringLiteral("{\"type\":\"response\",\"name\":\"%1\"}").arg(huge)
+                                        << QStringLiteral("PeerClient:: processing response: ");
+    QTest::newRow("version details")
+        << QStringLiteral("{\"type\":\"response\",\"name\":\"version\",\"details\":{\"x\":\"%1\"}}").arg(huge)
+        << QStringLiteral("version response\n ");
+    QTest::newRow("service-command details")
+        << QStringLiteral("{\"type\":\"response\",\"name\":\"service-command\",\"details\":{\"x\":\"%1\"}}").arg(huge)
+        << QStringLiteral("service-command response\n ");
+}
+
+void TestLink::agentTextInDiagnosticsIsCutShort()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, lineStart);
+    m_client->processIncomingForTesting(message.toUtf8() + "\n\n");
+    const auto found = std::find_if(m_systemLog.cbegin(), m_systemLog.cend(),
+                                    [&](const QString &line) { return line.startsWith(lineStart); });
+    QVERIFY(found != m_systemLog.cend());
+    QVERIFY2(found->size() <= lineStart.size() + AgentText::diagnosticLimit + 40, qPrintable(QString::number(found->size())));
+    QVERIFY(found->contains(QStringLiteral("kkkk")));
 }
 
 void TestLink::modelChangeTextSetsBecomeEmptyObjects()

@@ -50,6 +50,7 @@ private slots:
     void fillsRecordSetsByEntryKey();
     void emptyBrokersObjectLeavesBrokersAbsent();
     void unknownKeyIsWarnedAndDropped();
+    void hugeUnknownKeyIsQuotedCutShort();
     void wrongKindsAreSkippedEntryByEntry_data();
     void wrongKindsAreSkippedEntryByEntry();
     void descriptionHoldsEveryRecordSet();
@@ -247,6 +248,17 @@ void TestNetworkModel::unknownKeyIsWarnedAndDropped()
     QCOMPARE(m_stdout, QStringList{warning});
     QCOMPARE(m_log->entries(), QStringList{warning});
     QCOMPARE(keysOf(m->zans), list({"z1"}));
+}
+
+void TestNetworkModel::hugeUnknownKeyIsQuotedCutShort()
+{
+    const QString key(8 * 1024 * 1024, QLatin1Char('k'));
+    const auto m = NetworkModel::fromJson(QJsonObject{{key, 1}}, m_log->logger.get());
+    QCOMPARE(m_log->entries().size(), 1);
+    const QString line = m_log->entries().first();
+    QVERIFY(line.startsWith(QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"kkkk")));
+    QVERIFY2(line.size() < 4096 + 100, qPrintable(QString::number(line.size())));
+    QCOMPARE(m_stdout, QStringList{line});
 }
 
 void TestNetworkModel::wrongKindsAreSkippedEntryByEntry_data()
