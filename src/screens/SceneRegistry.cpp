@@ -1,0 +1,76 @@
+#include "screens/SceneRegistry.h"
+
+#include "screens/GlobalErrorController.h"
+#include "screens/HomePlaceholderViewController.h"
+
+#include <array>
+
+namespace {
+
+template<class T>
+ViewController *make()
+{
+    return new T();
+}
+
+struct Scene
+{
+    const char *identifier;
+    ViewController *(*make)();
+};
+
+struct Segue
+{
+    const char *identifier;
+    const char *destinationScene;
+};
+
+// clang-format off
+// Every scene of the main window.
+constexpr std::array scenes{
+    Scene{"Home", &make<HomePlaceholderViewController>},
+    Scene{"GlobalError", &make<GlobalErrorController>},
+};
+
+// Every segue: identifier -> the scene it presents.
+constexpr std::array<Segue, 0> segues{};
+// clang-format on
+
+} // namespace
+
+ViewController *SceneRegistry::instantiate(const QString &sceneIdentifier)
+{
+    for (const Scene &scene : scenes) {
+        if (sceneIdentifier == QLatin1StringView(scene.identifier)) {
+            ViewController *screen = scene.make();
+            screen->setSceneIdentifier(sceneIdentifier);
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+QString SceneRegistry::destinationOfSegue(const QString &segueIdentifier)
+{
+    for (const Segue &segue : segues) {
+        if (segueIdentifier == QLatin1StringView(segue.identifier))
+            return QString::fromLatin1(segue.destinationScene);
+    }
+    return {};
+}
+
+QStringList SceneRegistry::sceneIdentifiers()
+{
+    QStringList list;
+    for (const Scene &scene : scenes)
+        list.append(QString::fromLatin1(scene.identifier));
+    return list;
+}
+
+QStringList SceneRegistry::segueIdentifiers()
+{
+    QStringList list;
+    for (const Segue &segue : segues)
+        list.append(QString::fromLatin1(segue.identifier));
+    return list;
+}

@@ -1,0 +1,58 @@
+#include "screens/ViewController.h"
+
+#include "screens/PresentationStack.h"
+#include "screens/SceneRegistry.h"
+
+#include "platform/SystemLog.h"
+
+ViewController::ViewController(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+ViewController::~ViewController() = default;
+
+void ViewController::loadViewIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    viewDidLoad();
+}
+
+void ViewController::prepare(const StoryboardSegue &, QObject *)
+{
+}
+
+bool ViewController::performSegue(const QString &identifier, QObject *sender)
+{
+    const QString scene = SceneRegistry::destinationOfSegue(identifier);
+    ViewController *destination = scene.isEmpty() ? nullptr : SceneRegistry::instantiate(scene);
+    if (!destination) {
+        SystemLog::write(QStringLiteral("No segue ") + identifier);
+        return false;
+    }
+    prepare(StoryboardSegue{identifier, this, destination}, sender);
+    if (!present(destination)) {
+        delete destination;
+        return false;
+    }
+    return true;
+}
+
+bool ViewController::present(ViewController *screen)
+{
+    if (!screen)
+        return false;
+    if (!m_stack) {
+        SystemLog::write(QStringLiteral("Cannot present a screen from one outside the window"));
+        return false;
+    }
+    return m_stack->present(screen, this);
+}
+
+void ViewController::dismiss()
+{
+    if (m_stack)
+        m_stack->dismiss(this);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A screen: one widget that is both the view and its controller.
+//
+// Life of a screen:
+// - made by SceneRegistry::instantiate(sceneId) (or directly), not yet loaded;
+// - loadViewIfNeeded() runs viewDidLoad() once; a presenter that sizes the
+//   view first (setFrame) has it built at that size;
+// - viewWillAppear()/viewWillDisappear() as it comes to the front or leaves it;
+// - performSegue(identifier, sender): the segue table names the destination
+//   scene, which is made, handed to prepare(segue, sender) of this screen
+//   and then presented from this screen;
+// - present(screen) puts a screen over this one in the same presentation
+//   stack (PresentationStack); presentingController() is the one below;
+//   dismiss() takes this screen and every one above it away.
+
+#include "screens/PresentationStack.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ViewController;
+
+struct StoryboardSegue
+{
+    QString identifier;
+    ViewController *source = nullptr;
+    ViewController *destination = nullptr;
+};
+
+class ViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ViewController(QWidget *parent = nullptr);
+    ~ViewController() override;
+
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_loaded; }
+
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear() {}
+    virtual void viewWillDisappear() {}
+    virtual void prepare(const StoryboardSegue &segue, QObject *sender);
+
+    // False when the segue or its scene is unknown, or this screen is in no
+    // presentation stack (logged).
+    bool performSegue(const QString &identifier, QObject *sender);
+    bool present(ViewController *screen);
+    void dismiss();
+
+    ViewController *presentingController() const { return m_presenting; }
+    ViewController *presentedController() const { return m_presented; }
+
+    // The scene this screen was made from ("" when made directly).
+    QString sceneIdentifier() const { return m_sceneIdentifier; }
+    void setSceneIdentifier(const QString &identifier) { m_sceneIdentifier = identifier; }
+
+    PresentationStack *presentationStack() const { return m_stack; }
+
+private:
+    friend class PresentationStack;
+    bool m_loaded = false;
+    QString m_sceneIdentifier;
+    QPointer<ViewController> m_presenting;
+    QPointer<ViewController> m_presented;
+    QPointer<PresentationStack> m_stack;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// An indeterminate spinner that paints itself: twelve spokes round the
+// centre, the brightest one stepping on every stepIntervalMs (one turn a
+// second). The steps are driven by MainQueue, so a test that installs the
+// manual clock moves the spinner by moving the clock.
+//
+// Hidden while stopped unless displayedWhenStopped is set.
+
+#include <QColor>
+#include <QWidget>
+
+class Spinner : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int spokes = 12;
+    static constexpr int stepIntervalMs = 1000 / spokes;
+
+    explicit Spinner(QWidget *parent = nullptr);
+
+    void startAnimation();
+    void stopAnimation();
+    bool isAnimating() const { return m_animating; }
+    // The spoke drawn brightest, 0 .. spokes - 1.
+    int phase() const { return m_phase; }
+
+    bool displayedWhenStopped() const { return m_displayedWhenStopped; }
+    void setDisplayedWhenStopped(bool displayed);
+
+    void setColour(const QColor &colour);
+
+    QSize sizeHint() const override { return QSize(32, 32); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void scheduleStep(quint64 run);
+
+    bool m_animating = false;
+    bool m_displayedWhenStopped = false;
+    int m_phase = 0;
+    // Numbers the runs; a step of an earlier run ends itself.
+    quint64 m_run = 0;
+    QColor m_colour = QColor(80, 80, 80);
+};

@@ -1,0 +1,120 @@
+#include "widgets/TopBar.h"
+
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
+#include "widgets/Autoresizing.h"
+#include "widgets/ColourView.h"
+#include "widgets/Frames.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+
+QLabel *barLabel(const QFont &font, const QColor &colour, QWidget *parent)
+{
+    QLabel *label = TextField::label(QString(), parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    return label;
+}
+
+void centreIn(QWidget *view, QWidget *container)
+{
+    const QRectF frame(QPointF((container->width() - view->width()) / 2.0, (container->height() - view->height()) / 2.0),
+                       QSizeF(view->size()));
+    view->setParent(container);
+    Frames::setFrame(view, frame);
+    view->show();
+}
+
+} // namespace
+
+TopBar::TopBar(const QRect &frame, QWidget *parent)
+    : QWidget(parent)
+{
+    setGeometry(frame);
+    const qreal w = frame.width();
+    const qreal h = frame.height();
+
+    m_left = new QWidget(this);
+    Frames::setFrame(m_left, QRectF(0, 0, m_sideWidth, h));
+    m_middle = new QWidget(this);
+    Frames::setFrame(m_middle, QRectF(m_sideWidth, 0, w - 2 * m_sideWidth, h));
+    m_right = new QWidget(this);
+    Frames::setFrame(m_right, QRectF(w - m_sideWidth, 0, m_sideWidth, h));
+
+    const qreal middleWidth = m_middle->width();
+    const qreal middleHeight = m_middle->height();
+    m_title = barLabel(AppFonts::topBarTitle(), AppColours::defaultTextColour(), m_middle);
+    m_title->setObjectName(QStringLiteral("topBarTitle"));
+    const QRectF titleFrame(0, middleHeight - 28 - 10, middleWidth, 28);
+    Frames::setFrame(m_title, titleFrame);
+    Autoresizing::setMask(m_title, Autoresizing::FlexibleWidth);
+    m_detail = barLabel(AppFonts::topBarDetail(), AppColours::defaultLightTextColour(), m_middle);
+    m_detail->setObjectName(QStringLiteral("topBarDetail"));
+    Frames::setFrame(m_detail, QRectF(0, titleFrame.y() - 15, middleWidth, 15));
+    Autoresizing::setMask(m_detail, Autoresizing::FlexibleWidth);
+
+    m_topDivider = new ColourView(AppColours::toolbarDivider(), this);
+    Frames::setFrame(m_topDivider, QRectF(0, barHeight - 1, w, 1));
+    Autoresizing::setMask(m_topDivider, Autoresizing::FlexibleWidth);
+    m_bottomDivider = new ColourView(AppColours::barDivider(), this);
+    Frames::setFrame(m_bottomDivider, QRectF(0, 0, w, 1));
+    Autoresizing::setMask(m_bottomDivider, Autoresizing::FlexibleWidth);
+}
+
+void TopBar::setLeftView(QWidget *view)
+{
+    if (view)
+        centreIn(view, m_left);
+}
+
+void TopBar::setRightView(QWidget *view)
+{
+    if (!view)
+        return;
+    centreIn(view, m_right);
+    if (view->width() > m_right->width()) {
+        const QRectF container = Frames::frame(m_right);
+        Frames::setFrame(m_right, QRectF(width() - view->width(), container.y(), view->width(), container.height()));
+        Frames::setFrame(view, QRectF(0, (m_right->height() - view->height()) / 2.0, view->width(), view->height()));
+    }
+}
+
+void TopBar::setTitleText(const QString &text)
+{
+    m_title->setText(text);
+}
+
+void TopBar::setDetailText(const QString &text)
+{
+    m_detail->setText(text);
+}
+
+void TopBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutContainers();
+}
+
+void TopBar::layoutContainers()
+{
+    const qreal w = width();
+    const qreal h = height();
+    Frames::setFrame(m_left, QRectF(0, 0, m_sideWidth, h));
+    Frames::setFrame(m_middle, QRectF(m_sideWidth, 0, w - 2 * m_sideWidth, h));
+    const qreal rightWidth = m_right->width();
+    Frames::setFrame(m_right, QRectF(w - rightWidth, 0, rightWidth, h));
+}
+
+void TopBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColours::topBarBackground());
+}
