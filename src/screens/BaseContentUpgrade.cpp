@@ -65,6 +65,9 @@ void BaseContentViewController::showUpgradeView()
     banner->setObjectName(u"upgradeContainer"_s);
     banner->setCornerRadius(8);
     m_upgradeContainer = banner;
+    // Below the bottom edge first, then up into place.
+    const QRectF start((width() - bannerWidth) / 2, -bannerHeight, bannerWidth, bannerHeight);
+    Frames::setFrame(banner, start);
 
     // The title row: the icon, then the title.
     const QString title = LocalisedStrings::updateNotificationTitle();
@@ -116,9 +119,6 @@ void BaseContentViewController::showUpgradeView()
     Autoresizing::setMask(update, Autoresizing::FlexibleLeftMargin);
     connect(update, &QAbstractButton::clicked, this, [this] { onUpdateClick(); });
 
-    // Below the bottom edge first, then up into place.
-    const QRectF start((width() - bannerWidth) / 2, -bannerHeight, bannerWidth, bannerHeight);
-    Frames::setFrame(banner, start);
     Autoresizing::setMask(banner, Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin);
     banner->show();
     banner->raise();

@@ -50,7 +50,7 @@ QRectF convert(const QRectF &rect, const QWidget *from, const QWidget *to)
     if (!from || !to)
         return rect;
     const QRectF topLeft = fromQt(rect, from->height());
-    const QPointF origin = to->mapFrom(from, topLeft.topLeft());
+    const QPointF origin = to->mapFromGlobal(from->mapToGlobal(topLeft.topLeft()));
     return fromQt(QRectF(origin, topLeft.size()), to->height());
 }
 

@@ -40,10 +40,16 @@ QSize popoverSize(const QSize &content, Popover::Edge edge)
                             : QSize(content.width() + Popover::arrowLength, content.height());
 }
 
+// The exact centre (QRect::center() rounds an even size down).
+QPoint anchorCentre(const QRect &anchor)
+{
+    return QPoint(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2);
+}
+
 // The popover's origin on the anchor's side `edge`, before it is kept on screen.
 QPoint originOn(const QRect &anchor, const QSize &size, Popover::Edge edge)
 {
-    const QPoint centre = anchor.center();
+    const QPoint centre = anchorCentre(anchor);
     switch (edge) {
     case Popover::Edge::Top:
         return QPoint(centre.x() - size.width() / 2, anchor.top() - size.height());
@@ -91,10 +97,10 @@ Popover::Placement Popover::place(const QRect &anchor, const QSize &contentSize,
     int arrowOffset = 0;
     if (isVertical(edge)) {
         geometry.moveLeft(clampInto(geometry.left(), available.left(), available.right() + 1 - size.width()));
-        arrowOffset = clampInto(anchor.center().x() - geometry.left(), inset, size.width() - inset);
+        arrowOffset = clampInto(anchorCentre(anchor).x() - geometry.left(), inset, size.width() - inset);
     } else {
         geometry.moveTop(clampInto(geometry.top(), available.top(), available.bottom() + 1 - size.height()));
-        arrowOffset = clampInto(anchor.center().y() - geometry.top(), inset, size.height() - inset);
+        arrowOffset = clampInto(anchorCentre(anchor).y() - geometry.top(), inset, size.height() - inset);
     }
     return Placement{geometry, edge, arrowOffset};
 }
