@@ -81,7 +81,7 @@ public:
 
     ScopedManualMainQueue clock;
     AppContext context;
-    PeerDataManager dataManager;
+    PeerDataManager dataManager{nullptr};
     UpdateChecker updateChecker;
     QStringList systemLog;
     QList<AlertRequest> alerts;
