@@ -112,7 +112,7 @@ void PeerDataManager::processChange(const NetworkModel &change)
     }
     const std::optional<QString> oldStatus = m_model.global->status;
 
-    m_model.merge(change);
+    m_lastChanges = m_model.merge(change);
     updateJoinState();
 
     if (debug) {

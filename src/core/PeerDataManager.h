@@ -74,6 +74,10 @@ public:
     std::shared_ptr<Peer> getPeerWithAddress(const QString &address) const;
     bool doesZANexist(const QString &zanId) const;
 
+    // What the last merged change added, changed or removed (read it when
+    // "modelchanged" arrives).
+    const ModelChanges &lastChanges() const { return m_lastChanges; }
+
     // The model and status dumps, one log entry each.
     void logPrintModel() const;
     void logPrintStatus() const;
@@ -106,6 +110,7 @@ private:
     LogSink *m_log = nullptr;
     std::function<bool()> m_debugSwitch;
     NetworkModel m_model;
+    ModelChanges m_lastChanges;
     std::optional<QString> m_joinStatus;
     std::deque<std::shared_ptr<NetworkModel>> m_modelChanges;
     std::optional<qint64> m_inviteStartMs;

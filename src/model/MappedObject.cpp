@@ -228,6 +228,18 @@ void MappedObject::reportDiagnostic(const QString &text)
         SystemLog::write(text);
 }
 
+bool MappedObject::mergeFields(const MappedObject &received)
+{
+    const MappedFields &table = mappedFields();
+    Q_ASSERT(&table == &received.mappedFields());
+    bool changed = false;
+    for (const MappedField &field : table.fields()) {
+        if (field.merge && field.merge(*this, received))
+            changed = true;
+    }
+    return changed;
+}
+
 void MappedObject::fill(const QJsonObject &json)
 {
     const MappedFields &table = mappedFields();

@@ -110,14 +110,27 @@ struct Codec<std::optional<T>>
     }
 };
 
+template <typename T>
+struct IsOptional : std::false_type
+{
+};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type
+{
+};
+
 } // namespace Mapper
 
-// One field of a record: its name and how to read and write it.
+// One field of a record: its name and how to read, write and merge it.
 struct MappedField
 {
     QString name;
     std::function<Mapper::ReadResult(MappedObject &, const QJsonValue &, int &skipped)> read;
     std::function<QJsonValue(const MappedObject &)> write;
+    // Takes the received record's value when it carries one; true when the
+    // kept value changed. Empty for fields that are not optional: a record
+    // merges those itself.
+    std::function<bool(MappedObject &kept, const MappedObject &received)> merge;
 };
 
 // The field table of one record class, with the key candidates worked out
@@ -135,7 +148,8 @@ public:
             [member](MappedObject &o, const QJsonValue &v, int &skipped) {
                 return Mapper::Codec<T>::read(v, static_cast<R &>(o).*member, skipped);
             },
-            [member](const MappedObject &o) { return Mapper::Codec<T>::write(static_cast<const R &>(o).*member); }};
+            [member](const MappedObject &o) { return Mapper::Codec<T>::write(static_cast<const R &>(o).*member); },
+            mergeOf<R>(member)};
     }
 
     // A field of an enumeration over text (the enumeration itself, or an
@@ -159,7 +173,27 @@ public:
                     return QJsonValue(table.text(value));
                 else
                     return value ? QJsonValue(table.text(*value)) : QJsonValue(QJsonValue::Undefined);
-            }};
+            },
+            mergeOf<R>(member)};
+    }
+
+    // The merge of an optional field: a present received value replaces the
+    // kept one. Fields that are not optional have none.
+    template <typename R, typename F>
+    static std::function<bool(MappedObject &, const MappedObject &)> mergeOf(F R::*member)
+    {
+        if constexpr (Mapper::IsOptional<F>::value) {
+            return [member](MappedObject &kept, const MappedObject &received) {
+                const F &value = static_cast<const R &>(received).*member;
+                F &current = static_cast<R &>(kept).*member;
+                if (!value || current == value)
+                    return false;
+                current = value;
+                return true;
+            };
+        } else {
+            return {};
+        }
     }
 
     const std::vector<MappedField> &fields() const { return m_fields; }
@@ -204,6 +238,11 @@ public:
 
     // Fills the fields from the object by the matching rules above.
     void fill(const QJsonObject &json);
+
+    // Folds a received record of the same class into this one by the field
+    // table: each optional field that the received record carries replaces
+    // this record's value, absent ones keep it. True when a value changed.
+    bool mergeFields(const MappedObject &received);
 
     QJsonObject toJson() const;
     // "ClassName = {json}".

@@ -202,8 +202,9 @@ QStringList NetworkModel::removeUnlistedPeers(const QStringList &collected)
     return removed;
 }
 
-void NetworkModel::merge(const NetworkModel &change)
+ModelChanges NetworkModel::merge(const NetworkModel &change)
 {
+    ModelChanges changes;
     // 1. The invite list is replaced as a whole.
     invites = change.invites;
 
@@ -236,6 +237,7 @@ void NetworkModel::merge(const NetworkModel &change)
             continue;
         const std::shared_ptr<Broker> broker = found.value();
         brokers->erase(found);
+        changes.brokers.removed.append(id);
         if (!broker || !broker->zans)
             continue;
         for (const QString &zanId : *broker->zans)
@@ -244,7 +246,7 @@ void NetworkModel::merge(const NetworkModel &change)
     }
 
     // 4. The global record.
-    global->merge(changeGlobal);
+    changes.global = global->merge(changeGlobal);
 
     // 5. Brokers: merged in place, or added. A ZAN that leaves a broker's
     // list goes, and its peers are collected like those of any removed ZAN.
@@ -267,18 +269,22 @@ void NetworkModel::merge(const NetworkModel &change)
                         }
                     }
                 }
-                kept->merge(*received);
+                if (kept->merge(*received))
+                    changes.brokers.changed.append(it.key());
             } else {
                 log(QStringLiteral("Model adding broker ") + it.key());
                 brokers->insert(it.key(), received);
+                changes.brokers.added.append(it.key());
             }
         }
     }
 
     // 6. The ZANs that went.
     log(QStringLiteral("missing zans ") + formatIdList(removedZans));
-    for (const QString &zanId : removedZans)
-        zans.remove(zanId);
+    for (const QString &zanId : removedZans) {
+        if (zans.remove(zanId))
+            changes.zans.removed.append(zanId);
+    }
 
     // 7. ZANs: merged in place (the peer list is replaced), or added.
     for (auto it = change.zans.cbegin(); it != change.zans.cend(); ++it) {
@@ -298,10 +304,12 @@ void NetworkModel::merge(const NetworkModel &change)
                     collectedPeers.append(*kept->peers);
                 }
             }
-            kept->merge(*received);
+            if (kept->merge(*received))
+                changes.zans.changed.append(it.key());
         } else {
             log(QStringLiteral("Model adding ZAN ") + it.key());
             zans.insert(it.key(), received);
+            changes.zans.added.append(it.key());
         }
     }
 
@@ -312,14 +320,18 @@ void NetworkModel::merge(const NetworkModel &change)
             continue;
         const std::shared_ptr<Peer> kept = peers.value(it.key());
         if (kept) {
-            kept->merge(*received);
+            if (kept->merge(*received))
+                changes.peers.changed.append(it.key());
         } else {
             log(QStringLiteral("Model adding peer ") + it.key());
             peers.insert(it.key(), received);
+            changes.peers.added.append(it.key());
         }
     }
 
     // 9. The collected peers that no ZAN lists any more.
     const QStringList removedPeers = removeUnlistedPeers(collectedPeers);
     log(QStringLiteral("missing peers ") + formatIdList(removedPeers));
+    changes.peers.removed = removedPeers;
+    return changes;
 }

@@ -26,6 +26,24 @@ using InviteList = QList<std::shared_ptr<Invite>>;
 
 class LogSink;
 
+// Which kept records a merge added, changed in place or removed, by id: what
+// the list models need to refresh only their changed rows.
+struct ModelChanges
+{
+    struct Ids
+    {
+        QStringList added;
+        QStringList changed;
+        QStringList removed;
+        bool isEmpty() const { return added.isEmpty() && changed.isEmpty() && removed.isEmpty(); }
+    };
+    Ids brokers;
+    Ids zans;
+    Ids peers;
+    // A value of the global record changed.
+    bool global = false;
+};
+
 class NetworkModel : public MappedObject
 {
     ZAN_MAPPED_OBJECT(NetworkModel)
@@ -49,7 +67,9 @@ public:
     //
     // A peer that leaves a ZAN (or goes with its ZAN or broker) is removed
     // only when no ZAN of the merged model still lists it.
-    void merge(const NetworkModel &change);
+    //
+    // Returns which kept records the change added, changed or removed.
+    ModelChanges merge(const NetworkModel &change);
 
     // ["a", "b"]; [] for none.
     static QString formatIdList(const QStringList &ids);

@@ -1,16 +1,5 @@
 #include "model/NetworkRecords.h"
 
-namespace {
-
-template <typename T>
-void take(std::optional<T> &kept, const std::optional<T> &received)
-{
-    if (received)
-        kept = received;
-}
-
-} // namespace
-
 #define ZAN_FIELD(Class, member) MappedFields::field(#member, &Class::member)
 
 const MappedFields &Global::mappedFields() const
@@ -21,13 +10,9 @@ const MappedFields &Global::mappedFields() const
     return table;
 }
 
-void Global::merge(const Global &other)
+bool Global::merge(const Global &other)
 {
-    take(machineName, other.machineName);
-    take(brokers, other.brokers);
-    take(status, other.status);
-    take(network_status, other.network_status);
-    take(power_status, other.power_status);
+    return mergeFields(other);
 }
 
 const MappedFields &ZAN::mappedFields() const
@@ -41,21 +26,15 @@ const MappedFields &ZAN::mappedFields() const
     return table;
 }
 
-void ZAN::merge(const ZAN &other)
+bool ZAN::merge(const ZAN &other)
 {
-    take(id, other.id);
-    take(ip, other.ip);
-    take(status, other.status);
-    take(name, other.name);
-    take(domain, other.domain);
-    take(mtu, other.mtu);
-    take(macAddress, other.macAddress);
-    take(gateway, other.gateway);
-    take(domainStatus, other.domainStatus);
-    take(errorCode, other.errorCode);
-    take(errorMessage, other.errorMessage);
-    peers = other.peers.value_or(QStringList());
-    take(waitingApproval, other.waitingApproval);
+    bool changed = mergeFields(other);
+    // The peer list is always replaced: an absent one empties it.
+    if (!other.peers && peers != QStringList()) {
+        peers = QStringList();
+        changed = true;
+    }
+    return changed;
 }
 
 const MappedFields &Peer::mappedFields() const
@@ -70,23 +49,9 @@ const MappedFields &Peer::mappedFields() const
     return table;
 }
 
-void Peer::merge(const Peer &other)
+bool Peer::merge(const Peer &other)
 {
-    take(id, other.id);
-    take(status, other.status);
-    take(name, other.name);
-    take(ip, other.ip);
-    take(publicAddress, other.publicAddress);
-    take(macAddress, other.macAddress);
-    take(peerStatus, other.peerStatus);
-    take(lastSeen, other.lastSeen);
-    take(connection_type, other.connection_type);
-    take(errorCode, other.errorCode);
-    take(errorMessage, other.errorMessage);
-    take(snd_direct_request_status, other.snd_direct_request_status);
-    take(rcv_direct_request_status, other.rcv_direct_request_status);
-    take(lastSeenDirect, other.lastSeenDirect);
-    take(direct_status, other.direct_status);
+    return mergeFields(other);
 }
 
 const MappedFields &Broker::mappedFields() const
@@ -98,17 +63,9 @@ const MappedFields &Broker::mappedFields() const
     return table;
 }
 
-void Broker::merge(const Broker &other)
+bool Broker::merge(const Broker &other)
 {
-    take(name, other.name);
-    take(status, other.status);
-    take(id, other.id);
-    take(endpoint, other.endpoint);
-    take(brokerStatus, other.brokerStatus);
-    take(brokerCertificateValidity, other.brokerCertificateValidity);
-    take(zans, other.zans);
-    take(errorCode, other.errorCode);
-    take(errorMessage, other.errorMessage);
+    return mergeFields(other);
 }
 
 const MappedFields &Invite::mappedFields() const

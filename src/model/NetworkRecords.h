@@ -3,10 +3,11 @@
 // peers and invites. Every value stays optional text (lists of ids aside):
 // an absent value is distinct from every text, the empty text included.
 //
-// merge(with:) folds a received record into a kept one in place: every field
-// that the received record carries replaces the kept value, absent fields
-// keep theirs. A ZAN always takes the received peer list (an empty one when
-// the received ZAN has none).
+// merge(with:) folds a received record into a kept one in place, driven by
+// the record's field table (MappedObject::mergeFields): every field that the
+// received record carries replaces the kept value, absent fields keep
+// theirs. A ZAN always takes the received peer list (an empty one when the
+// received ZAN has none). merge() tells whether a kept value changed.
 
 #include "model/MappedObject.h"
 
@@ -27,7 +28,7 @@ public:
     OptText network_status;
     OptText power_status;
 
-    void merge(const Global &other);
+    bool merge(const Global &other);
 };
 
 class ZAN : public MappedObject
@@ -48,7 +49,7 @@ public:
     OptTextList peers;
     OptText waitingApproval;
 
-    void merge(const ZAN &other);
+    bool merge(const ZAN &other);
 };
 
 class Peer : public MappedObject
@@ -71,7 +72,7 @@ public:
     OptText lastSeenDirect;
     OptText direct_status;
 
-    void merge(const Peer &other);
+    bool merge(const Peer &other);
 };
 
 class Broker : public MappedObject
@@ -88,7 +89,7 @@ public:
     OptText errorCode;
     OptText errorMessage;
 
-    void merge(const Broker &other);
+    bool merge(const Broker &other);
 };
 
 class Invite : public MappedObject

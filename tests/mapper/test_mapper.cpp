@@ -100,6 +100,7 @@ private slots:
     void enumFields();
     void descriptionAndRoundTrip();
     void networkRecordsMerge();
+    void tableMergeTakesPresentOptionalFields();
 
 private:
     QStringList m_diagnostics;
@@ -271,6 +272,24 @@ void TestMapper::networkRecordsMerge()
     auto broker = MappedObject::make<Broker>(parse(J("{'id':'b','zans':['z']}")));
     broker->merge(Broker());
     QCOMPARE(broker->zans.value(), QStringList{QStringLiteral("z")});
+}
+
+void TestMapper::tableMergeTakesPresentOptionalFields()
+{
+    auto kept = sample(J("{'machineName':'m','ids':['a'],'flag':true,'size':5,'service':'2'}"));
+    // Optional fields that are present replace; absent ones and fields that
+    // are not optional (the record's own business) stay.
+    QVERIFY(kept->mergeFields(*sample(J("{'file_id':'f','ids':[],'flag':false,'size':9,'service':'3'}"))));
+    QCOMPARE(kept->machineName, std::optional(QStringLiteral("m")));
+    QCOMPARE(kept->file_id, std::optional(QStringLiteral("f")));
+    QCOMPARE(kept->ids, std::optional(QStringList()));
+    QVERIFY(kept->flag);
+    QCOMPARE(kept->size, 5);
+    QCOMPARE(kept->service, ServiceType::Chat);
+    // The same values again, or nothing present: no change.
+    QVERIFY(!kept->mergeFields(*sample(J("{'machineName':'m','file_id':'f'}"))));
+    QVERIFY(!kept->mergeFields(Sample()));
+    QCOMPARE(kept->file_id, std::optional(QStringLiteral("f")));
 }
 
 QTEST_GUILESS_MAIN(TestMapper)

@@ -59,6 +59,8 @@ private slots:
     void mergeRemovalRules_data();
     void mergeRemovalRules();
     void mergeLogsAddedRecords();
+    void mergeReportsWhatChanged_data();
+    void mergeReportsWhatChanged();
     void mergeChangesKeptRecordsInPlace();
     void mergeReplacesInviteList_data();
     void mergeReplacesInviteList();
@@ -417,6 +419,58 @@ void TestNetworkModel::mergeLogsAddedRecords()
     model.merge(*modelFrom("{'brokers':{'b1':{},'b2':{}},'zans':{'z1':{}},'peers':{'p1':{},'p2':{}}}"));
     QCOMPARE(m_log->entriesStartingWith(QStringLiteral("Model adding")),
              (list({"Model adding broker b2", "Model adding peer p2"})));
+}
+
+// "kind: added / changed / removed" lines of the non-empty parts of a report,
+// each list in id order.
+QStringList reportLines(const ModelChanges &changes)
+{
+    QStringList lines;
+    const auto add = [&lines](const char *kind, const ModelChanges::Ids &ids) {
+        if (!ids.isEmpty())
+            lines << QStringLiteral("%1: %2 / %3 / %4")
+                         .arg(QLatin1String(kind), sorted(ids.added).join(u','), sorted(ids.changed).join(u','),
+                              sorted(ids.removed).join(u','));
+    };
+    add("brokers", changes.brokers);
+    add("zans", changes.zans);
+    add("peers", changes.peers);
+    if (changes.global)
+        lines << QStringLiteral("global");
+    return lines;
+}
+
+void TestNetworkModel::mergeReportsWhatChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("report");
+    // Kept: broker b1 with z1 (peers p1, p2), global status on.
+    QTest::newRow("the same values again") << "{'global':{'status':'on'},'brokers':{'b1':{'zans':['z1']}},"
+                                              "'zans':{'z1':{'peers':['p1','p2']}},'peers':{'p1':{'name':'a'}}}"
+                                           << QStringList{};
+    QTest::newRow("empty change") << "{}" << QStringList{};
+    QTest::newRow("one peer's name") << "{'peers':{'p1':{'name':'b'}}}" << list({"peers:  / p1 / "});
+    QTest::newRow("a new peer and the global status")
+        << "{'global':{'status':'off'},'peers':{'p3':{}}}" << list({"peers: p3 /  / ", "global"});
+    QTest::newRow("a ZAN drops a peer") << "{'zans':{'z1':{'peers':['p1']}}}"
+                                         << list({"zans:  / z1 / ", "peers:  /  / p2"});
+    QTest::newRow("the broker leaves the ZAN")
+        << "{'brokers':{'b1':{'zans':[]}}}" << list({"brokers:  / b1 / ", "zans:  /  / z1", "peers:  /  / p1,p2"});
+    QTest::newRow("the broker goes") << "{'global':{'brokers':[]}}"
+                                     << list({"brokers:  /  / b1", "zans:  /  / z1", "peers:  /  / p1,p2", "global"});
+}
+
+void TestNetworkModel::mergeReportsWhatChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, report);
+    NetworkModel model(m_log->logger.get());
+    const ModelChanges first = model.merge(*modelFrom("{'global':{'status':'on','brokers':['b1']},"
+                                                      "'brokers':{'b1':{'zans':['z1']}},"
+                                                      "'zans':{'z1':{'peers':['p1','p2']}},"
+                                                      "'peers':{'p1':{'name':'a'},'p2':{}}}"));
+    QCOMPARE(reportLines(first), list({"brokers: b1 /  / ", "zans: z1 /  / ", "peers: p1,p2 /  / ", "global"}));
+    QCOMPARE(reportLines(model.merge(*modelFrom(change.toUtf8().constData()))), report);
 }
 
 void TestNetworkModel::mergeChangesKeptRecordsInPlace()
