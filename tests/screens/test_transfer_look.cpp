@@ -9,6 +9,7 @@
 #include "screens/services/TransferCardLook.h"
 #include "screens/services/TransferGroups.h"
 #include "services/ServicesManager.h"
+#include "widgets/WebLinks.h"
 #include "widgets/style/AppColours.h"
 #include "core/texts/LocalisedStrings.h"
 
@@ -334,7 +335,7 @@ void TestTransferLook::opensOnlyWebLinksWithAHost_data()
 void TestTransferLook::opensOnlyWebLinksWithAHost()
 {
     QFETCH(QString, link);
-    QTEST(CameraLinks::mayOpen(CameraLinks::urlOf(link)), "opens");
+    QTEST(WebLinks::isWebURL(CameraLinks::urlOf(link)), "opens");
 }
 
 void TestTransferLook::camerasWithLinksOnly()
@@ -358,7 +359,7 @@ void TestTransferLook::camerasWithLinksOnly()
     const auto shown = CameraLinks::shownLinks(*cameras[1], u"10.0.0.9"_s);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, u"https://10.0.0.9:/live"_s);
-    QVERIFY(!CameraLinks::mayOpen(CameraLinks::urlOf(u"http://<endpoint>/"_s)));
+    QVERIFY(!CameraLinks::urlOf(u"http://<endpoint>/"_s).isValid());
 }
 
 QTEST_MAIN(TestTransferLook)

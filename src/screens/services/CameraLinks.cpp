@@ -25,14 +25,6 @@ QUrl urlOf(const QString &linkText)
     return url.isValid() ? url : QUrl();
 }
 
-bool mayOpen(const QUrl &url)
-{
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
-}
-
 QList<ShownLink> shownLinks(const QStringList &linkTemplates, const QString &peerAddress, const QString &port)
 {
     const QString address = endpoint(peerAddress, port);

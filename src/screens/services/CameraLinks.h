@@ -5,7 +5,8 @@
 //
 // The templates come from the peer, so they are outside input: a filled-in
 // link is shown when it is a well-formed URL, and it is only ever opened
-// when it is an absolute http or https URL with a host.
+// when it is a web link (WebLinks: an absolute http or https URL with a
+// host).
 
 #include <QJsonObject>
 #include <QList>
@@ -29,9 +30,6 @@ QString fillIn(const QString &linkTemplate, const QString &endpoint);
 // The URL of a filled-in link, or an invalid URL when the text is not a
 // well-formed one (empty, blanks, bad escapes, ...).
 QUrl urlOf(const QString &linkText);
-
-// Whether a click may open the URL: absolute http or https with a host.
-bool mayOpen(const QUrl &url);
 
 struct ShownLink
 {

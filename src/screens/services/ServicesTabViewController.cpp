@@ -3,6 +3,8 @@
 #include "core/texts/LocalisedStrings.h"
 #include "platform/SystemLog.h"
 #include "screens/services/BaseServiceViewController.h"
+#include "screens/services/FileTransferServiceViewController.h"
+#include "screens/services/IOTCameraServiceViewController.h"
 #include "services/ServicesManager.h"
 
 #include <QTabBar>
@@ -32,8 +34,9 @@ const TabScene tabScenes[] = {
     {ServiceType::FileSharing, "FileSharingVC", &LocalisedStrings::serviceNameFileSharing,
      &make<FileSharingServiceViewController>},
     {ServiceType::FileTransfer, "FileTransferVC", &LocalisedStrings::serviceNameFileTransfer,
-     &make<BaseServiceViewController>},
-    {ServiceType::IoTCamera, "IOTServiceVC", &LocalisedStrings::serviceNameIoTCamera, &make<BaseServiceViewController>},
+     &make<FileTransferServiceViewController>},
+    {ServiceType::IoTCamera, "IOTServiceVC", &LocalisedStrings::serviceNameIoTCamera,
+     &make<IOTCameraServiceViewController>},
 };
 
 const TabScene *sceneFor(ServiceType type)

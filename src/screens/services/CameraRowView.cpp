@@ -1,0 +1,121 @@
+#include "screens/services/CameraRowView.h"
+
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+#include "widgets/PeerText.h"
+#include "widgets/PictureView.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+const QString CameraRowView::image = u"iot-camera-icon"_s;
+const QString CameraRowView::imageHover = u"iot-camera-icon-hover"_s;
+
+namespace {
+
+QLabel *rowLabel(const QFont &font, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void fill(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+CameraRowView::CameraRowView(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(rowHeight);
+    m_background = new QWidget(this);
+    fill(m_background, AppColours::viewBackgroundColour());
+
+    m_icon = new PictureView(image, this);
+    m_titleLabel = rowLabel(AppFonts::appSemiBoldFont(16), this);
+    m_locationLabel = rowLabel(AppFonts::appFontWithSize(12), this);
+    m_descriptionLabel = rowLabel(AppFonts::appFontWithSize(12), this);
+    m_descriptionLabel->setWordWrap(true);
+    setLabelColour(AppColours::darkTextColour());
+    m_line = new QWidget(this);
+    fill(m_line, AppColours::defaultLightTextColour());
+    setup();
+}
+
+void CameraRowView::setTitle(const QString &title)
+{
+    m_titleLabel->setText(PeerText::forLine(title, 200));
+}
+
+void CameraRowView::setLocation(const QString &location)
+{
+    m_locationLabel->setText(PeerText::forLine(location, 200));
+}
+
+void CameraRowView::setCameraDescription(const QString &description)
+{
+    m_descriptionLabel->setText(PeerText::forLine(description, 500));
+}
+
+void CameraRowView::setLinksView(QWidget *view)
+{
+    m_linksView = view;
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->show();
+}
+
+void CameraRowView::setup()
+{
+    const int w = width();
+    const int h = height();
+    m_background->setGeometry(0, 0, w, h);
+    m_icon->setGeometry(0, 15, 60, 60);
+    const int x = 60 + 10;
+    const int labelWidth = std::max(0, w - x);
+    m_titleLabel->setGeometry(x, 15, labelWidth, 30);
+    m_locationLabel->setGeometry(x, 15 + 20, labelWidth, 20);
+    m_descriptionLabel->setGeometry(x, 15 + 20 + 20, labelWidth, 40);
+    m_line->setGeometry(0, h - 1, w, 1);
+    if (m_linksView)
+        m_linksView->setGeometry(0, 0, w, h);
+}
+
+void CameraRowView::setLabelColour(const QColor &colour)
+{
+    for (QLabel *label : {m_titleLabel, m_locationLabel, m_descriptionLabel}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+}
+
+void CameraRowView::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    m_icon->setImageName(imageHover);
+    setLabelColour(AppColours::darkTextColour());
+}
+
+void CameraRowView::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_icon->setImageName(image);
+    setLabelColour(AppColours::defaultLightTextColour());
+}
+
+void CameraRowView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setup();
+}

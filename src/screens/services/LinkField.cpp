@@ -1,0 +1,51 @@
+#include "screens/services/LinkField.h"
+
+#include "platform/SystemLog.h"
+#include "widgets/WebLinks.h"
+#include "widgets/style/AppColours.h"
+
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+LinkField::LinkField(const QUrl &linkUrl, const QString &text, QWidget *parent)
+    : QLabel(parent)
+    , url(linkUrl)
+{
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setText(text);
+    setAccessibleName(text);
+    QPalette palette = this->palette();
+    if (opensOnClick()) {
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        setFont(underlined);
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        palette.setColor(QPalette::WindowText, AppColours::darkTextColour());
+    }
+    setPalette(palette);
+}
+
+bool LinkField::opensOnClick() const
+{
+    return url && WebLinks::isWebURL(*url);
+}
+
+void LinkField::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the click is not passed on to the row.
+    event->accept();
+}
+
+void LinkField::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    SystemLog::write(u"link field mouse up"_s);
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    if (opensOnClick())
+        WebLinks::open(*url);
+}
