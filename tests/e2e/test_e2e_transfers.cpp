@@ -1,0 +1,254 @@
+// End to end, under Xvfb: the application's delegate, its services window
+// and the file-transfer tab in this process, against the real stand-in agent
+// on port 7719. A dropped file and a chosen file are sent (the agent reads
+// the real file) and their cards run to complete; an offered file, accepted,
+// is received into Downloads with the agent's bytes and its card runs from
+// receiving to complete; cancel on a running transfer sends "cancel".
+
+#include "ProcessControl.h"
+
+#include "app/AppDelegate.h"
+#include "core/PeerDataManager.h"
+#include "model/NetworkRecords.h"
+#include "model/TransferRecords.h"
+#include "screens/services/FileTransferServiceViewController.h"
+#include "screens/services/TransferProgressViewController.h"
+#include "screens/services/TransferTableViewController.h"
+#include "services/ServicesManager.h"
+#include "widgets/Alert.h"
+#include "widgets/DragDropView.h"
+#include "widgets/HoverBackgroundButton.h"
+#include "widgets/HoverButton.h"
+#include "widgets/OpenPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString binary(const QString &name)
+{
+    return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
+}
+
+bool agentListening()
+{
+    QTcpSocket probe;
+    probe.connectToHost(u"127.0.0.1"_s, 7719);
+    const bool up = probe.waitForConnected(200);
+    probe.abort();
+    return up;
+}
+
+// The commands the agent recorded of the client.
+QList<QJsonObject> recordedCommands(const QString &path)
+{
+    QList<QJsonObject> commands;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return commands;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject command = QJsonDocument::fromJson(line).object().value(u"line"_s).toObject();
+        if (!command.isEmpty())
+            commands << command;
+    }
+    return commands;
+}
+
+QList<QJsonObject> serviceCommands(const QString &path, const QString &word)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &command : recordedCommands(path)) {
+        const QJsonObject details = command.value(u"details"_s).toObject();
+        if (command.value(u"name"_s) == u"service-command"_s && details.value(u"command"_s) == word)
+            found << details;
+    }
+    return found;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestE2ETransfers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sendsADroppedAndAChosenFile();
+    void receivesAnOfferedFile();
+    void cancelsARunningTransfer();
+
+private:
+    void control(const QByteArray &line);
+    FileTransferServiceViewController *fileTab();
+    TransferProgressViewController *cardWith(const QString &fileName, FileTransferStatus status);
+
+    QTemporaryDir m_dir;
+    QString m_record;
+    QProcess m_agent;
+    std::unique_ptr<AppDelegate> m_app;
+    std::shared_ptr<Peer> m_peer;
+    int m_answer = Alert::firstButton;
+    QList<AlertRequest> m_alerts;
+};
+
+void TestE2ETransfers::initTestCase()
+{
+    QVERIFY(QFile::exists(binary(u"zan-agent-sim"_s)));
+    QVERIFY2(!agentListening(), "port 7719 is taken");
+    m_record = m_dir.filePath(u"client.jsonl"_s);
+    m_agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_agent.start(binary(u"zan-agent-sim"_s), {u"--speed"_s, u"5"_s, u"--record"_s, m_record});
+    QVERIFY(m_agent.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
+
+    Alert::setResponder([this](const AlertRequest &request) {
+        m_alerts.append(request);
+        return m_answer;
+    });
+    m_app = std::make_unique<AppDelegate>();
+    m_app->applicationDidFinishLaunching();
+    QTRY_VERIFY_WITH_TIMEOUT((m_peer = m_app->dataManager()->getPeerWithID(u"p-anna"_s)) != nullptr, 15000);
+    ServicesManager *hub = m_app->servicesManager();
+    QTRY_VERIFY_WITH_TIMEOUT(hub->model() != nullptr, 10000);
+    hub->openServicesForPeer(m_peer, ServiceType::FileTransfer);
+    QTRY_VERIFY_WITH_TIMEOUT(fileTab() && fileTab()->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(fileTab()->activeTransferController() != nullptr, 5000);
+}
+
+void TestE2ETransfers::cleanupTestCase()
+{
+    m_app.reset();
+    Alert::setResponder({});
+    OpenPanel::setResponder({});
+    stopProcess(m_agent);
+}
+
+void TestE2ETransfers::control(const QByteArray &line)
+{
+    m_agent.write(line + '\n');
+    QVERIFY(m_agent.waitForBytesWritten(2000));
+}
+
+FileTransferServiceViewController *TestE2ETransfers::fileTab()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *tab = window->findChild<FileTransferServiceViewController *>())
+            return tab;
+    }
+    return nullptr;
+}
+
+TransferProgressViewController *TestE2ETransfers::cardWith(const QString &fileName, FileTransferStatus status)
+{
+    FileTransferServiceViewController *tab = fileTab();
+    if (!tab)
+        return nullptr;
+    for (TransferTableViewController *list : {tab->activeTransferController(), tab->completedTransferController()}) {
+        for (TransferProgressViewController *card : list->transferViews()) {
+            const auto &info = card->details ? card->details->info : nullptr;
+            if (info && info->filename == fileName && info->status == status && card->isVisible())
+                return card;
+        }
+    }
+    return nullptr;
+}
+
+void TestE2ETransfers::sendsADroppedAndAChosenFile()
+{
+    const QString dropped = m_dir.filePath(u"dropped notes.txt"_s);
+    QFile file(dropped);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(300'000, 'd'));
+    file.close();
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dropped)});
+    QWidget *target = fileTab()->transferTabController();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+
+    QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"dropped notes.txt"_s, FileTransferStatus::complete), 20000);
+    const QList<QJsonObject> sends = serviceCommands(m_record, u"file-send"_s);
+    QCOMPARE(sends.size(), 1);
+    QCOMPARE(sends[0].value(u"address"_s).toString(), *m_peer->ip);
+    QCOMPARE(sends[0].value(u"params"_s).toObject().value(u"file"_s).toString(), dropped);
+    QCOMPARE(fileTab()->transferTabController()->currentIndex(), 1);
+
+    const QString chosen = m_dir.filePath(u"chosen.bin"_s);
+    QFile chosenFile(chosen);
+    QVERIFY(chosenFile.open(QIODevice::WriteOnly));
+    chosenFile.write(QByteArray(120'000, 'c'));
+    chosenFile.close();
+    OpenPanel::setResponder([&](const OpenPanelRequest &) { return QList<QUrl>{QUrl::fromLocalFile(chosen)}; });
+    fileTab()->selectButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"chosen.bin"_s, FileTransferStatus::complete), 20000);
+    QCOMPARE(serviceCommands(m_record, u"file-send"_s).size(), 2);
+}
+
+void TestE2ETransfers::receivesAnOfferedFile()
+{
+    const QString offered = m_dir.filePath(u"holiday.jpg"_s);
+    QByteArray bytes;
+    for (int i = 0; i < 400'000; ++i)
+        bytes.append(char(i * 7 % 251));
+    QFile file(offered);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    m_alerts.clear();
+    m_answer = Alert::firstButton; // accept
+    control("offer p-anna " + QFile::encodeName(offered));
+    QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"holiday.jpg"_s, FileTransferStatus::receiving)
+                                 || cardWith(u"holiday.jpg"_s, FileTransferStatus::complete),
+                             20000);
+    QVERIFY(!m_alerts.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"holiday.jpg"_s, FileTransferStatus::complete), 20000);
+
+    TransferProgressViewController *card = cardWith(u"holiday.jpg"_s, FileTransferStatus::complete);
+    QVERIFY(!card->revealButton()->isHidden());
+    QVERIFY(card->cancelButton()->isHidden());
+    const QString target = card->details->downloadFile.value_or(QString());
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QCOMPARE(QFileInfo(target).absolutePath(), QFileInfo(downloads).absoluteFilePath());
+    QCOMPARE(contentsOf(target), bytes);
+}
+
+void TestE2ETransfers::cancelsARunningTransfer()
+{
+    m_answer = Alert::firstButton;
+    control("offer p-anna big-archive.tar 400000000");
+    QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"big-archive.tar"_s, FileTransferStatus::receiving), 20000);
+    const int before = int(serviceCommands(m_record, u"cancel"_s).size());
+    m_alerts.clear();
+    cardWith(u"big-archive.tar"_s, FileTransferStatus::receiving)->cancelButton()->click();
+    QCOMPARE(m_alerts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(serviceCommands(m_record, u"cancel"_s).size(), qsizetype(before + 1), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"big-archive.tar"_s, FileTransferStatus::cancelled), 10000);
+}
+
+QTEST_MAIN(TestE2ETransfers)
+#include "test_e2e_transfers.moc"
