@@ -208,6 +208,51 @@
         <extracomment>Remove button title text.</extracomment>
         <translation>Remove</translation>
     </message>
+    <message id="AlertInfoTextInviteHost">
+        <source>Server: {host}</source>
+        <extracomment>Line added to the certificate alert of a failed invite: the server the invite link points to. {host} is the host name.</extracomment>
+        <translation>Server: {host}</translation>
+    </message>
+    <message id="BrokerErrorHelpButton">
+        <source>Help</source>
+        <extracomment>Accessible name of the round help button on a broker error row</extracomment>
+        <translation>Help</translation>
+    </message>
+    <message id="ClearInviteButton">
+        <source>Clear failed invite</source>
+        <extracomment>Accessible name of the X button on a failed invite row</extracomment>
+        <translation>Clear failed invite</translation>
+    </message>
+    <message id="AddZanButton">
+        <source>Join a ZAN</source>
+        <extracomment>Accessible name of the big add button on the welcome screen</extracomment>
+        <translation>Join a ZAN</translation>
+    </message>
+    <message id="ZanListName">
+        <source>ZAN list</source>
+        <extracomment>Accessible name of the list of ZANs on the home screen</extracomment>
+        <translation>ZAN list</translation>
+    </message>
+    <message id="InviteLinkField">
+        <source>Invite link</source>
+        <extracomment>Accessible name of the invite link field on the join screen</extracomment>
+        <translation>Invite link</translation>
+    </message>
+    <message id="DeveloperConnect">
+        <source>Connect</source>
+        <extracomment>Developer test screen: button that connects its own agent link</extracomment>
+        <translation>Connect</translation>
+    </message>
+    <message id="DeveloperDisconnect">
+        <source>Disconnect</source>
+        <extracomment>Developer test screen: button that disconnects its own agent link and closes the screen</extracomment>
+        <translation>Disconnect</translation>
+    </message>
+    <message id="DeveloperGetPeers">
+        <source>Get Peers</source>
+        <extracomment>Developer test screen: button that does nothing yet</extracomment>
+        <translation>Get Peers</translation>
+    </message>
     <message id="AppName">
         <source>ZAN Connect</source>
         <extracomment>Application name</extracomment>

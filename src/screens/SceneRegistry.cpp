@@ -1,7 +1,10 @@
 #include "screens/SceneRegistry.h"
 
 #include "screens/GlobalErrorController.h"
-#include "screens/HomePlaceholderViewController.h"
+#include "screens/DeveloperTestViewController.h"
+#include "screens/HomeViewController.h"
+#include "screens/JoinZANViewController.h"
+#include "screens/ZanDetailPlaceholderViewController.h"
 
 #include <array>
 
@@ -28,12 +31,19 @@ struct Segue
 // clang-format off
 // Every scene of the main window.
 constexpr std::array scenes{
-    Scene{"Home", &make<HomePlaceholderViewController>},
+    Scene{"Home", &make<HomeViewController>},
+    Scene{"JoinZAN", &make<JoinZANViewController>},
+    Scene{"ZanDetail", &make<ZanDetailPlaceholderViewController>},
+    Scene{"TestView", &make<DeveloperTestViewController>},
     Scene{"GlobalError", &make<GlobalErrorController>},
 };
 
 // Every segue: identifier -> the scene it presents.
-constexpr std::array<Segue, 0> segues{};
+constexpr std::array segues{
+    Segue{"toJoinZan", "JoinZAN"},
+    Segue{"toZanDetail", "ZanDetail"},
+    Segue{"testShow", "TestView"},
+};
 // clang-format on
 
 } // namespace

@@ -353,6 +353,78 @@ const QString &remove()
     return text;
 }
 
+const QString &alertInfoTextInviteHost()
+{
+    //: Line added to the certificate alert of a failed invite: the server the invite link points to. {host} is the host name.
+    //% "Server: {host}"
+    static const QString text = qtTrId("AlertInfoTextInviteHost");
+    return text;
+}
+
+const QString &brokerErrorHelpButton()
+{
+    //: Accessible name of the round help button on a broker error row
+    //% "Help"
+    static const QString text = qtTrId("BrokerErrorHelpButton");
+    return text;
+}
+
+const QString &clearInviteButton()
+{
+    //: Accessible name of the X button on a failed invite row
+    //% "Clear failed invite"
+    static const QString text = qtTrId("ClearInviteButton");
+    return text;
+}
+
+const QString &addZanButton()
+{
+    //: Accessible name of the big add button on the welcome screen
+    //% "Join a ZAN"
+    static const QString text = qtTrId("AddZanButton");
+    return text;
+}
+
+const QString &zanListName()
+{
+    //: Accessible name of the list of ZANs on the home screen
+    //% "ZAN list"
+    static const QString text = qtTrId("ZanListName");
+    return text;
+}
+
+const QString &inviteLinkField()
+{
+    //: Accessible name of the invite link field on the join screen
+    //% "Invite link"
+    static const QString text = qtTrId("InviteLinkField");
+    return text;
+}
+
+const QString &developerConnect()
+{
+    //: Developer test screen: button that connects its own agent link
+    //% "Connect"
+    static const QString text = qtTrId("DeveloperConnect");
+    return text;
+}
+
+const QString &developerDisconnect()
+{
+    //: Developer test screen: button that disconnects its own agent link and closes the screen
+    //% "Disconnect"
+    static const QString text = qtTrId("DeveloperDisconnect");
+    return text;
+}
+
+const QString &developerGetPeers()
+{
+    //: Developer test screen: button that does nothing yet
+    //% "Get Peers"
+    static const QString text = qtTrId("DeveloperGetPeers");
+    return text;
+}
+
 // Application shell: window, side menu, overlays, quit and general words
 
 const QString &appName()
@@ -1063,6 +1135,15 @@ const QStringList &allKeys()
         QStringLiteral("BrokerErrorAlertTitle"),
         QStringLiteral("BrokerErrorAlertBody"),
         QStringLiteral("ButtonRemove"),
+        QStringLiteral("AlertInfoTextInviteHost"),
+        QStringLiteral("BrokerErrorHelpButton"),
+        QStringLiteral("ClearInviteButton"),
+        QStringLiteral("AddZanButton"),
+        QStringLiteral("ZanListName"),
+        QStringLiteral("InviteLinkField"),
+        QStringLiteral("DeveloperConnect"),
+        QStringLiteral("DeveloperDisconnect"),
+        QStringLiteral("DeveloperGetPeers"),
         QStringLiteral("AppName"),
         QStringLiteral("BackButton"),
         QStringLiteral("Cancel"),

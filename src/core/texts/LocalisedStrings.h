@@ -57,6 +57,15 @@ const QString &brokerErrorCertificateInvalidHelpBody();
 const QString &brokerErrorAlertTitle();
 const QString &brokerErrorAlertBody();
 const QString &remove();
+const QString &alertInfoTextInviteHost();
+const QString &brokerErrorHelpButton();
+const QString &clearInviteButton();
+const QString &addZanButton();
+const QString &zanListName();
+const QString &inviteLinkField();
+const QString &developerConnect();
+const QString &developerDisconnect();
+const QString &developerGetPeers();
 
 // Application shell: window, side menu, overlays, quit and general words
 const QString &appName();

@@ -1,0 +1,68 @@
+#include "screens/DeveloperTestViewController.h"
+
+#include "core/AppContext.h"
+#include "core/Logger.h"
+#include "core/texts/LocalisedStrings.h"
+#include "link/PeerClient.h"
+#include "platform/SystemLog.h"
+#include "widgets/HoverButton.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+namespace LS = LocalisedStrings;
+
+DeveloperTestViewController::DeveloperTestViewController(QWidget *parent)
+    : BaseContentViewController(parent)
+{
+}
+
+DeveloperTestViewController::~DeveloperTestViewController() = default;
+
+void DeveloperTestViewController::viewDidLoad()
+{
+    BaseContentViewController::viewDidLoad();
+    setViewBackground(Qt::yellow);
+    hideSearch();
+    backButton()->hide();
+
+    const AppContext *context = AppContext::current();
+    m_client = new PeerClient(context ? context->logger() : nullptr, this);
+    if (context)
+        m_client->setAppID(context->appID());
+
+    auto *buttons = new QWidget(this);
+    buttons->setGeometry(20, 20, 400, 40);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QString, void (DeveloperTestViewController::*)()> actions[] = {
+        {LS::developerConnect(), &DeveloperTestViewController::connectClient},
+        {LS::developerDisconnect(), &DeveloperTestViewController::disconnectClient},
+        {LS::developerGetPeers(), &DeveloperTestViewController::getPeers},
+    };
+    for (const auto &[title, action] : actions) {
+        auto *button = new QPushButton(title, buttons);
+        connect(button, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
+        row->addWidget(button);
+    }
+    row->addStretch();
+}
+
+void DeveloperTestViewController::connectClient()
+{
+    SystemLog::write(u"connect"_s);
+    if (m_client)
+        m_client->connect();
+}
+
+void DeveloperTestViewController::disconnectClient()
+{
+    if (m_client)
+        m_client->disconnect();
+    dismiss();
+}
+
+void DeveloperTestViewController::getPeers()
+{
+}

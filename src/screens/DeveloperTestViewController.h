@@ -1,0 +1,31 @@
+#pragma once
+// A screen for developers, reached from Home only while the hidden debug
+// switch is on: an agent link of its own (no handlers installed, so what
+// the agent sends on it is parsed and dropped), with buttons to connect it
+// and to disconnect it (which also closes the screen).
+
+#include "screens/BaseContentViewController.h"
+
+#include <QPointer>
+
+#include "link/PeerClient.h"
+class QPushButton;
+
+class DeveloperTestViewController : public BaseContentViewController
+{
+    Q_OBJECT
+public:
+    explicit DeveloperTestViewController(QWidget *parent = nullptr);
+    ~DeveloperTestViewController() override;
+
+    PeerClient *client() const { return m_client; }
+
+    void viewDidLoad() override;
+
+    void connectClient();
+    void disconnectClient();
+    void getPeers();
+
+private:
+    QPointer<PeerClient> m_client;
+};

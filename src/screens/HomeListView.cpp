@@ -1,0 +1,83 @@
+#include "screens/HomeListView.h"
+
+#include "screens/HomeRowDelegate.h"
+#include "screens/models/ZanListModel.h"
+
+#include <QHeaderView>
+
+HomeListView::HomeListView(QWidget *parent)
+    : HoverRowTableView(parent)
+{
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(HomeRow::rowHeight);
+}
+
+void HomeListView::setRowModel(ZanListModel *model, HomeRowDelegate *delegate)
+{
+    m_model = model;
+    m_delegate = delegate;
+    setItemDelegate(delegate);
+    setModel(model);
+    const auto structureChanged = [this] {
+        applyRowHeights();
+        placeSpinner();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, structureChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, structureChanged);
+    connect(model, &QAbstractItemModel::rowsMoved, this, structureChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, structureChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, structureChanged);
+}
+
+void HomeListView::applyRowHeights()
+{
+    if (!m_model)
+        return;
+    QHeaderView *rows = verticalHeader();
+    const int count = m_model->rowCount();
+    for (int i = 0; i < count; ++i) {
+        const int height = m_model->row(i)->height;
+        if (rows->sectionSize(i) != height)
+            rows->resizeSection(i, height);
+    }
+}
+
+void HomeListView::setSpinner(QWidget *spinner)
+{
+    m_spinner = spinner;
+    if (spinner) {
+        spinner->setParent(viewport());
+        spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    placeSpinner();
+}
+
+void HomeListView::placeSpinner()
+{
+    if (!m_spinner)
+        return;
+    const int row = m_model ? m_model->spinnerRow() : -1;
+    const QModelIndex index = row >= 0 ? m_model->index(row) : QModelIndex();
+    const QRect rowRect = index.isValid() ? visualRect(index) : QRect();
+    if (!m_delegate || !rowRect.isValid()) {
+        m_spinner->hide();
+        return;
+    }
+    const QRect spot = m_delegate->rowLayout(index, rowRect.width()).spinner.translated(rowRect.topLeft());
+    m_spinner->move(spot.topLeft());
+    m_spinner->show();
+    m_spinner->raise();
+}
+
+void HomeListView::updateGeometries()
+{
+    HoverRowTableView::updateGeometries();
+    placeSpinner();
+}
+
+void HomeListView::scrollContentsBy(int dx, int dy)
+{
+    HoverRowTableView::scrollContentsBy(dx, dy);
+    placeSpinner();
+}

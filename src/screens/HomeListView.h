@@ -1,0 +1,37 @@
+#pragma once
+// The Home list's view: a hover-aware one-column table whose rows take the
+// heights the model gives (50, or 100 for a broker in error), and the one
+// spinner widget kept over the status box of the row that the model names
+// (ZanListModel::spinnerRow()).
+
+#include "widgets/HoverRowTableView.h"
+
+#include <QPointer>
+
+class HomeRowDelegate;
+class ZanListModel;
+
+class HomeListView : public HoverRowTableView
+{
+    Q_OBJECT
+public:
+    explicit HomeListView(QWidget *parent = nullptr);
+
+    void setRowModel(ZanListModel *model, HomeRowDelegate *delegate);
+    // The widget shown in the joining row; owned by the viewport.
+    void setSpinner(QWidget *spinner);
+    QWidget *spinner() const { return m_spinner; }
+    // Puts the spinner over its row, or hides it when no row has one.
+    void placeSpinner();
+
+protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void applyRowHeights();
+
+    ZanListModel *m_model = nullptr;
+    HomeRowDelegate *m_delegate = nullptr;
+    QPointer<QWidget> m_spinner;
+};

@@ -1,0 +1,117 @@
+// Home's answers to the rows of failed invites and brokers in error: the
+// certificate alert and its answer, the X button, a broker's help popover
+// and its removal.
+
+#include "screens/HomeViewController.h"
+
+#include "core/AppContext.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
+#include "link/PeerClient.h"
+#include "platform/MainQueue.h"
+#include "platform/SystemLog.h"
+#include "screens/HelpPopoverContent.h"
+#include "screens/HomeListView.h"
+#include "screens/models/ZanListModel.h"
+#include "widgets/Alert.h"
+#include "widgets/Popover.h"
+#include "widgets/style/AppFonts.h"
+
+#include <QFontMetrics>
+
+using namespace Qt::StringLiterals;
+namespace LS = LocalisedStrings;
+
+QString HomeViewController::getBrokerErrorString(const QString &errorCode)
+{
+    return ::getBrokerErrorString(errorCode);
+}
+
+void HomeViewController::raiseCertificateAlertIfDue()
+{
+    if (!m_canAlertZANCertWarning)
+        return;
+    const int row = m_zanList->rowOfKey(PeerDataManager::inviteErrorMarkerId);
+    const HomeRow *invite = m_zanList->row(row);
+    if (!invite || invite->alertTitle.isEmpty() || !invite->errorURLPresent)
+        return;
+    m_canAlertZANCertWarning = false;
+
+    AlertRequest request;
+    request.messageText = invite->alertTitle;
+    request.informativeText = invite->alertInfo;
+    // The user is asked to trust a server: name it.
+    const QString host = inviteLinkHost(invite->errorURL);
+    if (!host.isEmpty())
+        request.informativeText += u"\n\n"_s + QString(LS::alertInfoTextInviteHost()).replace(u"{host}"_s, host);
+    request.buttonTitles = {LS::joinZanButton(), LS::cancel()};
+    const std::optional<QString> errorURL = invite->errorURL;
+    MainQueue::async(
+        [this, request, errorURL] { answerCertificateAlert(Alert::run(request, window()) == Alert::firstButton, errorURL); },
+        this);
+}
+
+void HomeViewController::answerCertificateAlert(bool join, const std::optional<QString> &errorURL)
+{
+    SystemLog::write(u"Action!"_s);
+    SystemLog::write(join ? u"Default button clicked"_s : u"Alternate button clicked"_s);
+    if (PeerDataManager *manager = dataManager())
+        manager->clearInvites();
+    PeerClient *client = peerClient();
+    if (client)
+        client->clearInvite();
+    MainQueue::after(certificateAlertRearmMs, [this] { m_canAlertZANCertWarning = true; }, this);
+    if (join && errorURL && client)
+        client->joinZan(*errorURL, true);
+    // The failed invite is gone from the kept model: so is its row.
+    reloadList();
+}
+
+void HomeViewController::clearInvite()
+{
+    SystemLog::write(u"clear invite"_s);
+    if (PeerClient *client = peerClient())
+        client->clearInvite();
+}
+
+void HomeViewController::brokerErrorHelpClick(int tag, const QRect &buttonInList)
+{
+    SystemLog::write(u"Show broker error help"_s);
+    const BrokerErrorHelp help = brokerErrorHelp(tag);
+    const QFontMetrics body(AppFonts::appFontWithSize(13));
+    const int bodyHeight = body.boundingRect(QRect(0, 0, helpPopoverWidth, 100000), Qt::TextWordWrap, help.body).height();
+
+    auto *content = new HelpPopoverContent(help.title, help.body);
+    content->resize(helpPopoverWidth, bodyHeight + 110);
+    auto *popover = new Popover(content, this);
+    content->closeHandler = [popover = QPointer<Popover>(popover)] {
+        if (popover)
+            popover->close();
+    };
+    const QRect anchor = buttonInList.translated(1, 0);
+    popover->showRelativeTo(anchor, m_zanTableView->viewport(), Popover::Edge::Bottom);
+}
+
+void HomeViewController::removeBrokerClick(const QString &brokerId)
+{
+    // The alert runs after the click has been handled, so the list under it
+    // may change meanwhile; the broker is named by its id, not by a row.
+    MainQueue::async([this, brokerId] { confirmRemoveBroker(brokerId); }, this);
+}
+
+void HomeViewController::confirmRemoveBroker(const QString &brokerId)
+{
+    const int row = m_zanList->rowOfKey(PeerDataManager::brokerErrorMarkerId + u"/"_s + brokerId);
+    const std::shared_ptr<ZAN> record = m_zanList->record(row);
+    if (!record || !record->domain)
+        return;
+    AlertRequest request;
+    request.messageText = LS::brokerErrorAlertTitle();
+    request.informativeText = LS::brokerErrorAlertBody();
+    request.buttonTitles = {LS::remove(), LS::cancel()};
+    request.iconName = u"broker-error-alertbox"_s;
+    if (Alert::run(request, window()) != Alert::firstButton)
+        return;
+    if (PeerClient *client = peerClient())
+        client->clearBroker(brokerId);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// One row of the Home list as the screen shows it: a value made from a
+// record of PeerDataManager::getZANs(true) and what else the row reads
+// (the first invite, the ZAN's device count, the debug switch). Two rows
+// compare equal when they look the same.
+
+#include "screens/models/HomeRowPolicy.h"
+
+#include <QString>
+
+#include <memory>
+
+class Invite;
+
+struct HomeRowInput
+{
+    bool debugSwitch = false;
+    // The first invite (failed-invite row only); null: none.
+    std::shared_ptr<const Invite> invite;
+    // ZAN rows with a peer list: entries of getZanPeers(id) minus this machine.
+    qsizetype deviceCount = 0;
+};
+
+struct HomeRow
+{
+    static constexpr int rowHeight = 50;
+
+    HomeRowKind kind = HomeRowKind::Zan;
+    // The list's key: the record's id; a broker's id for its error row.
+    QString key;
+    int height = rowHeight;
+
+    // Row view: the error colours instead of the normal and hover ones.
+    bool inError = false;
+    // The joining look (a join in progress, or a failed invite that waits
+    // for the certificate answer): background, spinner and "Joining ZAN…".
+    bool joiningLook = false;
+    // The failed invite's error look: error background, X button.
+    bool errorLook = false;
+
+    QString statusImage; // empty: none
+    bool disclosure = false;
+    QString firstLine;
+    QString secondLine;
+
+    // Broker-error rows.
+    QString brokerId; // the broker's id: what Remove clears
+    bool brokerIdPresent = false;
+    int helpTag = 0;
+    QString detail; // minimum-version detail, empty otherwise
+    QString removeText;
+    bool removeButton = false;
+
+    // Failed-invite rows: the certificate alert the row may raise.
+    QString alertTitle;
+    QString alertInfo;
+    QString errorURL;
+    bool errorURLPresent = false;
+
+    // A click opens the ZAN's detail.
+    bool openable = false;
+
+    bool operator==(const HomeRow &) const = default;
+};
+
+// The row of one record.
+HomeRow makeHomeRow(const ZAN &record, const HomeRowInput &input);
+
+// "<n> device(s)" by the rules of a ZAN row: an absent peer list reads
+// "0 device" (singular), a present one counts the other peers.
+QString deviceCountText(bool peersPresent, qsizetype deviceCount);

@@ -1,0 +1,229 @@
+#include "screens/models/ZanListModel.h"
+
+#include "core/PeerDataManager.h"
+
+#include <QSet>
+
+ZanListModel::ZanListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int ZanListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant ZanListModel::data(const QModelIndex &index, int role) const
+{
+    const HomeRow *r = index.isValid() ? row(index.row()) : nullptr;
+    if (!r)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case FirstLineRole:
+        return r->firstLine;
+    case KeyRole:
+        return r->key;
+    case KindRole:
+        return int(r->kind);
+    case HeightRole:
+        return r->height;
+    case InErrorRole:
+        return r->inError;
+    case JoiningLookRole:
+        return r->joiningLook;
+    case ErrorLookRole:
+        return r->errorLook;
+    case StatusImageRole:
+        return r->statusImage;
+    case DisclosureRole:
+        return r->disclosure;
+    case SecondLineRole:
+        return r->secondLine;
+    case BrokerIdRole:
+        return r->brokerIdPresent ? QVariant(r->brokerId) : QVariant();
+    case HelpTagRole:
+        return r->helpTag;
+    case DetailRole:
+        return r->detail;
+    case RemoveTextRole:
+        return r->removeText;
+    case RemoveButtonRole:
+        return r->removeButton;
+    case OpenableRole:
+        return r->openable;
+    case SpinnerRole:
+        return index.row() == m_spinnerRow;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ZanListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert({{KeyRole, "key"}, {KindRole, "kind"}, {HeightRole, "height"}, {InErrorRole, "inError"},
+                  {JoiningLookRole, "joiningLook"}, {ErrorLookRole, "errorLook"},
+                  {StatusImageRole, "statusImage"}, {DisclosureRole, "disclosure"},
+                  {FirstLineRole, "firstLine"}, {SecondLineRole, "secondLine"}, {BrokerIdRole, "brokerId"},
+                  {HelpTagRole, "helpTag"}, {DetailRole, "detail"}, {RemoveTextRole, "removeText"},
+                  {RemoveButtonRole, "removeButton"}, {OpenableRole, "openable"}, {SpinnerRole, "spinner"}});
+    return names;
+}
+
+void ZanListModel::refresh(const PeerDataManager &dataManager, bool debugSwitch)
+{
+    QList<std::shared_ptr<ZAN>> records = dataManager.getZANs(true);
+    QList<HomeRow> rows;
+    rows.reserve(records.size());
+    HomeRowInput input;
+    input.debugSwitch = debugSwitch;
+    for (const auto &record : records) {
+        input.invite.reset();
+        input.deviceCount = 0;
+        const HomeRowKind kind = homeRowKind(record->id);
+        if (kind == HomeRowKind::InviteError)
+            input.invite = dataManager.getInvite();
+        else if (kind == HomeRowKind::Zan && record->peers && record->id)
+            input.deviceCount = dataManager.getZanPeers(*record->id).size() - 1;
+        rows.append(makeHomeRow(*record, input));
+    }
+    setRows(std::move(rows), std::move(records));
+}
+
+void ZanListModel::setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> records)
+{
+    QList<Entry> next;
+    next.reserve(rows.size());
+    // Keys are unique in a sane model; a repeated one (two brokers without
+    // an id, say) is told apart by its place among its namesakes.
+    QHash<QString, int> seen;
+    QSet<QString> nextKeys;
+    nextKeys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Entry entry{std::move(rows[i]), i < records.size() ? records[i] : nullptr};
+        const int repeat = seen[entry.row.key]++;
+        if (repeat > 0)
+            entry.row.key += QStringLiteral("#") + QString::number(repeat);
+        nextKeys.insert(entry.row.key);
+        next.append(std::move(entry));
+    }
+
+    removeLeft(nextKeys);
+    QSet<QString> kept;
+    kept.reserve(m_entries.size());
+    for (const Entry &entry : std::as_const(m_entries))
+        kept.insert(entry.row.key);
+    moveToOrder(next, kept);
+    insertNew(next, kept);
+    updateChanged(next);
+
+    const int spinner = findSpinnerRow();
+    if (spinner != m_spinnerRow) {
+        const int previous = m_spinnerRow;
+        m_spinnerRow = spinner;
+        for (int r : {previous, spinner}) {
+            if (r >= 0 && r < m_entries.size())
+                emit dataChanged(index(r), index(r), {SpinnerRole});
+        }
+    }
+}
+
+void ZanListModel::removeLeft(const QSet<QString> &nextKeys)
+{
+    for (int i = int(m_entries.size()) - 1; i >= 0;) {
+        if (nextKeys.contains(m_entries[i].row.key)) {
+            --i;
+            continue;
+        }
+        const int last = i;
+        while (i >= 0 && !nextKeys.contains(m_entries[i].row.key))
+            --i;
+        const int first = i + 1;
+        beginRemoveRows(QModelIndex(), first, last);
+        m_entries.remove(first, last - first + 1);
+        endRemoveRows();
+    }
+}
+
+void ZanListModel::moveToOrder(const QList<Entry> &next, const QSet<QString> &kept)
+{
+    int position = 0;
+    for (const Entry &wanted : next) {
+        if (!kept.contains(wanted.row.key))
+            continue;
+        if (m_entries[position].row.key != wanted.row.key) {
+            int from = position + 1;
+            while (m_entries[from].row.key != wanted.row.key)
+                ++from;
+            beginMoveRows(QModelIndex(), from, from, QModelIndex(), position);
+            m_entries.move(from, position);
+            endMoveRows();
+        }
+        ++position;
+    }
+}
+
+void ZanListModel::insertNew(QList<Entry> &next, const QSet<QString> &kept)
+{
+    for (int i = 0; i < next.size();) {
+        if (kept.contains(next[i].row.key)) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < next.size() && !kept.contains(next[i].row.key))
+            ++i;
+        beginInsertRows(QModelIndex(), first, i - 1);
+        for (int j = first; j < i; ++j)
+            m_entries.insert(j, next[j]);
+        endInsertRows();
+    }
+}
+
+void ZanListModel::updateChanged(QList<Entry> &next)
+{
+    for (int i = 0; i < next.size();) {
+        m_entries[i].record = next[i].record;
+        if (m_entries[i].row == next[i].row) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < next.size() && !(m_entries[i].row == next[i].row)) {
+            m_entries[i].row = std::move(next[i].row);
+            m_entries[i].record = next[i].record;
+            ++i;
+        }
+        emit dataChanged(index(first), index(i - 1));
+    }
+}
+
+int ZanListModel::findSpinnerRow() const
+{
+    for (int i = int(m_entries.size()) - 1; i >= 0; --i) {
+        if (m_entries[i].row.joiningLook)
+            return i;
+    }
+    return -1;
+}
+
+const HomeRow *ZanListModel::row(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? &m_entries[index].row : nullptr;
+}
+
+std::shared_ptr<ZAN> ZanListModel::record(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries[index].record : nullptr;
+}
+
+int ZanListModel::rowOfKey(const QString &key) const
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].row.key == key)
+            return i;
+    }
+    return -1;
+}

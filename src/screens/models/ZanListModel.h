@@ -1,0 +1,77 @@
+#pragma once
+// The Home list as a Qt model: one row per record of
+// PeerDataManager::getZANs(true), in that order, keyed by the record's id
+// (a broker's id for its error row). Each refresh is diffed against the
+// rows shown: rows whose key left are removed, new keys inserted, rows that
+// changed their place moved, and rows whose look changed reported with
+// dataChanged; a refresh never resets the model.
+//
+// QtCore only: the delegate paints from the roles below.
+
+#include "screens/models/HomeRow.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+#include <memory>
+
+class PeerDataManager;
+
+class ZanListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        KindRole,
+        HeightRole,
+        InErrorRole,
+        JoiningLookRole,
+        ErrorLookRole,
+        StatusImageRole,
+        DisclosureRole,
+        FirstLineRole, // also Qt::DisplayRole
+        SecondLineRole,
+        BrokerIdRole,
+        HelpTagRole,
+        DetailRole,
+        RemoveTextRole,
+        RemoveButtonRole,
+        OpenableRole,
+        SpinnerRole, // the one row that holds the spinner
+    };
+
+    explicit ZanListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Reads the list afresh from the data manager and shows it.
+    void refresh(const PeerDataManager &dataManager, bool debugSwitch);
+    // Shows these records (made from getZANs(true)) with their rows.
+    void setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> records);
+
+    const HomeRow *row(int index) const;
+    std::shared_ptr<ZAN> record(int index) const;
+    // The row that shows the spinner: the last one with the joining look;
+    // -1 for none.
+    int spinnerRow() const { return m_spinnerRow; }
+    // The row of a key, -1 for none.
+    int rowOfKey(const QString &key) const;
+
+private:
+    struct Entry
+    {
+        HomeRow row;
+        std::shared_ptr<ZAN> record;
+    };
+    void removeLeft(const QSet<QString> &nextKeys);
+    void moveToOrder(const QList<Entry> &next, const QSet<QString> &kept);
+    void insertNew(QList<Entry> &next, const QSet<QString> &kept);
+    void updateChanged(QList<Entry> &next);
+    int findSpinnerRow() const;
+
+    QList<Entry> m_entries;
+    int m_spinnerRow = -1;
+};
