@@ -10,6 +10,7 @@
 #include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
+#include "protocol/AgentErrorCodes.h"
 #include "screens/HelpPopoverContent.h"
 #include "screens/HomeListView.h"
 #include "screens/models/ZanListModel.h"
@@ -101,9 +102,17 @@ void HomeViewController::removeBrokerClick(const QString &brokerId)
 
 void HomeViewController::confirmRemoveBroker(const QString &brokerId)
 {
-    const int row = m_zanList->rowOfKey(PeerDataManager::brokerErrorMarkerId + u"/"_s + brokerId);
-    const std::shared_ptr<ZAN> record = m_zanList->record(row);
-    if (!record || !record->domain)
+    // The broker as the model has it now: still there, still in error, and
+    // with the name its row showed.
+    PeerDataManager *manager = dataManager();
+    if (!manager)
+        return;
+    std::shared_ptr<Broker> broker;
+    for (const auto &candidate : manager->getBrokers()) {
+        if (candidate && candidate->id == brokerId)
+            broker = candidate;
+    }
+    if (!broker || !broker->name || !broker->errorCode || *broker->errorCode == BrokerErrorCode::ok)
         return;
     AlertRequest request;
     request.messageText = LS::brokerErrorAlertTitle();

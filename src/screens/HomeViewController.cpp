@@ -27,6 +27,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,10 @@ void HomeViewController::viewDidLoad()
     Autoresizing::setMask(m_loadingSpin, Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin
                                              | Autoresizing::FlexibleTopMargin | Autoresizing::FlexibleBottomMargin);
     m_loadingSpin->startAnimation();
+
+    auto *developer = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T), this);
+    developer->setContext(Qt::WindowShortcut);
+    connect(developer, &QShortcut::activated, this, [this] { showDeveloperScreen(); });
 
     hideSearch();
 }
@@ -430,6 +435,12 @@ void HomeViewController::goNext()
 void HomeViewController::searchAction()
 {
     SystemLog::write(u"Search Action"_s);
+}
+
+void HomeViewController::showDeveloperScreen()
+{
+    if (debugSwitch())
+        performSegue(segueTestShow, this);
 }
 
 // --- The window's root -------------------------------------------------------------------

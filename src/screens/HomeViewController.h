@@ -76,6 +76,8 @@ public:
     void toggleConnect();
     void goNext();
     void searchAction();
+    // The developer test screen; only while the hidden debug switch is on.
+    void showDeveloperScreen();
 
     // Screen state.
     void updateComponents();

@@ -1,0 +1,86 @@
+#pragma once
+// A Home screen at the bottom of a presentation stack, on the manual clock,
+// with a data manager fed by the test and a link to a scripted agent that
+// records every command. Alerts and popovers are answered by the test.
+
+#include "FakeAgent.h"
+#include "ModelTestSupport.h"
+
+#include "core/AppContext.h"
+#include "core/PeerDataManager.h"
+#include "link/PeerClient.h"
+#include "platform/NotificationCenter.h"
+#include "screens/HomeViewController.h"
+#include "screens/PresentationStack.h"
+#include "widgets/Alert.h"
+#include "widgets/Popover.h"
+
+#include <QJsonObject>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+struct HomeScreenFixture
+{
+    HomeScreenFixture()
+    {
+        data.log.context.setDataManager(data.manager.get());
+        agent.listen();
+        client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), agent.port(), data.log.logger.get());
+        data.log.context.setPeerClient(client.get());
+        client->connect();
+        agent.waitForConnection();
+        connected = QTest::qWaitFor([this] { return client->isConnected(); }, 5000);
+
+        Alert::setResponder([this](const AlertRequest &request) {
+            alerts.append(request);
+            return alertAnswer;
+        });
+        Popover::setObserver([this](Popover *popover) { popovers.append(popover); });
+
+        window.resize(480, 620);
+        stack = new PresentationStack(&window, &window);
+        home = new HomeViewController();
+        stack->setRoot(home);
+        window.show();
+    }
+    ~HomeScreenFixture()
+    {
+        Alert::setResponder({});
+        Popover::setObserver({});
+    }
+
+    // A model change from the agent, and the blocks it queues.
+    void modelChange(const QJsonObject &change)
+    {
+        data.manager->clientModelChange(change);
+        data.queue.queue.runDue();
+    }
+    void post(const QString &name, const QVariantMap &userInfo = {})
+    {
+        NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
+        data.queue.queue.runDue();
+    }
+    QStringList commandNames() const
+    {
+        QStringList names;
+        for (const QJsonObject &command : agent.commands())
+            names << command.value(QStringLiteral("name")).toString();
+        return names;
+    }
+    ViewController *top() const { return stack->top(); }
+
+    TestSupport::DataManagerFixture data;
+    FakeAgent agent;
+    std::unique_ptr<PeerClient> client;
+    TestSupport::NotificationRecorder notes{
+        {QStringLiteral("topbarinfo"), QStringLiteral("PowerButtonStatusChange")}};
+    QList<AlertRequest> alerts;
+    int alertAnswer = Alert::firstButton;
+    QList<QPointer<Popover>> popovers;
+    QWidget window;
+    PresentationStack *stack = nullptr;
+    HomeViewController *home = nullptr;
+    bool connected = false;
+};

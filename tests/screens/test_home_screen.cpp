@@ -1,0 +1,583 @@
+// The Home screen in its presentation stack: its faces and the top bar
+// across model changes, the refresh after a connect, clicks on rows, the
+// join screen, the certificate alert, the failed invite's X, a broker's help
+// and Remove, the side menu's Join and the developer test screen.
+
+#include "HomeScreenFixture.h"
+
+#include "core/texts/LocalisedStrings.h"
+#include "core/texts/Translations.h"
+#include "screens/DeveloperTestViewController.h"
+#include "screens/HelpPopoverContent.h"
+#include "screens/HomeListView.h"
+#include "screens/HomeRowDelegate.h"
+#include "screens/JoinZANViewController.h"
+#include "screens/ZanDetailPlaceholderViewController.h"
+#include "screens/models/ZanListModel.h"
+#include "widgets/HoverBackgroundButton.h"
+#include "widgets/HoverButton.h"
+#include "widgets/Spinner.h"
+#include "widgets/style/AppFonts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+namespace LS = LocalisedStrings;
+using TestSupport::json;
+
+namespace {
+
+const char *threeZans = "{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'0'}},"
+                        "'zans':{'a':{'id':'a','status':'connected','domain':'a.zan','errorCode':'0'},"
+                        "'b':{'id':'b','status':'pending','domain':'b.zan','errorCode':'0'},"
+                        "'c':{'id':'c','status':'connected','domain':'c.zan','errorCode':'0'}}}";
+
+QString topBarDetail(const TestSupport::NotificationRecorder &notes)
+{
+    for (auto it = notes.posted().crbegin(); it != notes.posted().crend(); ++it) {
+        if (it->name == u"topbarinfo"_s)
+            return it->userInfo.value(u"detail"_s).toString();
+    }
+    return u"<none>"_s;
+}
+
+QString topBarTitle(const TestSupport::NotificationRecorder &notes)
+{
+    for (auto it = notes.posted().crbegin(); it != notes.posted().crend(); ++it) {
+        if (it->name == u"topbarinfo"_s)
+            return it->userInfo.value(u"title"_s).toString();
+    }
+    return u"<none>"_s;
+}
+
+QList<QVariant> powerButtonPosts(const TestSupport::NotificationRecorder &notes)
+{
+    QList<QVariant> values;
+    for (const auto &posted : notes.posted()) {
+        if (posted.name == u"PowerButtonStatusChange"_s)
+            values << posted.userInfo.value(u"isEnabled"_s);
+    }
+    return values;
+}
+
+void clickAt(HomeViewController *home, int row, QPoint inRow = QPoint(-1, -1))
+{
+    HomeListView *list = home->zanTableView();
+    const QRect rect = list->visualRect(home->zanList()->index(row));
+    const QPoint at = inRow.x() < 0 ? rect.center() : rect.topLeft() + inRow;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+HomeRowDelegate::Layout layoutOf(HomeViewController *home, int row)
+{
+    const QModelIndex index = home->zanList()->index(row);
+    return home->rowDelegate()->rowLayout(index, home->zanTableView()->visualRect(index).width());
+}
+
+} // namespace
+
+class TestHomeScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void waitsForTheFirstModel();
+    void emptyModelShowsTheWelcomeView();
+    void joinWithoutBrokerShowsTheListAndPostsNothing();
+    void topBarFollowsTheNumberOfRows();
+    void refreshesAfterEveryConnect();
+    void rowGeometry();
+    void clicksOnRows_data();
+    void clicksOnRows();
+    void theSameRowOpensAgainAfterBack();
+    void joinScreenOpensThreeWays();
+    void joinScreenTrimsAndSendsOnce();
+    void joinScreenIgnoresBlanksAndCancels();
+    void certificateAlertJoinsAnyway();
+    void certificateAlertCancelAndRearm();
+    void otherInviteFailuresHaveTheXButton();
+    void brokerHelp_data();
+    void brokerHelp();
+    void brokerRemoveClearsTheBrokerById();
+    void developerScreenOnlyWithTheDebugSwitch();
+
+private:
+    std::unique_ptr<HomeScreenFixture> f;
+};
+
+void TestHomeScreen::init()
+{
+    f = std::make_unique<HomeScreenFixture>();
+    QVERIFY(f->connected);
+}
+
+void TestHomeScreen::cleanup()
+{
+    f.reset();
+}
+
+// --- Faces and top bar ----------------------------------------------------------------
+
+void TestHomeScreen::waitsForTheFirstModel()
+{
+    QVERIFY(f->home->loadingSpin()->isVisible());
+    QVERIFY(f->home->loadingSpin()->isAnimating());
+    QVERIFY(!f->home->firstRunContainer()->isVisible());
+    f->home->updateComponents();
+    QVERIFY(f->home->loadingSpin()->isVisible());
+    QVERIFY(powerButtonPosts(f->notes).isEmpty());
+}
+
+void TestHomeScreen::emptyModelShowsTheWelcomeView()
+{
+    f->modelChange(json("{'global':{'machineName':'me'}}"));
+    QVERIFY(f->home->receivedFirstModel());
+    QVERIFY(!f->home->loadingSpin()->isVisible());
+    QVERIFY(f->home->firstRunContainer()->isVisible());
+    QVERIFY(!f->home->scrollView()->isVisible());
+    QCOMPARE(powerButtonPosts(f->notes), QList<QVariant>{false});
+    QCOMPARE(f->home->welcomeHeading()->text(), LS::welcomeHeadingString());
+    QVERIFY(f->home->welcomeInfo()->text().contains(LS::welcomeSubFooterString()));
+    QCOMPARE(f->home->addButton()->imageName(), u"add-zan"_s);
+    QVERIFY(!f->home->addButton()->accessibleName().isEmpty());
+}
+
+void TestHomeScreen::joinWithoutBrokerShowsTheListAndPostsNothing()
+{
+    f->post(u"clientjoining"_s);
+    QVERIFY(f->home->scrollView()->isVisible());
+    f->modelChange(json("{'global':{'machineName':'me'}}"));
+    QVERIFY(f->home->scrollView()->isVisible());
+    QVERIFY(!f->home->firstRunContainer()->isVisible());
+    QCOMPARE(f->home->zanList()->rowCount(), 1);
+    QVERIFY(powerButtonPosts(f->notes).isEmpty());
+    // The one spinner sits in the join row's status box.
+    const QRect row = f->home->zanTableView()->visualRect(f->home->zanList()->index(0));
+    QVERIFY(f->home->spin()->isVisible());
+    QCOMPARE(f->home->spin()->geometry(), QRect(row.topLeft() + QPoint(18, 13), QSize(24, 24)));
+}
+
+void TestHomeScreen::topBarFollowsTheNumberOfRows()
+{
+    f->modelChange(json(threeZans));
+    QCOMPARE(topBarTitle(f->notes), LS::topBarHeadingZANList());
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+    QCOMPARE(powerButtonPosts(f->notes), QList<QVariant>{true});
+    QVERIFY(f->home->scrollView()->isVisible());
+
+    // Same number of rows, one ZAN replaced by another: the bar is left alone.
+    f->notes.clear();
+    f->modelChange(json("{'zans':{'c':{'id':'c','status':'fail','domain':'c.zan'},"
+                        "'d':{'id':'d','status':'connected','domain':'d.zan'}}}"));
+    QCOMPARE(f->notes.count(u"topbarinfo"_s), 0);
+
+    // A broker in error and one ZAN: two rows.
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'4'}},"
+                        "'zans':{'a':{'id':'a','status':'fail'},'b':{'id':'b','status':'fail'}}}"));
+    QCOMPARE(f->home->zanList()->rowCount(), 2);
+    QCOMPARE(topBarDetail(f->notes), u"2 "_s + LS::networks());
+
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'0'}}}"));
+    QCOMPARE(topBarDetail(f->notes), u"1 "_s + LS::network());
+
+    // While another screen is up, Home leaves the bar alone.
+    f->home->onAddClick();
+    f->notes.clear();
+    f->modelChange(json("{'zans':{'d':{'id':'d','status':'fail'}}}"));
+    QCOMPARE(f->notes.count(u"topbarinfo"_s), 0);
+    // "GenericErrorResolved" always writes it while Home is up.
+    static_cast<JoinZANViewController *>(f->top())->onCancelClick();
+    f->notes.clear();
+    f->post(u"GenericErrorResolved"_s);
+    QCOMPARE(topBarTitle(f->notes), LS::topBarHeadingDefault());
+    QCOMPARE(topBarDetail(f->notes), QString());
+}
+
+void TestHomeScreen::refreshesAfterEveryConnect()
+{
+    // No model within 1500 ms of the connect: Home refreshes anyway.
+    f->post(u"clientconnected"_s);
+    QVERIFY(f->home->connected());
+    QVERIFY(!f->home->receivedFirstModel());
+    f->data.queue.queue.advance(1499);
+    QVERIFY(f->home->loadingSpin()->isVisible());
+    f->data.queue.queue.advance(1);
+    QVERIFY(f->home->receivedFirstModel());
+    QVERIFY(!f->home->loadingSpin()->isVisible());
+    QVERIFY(f->home->firstRunContainer()->isVisible());
+    QVERIFY(f->data.systemLog.contains(u"HomeView:: Peer connected"_s));
+
+    // Every connect schedules its own refresh.
+    f->data.manager->clearInvites();
+    f->post(u"clientjoining"_s);
+    f->post(u"clientconnected"_s);
+    f->data.queue.queue.advance(1500);
+    QCOMPARE(f->home->zanList()->rowCount(), 1);
+    QVERIFY(f->home->scrollView()->isVisible());
+
+    f->post(u"clientdisconnected"_s);
+    QVERIFY(!f->home->connected());
+    QVERIFY(f->data.systemLog.contains(u"HomeView:: Peer Disconnected"_s));
+}
+
+// --- Rows --------------------------------------------------------------------------------
+
+void TestHomeScreen::rowGeometry()
+{
+    f->post(u"clientjoining"_s);
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'10'}},"
+                        "'zans':{'a':{'id':'a','status':'connected','domain':'a.zan','errorCode':'0','peers':[]},"
+                        "'w':{'id':'w','status':'pending','domain':'w.zan','waitingApproval':'true'}}}"));
+    HomeListView *list = f->home->zanTableView();
+    const int width = list->viewport()->width();
+    QCOMPARE(f->home->zanList()->rowCount(), 4); // broker, join, a, w
+    QCOMPARE(list->rowHeight(0), 100);
+    QCOMPARE(list->rowHeight(1), 50);
+    QCOMPARE(list->rowHeight(2), 50);
+
+    const auto broker = layoutOf(f->home, 0);
+    QCOMPARE(broker.statusBox, QRect(10, 30, 40, 40));
+    QCOMPARE(broker.firstLine.topLeft(), QPoint(55, 20));
+    QCOMPARE(broker.helpButton.left(), broker.firstLine.right() + 1 + 5);
+    QCOMPARE(broker.removeButton, QRect(broker.removeLabel.right() + 1 + 7, 66, 70, 24));
+    QCOMPARE(broker.divider, QRect(0, 0, width, 1));
+
+    const auto join = layoutOf(f->home, 1);
+    QCOMPARE(join.statusBox, QRect(10, 5, 40, 40));
+    QCOMPARE(join.spinner, QRect(18, 13, 24, 24));
+    QCOMPARE(join.firstText, LS::joiningZanProgress());
+
+    const auto zan = layoutOf(f->home, 2);
+    QVERIFY(!zan.disclosure.isEmpty());
+    QCOMPARE(zan.disclosure.right() + 1, width - 15);
+    QCOMPARE(zan.firstLine.left(), 55);
+    QCOMPARE(zan.secondLine.top(), zan.firstLine.bottom() + 1);
+    QVERIFY(zan.firstLine.right() < zan.disclosure.left());
+    QVERIFY(zan.statusBox.contains(zan.statusImage));
+
+    // Waiting for approval: no disclosure, the text reaches the right-hand slot.
+    const auto waiting = layoutOf(f->home, 3);
+    QVERIFY(waiting.disclosure.isEmpty());
+    QCOMPARE(waiting.firstLine.right() + 1, width - 55 - 4 - 5);
+}
+
+void TestHomeScreen::clicksOnRows_data()
+{
+    QTest::addColumn<QString>("zan");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("healthy") << u"{'id':'z','status':'connected','domain':'z','errorCode':'0'}"_s << true;
+    QTest::newRow("no errorCode") << u"{'id':'z','status':'connected','domain':'z'}"_s << true;
+    QTest::newRow("pending") << u"{'id':'z','status':'pending','domain':'z','errorCode':'0'}"_s << true;
+    QTest::newRow("waiting approval")
+        << u"{'id':'z','status':'connected','domain':'z','errorCode':'0','waitingApproval':'true'}"_s << false;
+    QTest::newRow("in error") << u"{'id':'z','status':'connected','domain':'z','errorCode':'101'}"_s << false;
+}
+
+void TestHomeScreen::clicksOnRows()
+{
+    QFETCH(QString, zan);
+    QFETCH(bool, opens);
+    QJsonObject change = json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'3'}},"
+                              "'invites':[{'status':'fail','errorCode':'1'}]}");
+    change.insert(u"zans"_s, QJsonObject{{u"z"_s, json(zan.toUtf8().constData())}});
+    f->post(u"clientjoining"_s);
+    f->modelChange(change);
+    // The join ends with the failed invite; the rows: broker, invite, ZAN.
+    QCOMPARE(f->home->zanList()->rowCount(), 3);
+
+    // Marker rows open nothing.
+    for (int row = 0; row < 2; ++row) {
+        clickAt(f->home, row, QPoint(30, 10));
+        QCOMPARE(f->top(), f->home);
+    }
+    clickAt(f->home, 2);
+    QCOMPARE(f->top() != f->home, opens);
+    if (opens) {
+        auto *detail = qobject_cast<ZanDetailPlaceholderViewController *>(f->top());
+        QVERIFY(detail);
+        QCOMPARE(detail->zan(), f->home->selectedZan());
+        QCOMPARE(detail->zan()->id, std::optional<QString>(u"z"_s));
+        QVERIFY(!f->home->canUpdateTopBar());
+    }
+}
+
+void TestHomeScreen::theSameRowOpensAgainAfterBack()
+{
+    f->modelChange(json(threeZans));
+    clickAt(f->home, 0);
+    ViewController *detail = f->top();
+    QVERIFY(detail != f->home);
+    static_cast<BaseContentViewController *>(detail)->onBack();
+    QCOMPARE(f->top(), f->home);
+    QVERIFY(f->home->canUpdateTopBar());
+    clickAt(f->home, 0);
+    QVERIFY(f->top() != f->home);
+    QCOMPARE(qobject_cast<ZanDetailPlaceholderViewController *>(f->top())->zan()->id,
+             std::optional<QString>(u"a"_s));
+}
+
+// --- Join screen ----------------------------------------------------------------------------
+
+void TestHomeScreen::joinScreenOpensThreeWays()
+{
+    f->modelChange(json("{'global':{'machineName':'me'}}"));
+    QTest::mouseClick(f->home->addButton(), Qt::LeftButton);
+    QVERIFY(qobject_cast<JoinZANViewController *>(f->top()));
+    static_cast<JoinZANViewController *>(f->top())->onCancelClick();
+    QCOMPARE(f->top(), f->home);
+
+    f->post(u"sideMenuEvent"_s, {{u"name"_s, u"CloseApp"_s}});
+    QCOMPARE(f->top(), f->home);
+    f->post(u"sideMenuEvent"_s, {{u"name"_s, 42}});
+    QCOMPARE(f->top(), f->home);
+    f->post(u"sideMenuEvent"_s, {{u"name"_s, u"JoinZan"_s}});
+    QVERIFY(qobject_cast<JoinZANViewController *>(f->top()));
+    QVERIFY(f->data.systemLog.contains(u"Home:: got sidemenu click {name = JoinZan}"_s));
+}
+
+void TestHomeScreen::joinScreenTrimsAndSendsOnce()
+{
+    f->home->onAddClick();
+    auto *join = qobject_cast<JoinZANViewController *>(f->top());
+    QVERIFY(join);
+    QCOMPARE(join->infoLabel()->text(), LS::joinFieldHeading());
+    QVERIFY(join->backButton()->isHidden());
+    QCOMPARE(topBarTitle(f->notes), u"ZAN Connect"_s);
+
+    join->linkField()->setText(u" \t https://garden.zan.example/join/a b \n"_s);
+    QTest::keyClick(join->linkField(), Qt::Key_Return);
+    QTest::mouseClick(join->joinButton(), Qt::LeftButton);
+    join->onJoinClick();
+    QTest::keyClick(join->linkField(), Qt::Key_Return);
+    f->data.queue.queue.advance(100);
+    QVERIFY(f->agent.waitForCommands(1));
+    QTest::qWait(50);
+    QCOMPARE(f->commandNames(), QStringList{u"invite"_s});
+    const QJsonObject details = f->agent.commands().first().value(u"details"_s).toObject();
+    QCOMPARE(details.value(u"url"_s).toString(), u"https://garden.zan.example/join/a b"_s);
+    QCOMPARE(details.value(u"ignore-warning"_s).toString(), u"false"_s);
+    QVERIFY(!join->joinButton()->isEnabled());
+
+    // The join row is listed from "clientjoining" on; 250 ms after the
+    // request the screen closes.
+    QCOMPARE(f->home->zanList()->rowCount(), 1);
+    QCOMPARE(f->top(), join);
+    f->data.queue.queue.advance(149);
+    QCOMPARE(f->top(), join);
+    f->data.queue.queue.advance(1);
+    QCOMPARE(f->top(), f->home);
+    QVERIFY(f->home->scrollView()->isVisible());
+}
+
+void TestHomeScreen::joinScreenIgnoresBlanksAndCancels()
+{
+    f->home->onAddClick();
+    auto *join = qobject_cast<JoinZANViewController *>(f->top());
+    join->linkField()->setText(u" \n\t \r\n"_s);
+    join->onJoinClick();
+    f->data.queue.queue.advance(1000);
+    QCOMPARE(f->top(), join);
+    QVERIFY(join->joinButton()->isEnabled());
+    QVERIFY(f->data.systemLog.contains(u"Join"_s));
+
+    join->linkField()->setText(u"https://x.example/j"_s);
+    QTest::mouseClick(join->cancelButton(), Qt::LeftButton);
+    QCOMPARE(f->top(), f->home);
+    f->client->getModel(); // a marker: nothing was sent before it
+    QVERIFY(f->agent.waitForCommands(1));
+    QCOMPARE(f->commandNames(), QStringList{u"get-model"_s});
+}
+
+// --- Invites -------------------------------------------------------------------------------
+
+void TestHomeScreen::certificateAlertJoinsAnyway()
+{
+    const char *expired = "{'invites':[{'status':'fail','errorCode':'6','errorURL':'https://expired.zan.example/j/s'}]}";
+    f->modelChange(json(expired));
+    QCOMPARE(f->alerts.size(), 1);
+    const AlertRequest alert = f->alerts.first();
+    QCOMPARE(alert.messageText, LS::alertTitleInviteCertificateExpired());
+    QVERIFY(alert.informativeText.startsWith(LS::alertInfoTextInviteCertificateExpired()));
+    QVERIFY(alert.informativeText.endsWith(u"expired.zan.example"_s));
+    QCOMPARE(alert.buttonTitles, (QStringList{LS::joinZanButton(), LS::cancel()}));
+
+    QVERIFY(!f->data.manager->getInvite());
+    f->data.queue.queue.advance(100);
+    QVERIFY(f->agent.waitForCommands(2));
+    QCOMPARE(f->commandNames(), (QStringList{u"clear-invite"_s, u"invite"_s}));
+    const QJsonObject details = f->agent.commands().at(1).value(u"details"_s).toObject();
+    QCOMPARE(details.value(u"url"_s).toString(), u"https://expired.zan.example/j/s"_s);
+    QCOMPARE(details.value(u"ignore-warning"_s).toString(), u"true"_s);
+    const int action = int(f->data.systemLog.indexOf(u"Action!"_s));
+    QVERIFY(action >= 0);
+    QCOMPARE(f->data.systemLog.value(action + 1), u"Default button clicked"_s);
+    // The new attempt's join row.
+    QCOMPARE(f->home->zanList()->data(f->home->zanList()->index(0), ZanListModel::KeyRole).toString(),
+             PeerDataManager::joinMarkerId);
+}
+
+void TestHomeScreen::certificateAlertCancelAndRearm()
+{
+    f->alertAnswer = Alert::secondButton;
+    const char *selfSigned = "{'invites':[{'status':'fail','errorCode':'7','errorURL':'https://self-signed.example/j'}]}";
+    // The answer waits for the queue: the rows are rebuilt while it is up.
+    f->data.manager->clientModelChange(json(selfSigned));
+    f->data.manager->clientModelChange(json(selfSigned));
+    f->data.queue.queue.runDue();
+    QCOMPARE(f->alerts.size(), 1);
+    QCOMPARE(f->alerts.first().messageText, LS::alertTitleInviteCertificateSelfSigned());
+    QVERIFY(f->data.systemLog.contains(u"Alternate button clicked"_s));
+
+    f->data.queue.queue.advance(100);
+    f->client->getModel();
+    QVERIFY(f->agent.waitForCommands(2));
+    QCOMPARE(f->commandNames(), (QStringList{u"clear-invite"_s, u"get-model"_s}));
+
+    // Until 500 ms after the answer the same failure raises nothing.
+    f->data.queue.queue.advance(350);
+    f->modelChange(json(selfSigned));
+    QCOMPARE(f->alerts.size(), 1);
+    QVERIFY(!f->home->canAlertZANCertWarning());
+    f->data.queue.queue.advance(50);
+    QVERIFY(f->home->canAlertZANCertWarning());
+    f->modelChange(json(selfSigned));
+    QCOMPARE(f->alerts.size(), 2);
+
+    // Without an errorURL: the joining look, no alert.
+    f->data.queue.queue.advance(500);
+    f->modelChange(json("{'invites':[{'status':'fail','errorCode':'7'}]}"));
+    QCOMPARE(f->alerts.size(), 2);
+    QVERIFY(f->home->zanList()->data(f->home->zanList()->index(0), ZanListModel::JoiningLookRole).toBool());
+}
+
+void TestHomeScreen::otherInviteFailuresHaveTheXButton()
+{
+    f->modelChange(json("{'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad-enrolment.example/j'}]}"));
+    QVERIFY(f->alerts.isEmpty());
+    const auto row = layoutOf(f->home, 0);
+    QCOMPARE(f->home->zanList()->data(f->home->zanList()->index(0)).toString(), LS::errorInviteInvalidEnrollment());
+    QVERIFY(row.firstText == LS::errorInviteInvalidEnrollment() || row.firstText.endsWith(QChar(0x2026)));
+    const QRect list = f->home->zanTableView()->visualRect(f->home->zanList()->index(0));
+    QCOMPARE(row.clearButton, QRect(list.width() - 45, 15, 20, 20));
+
+    clickAt(f->home, 0, row.clearButton.center());
+    QVERIFY(f->agent.waitForCommands(1));
+    QTest::qWait(50);
+    QCOMPARE(f->commandNames(), QStringList{u"clear-invite"_s});
+    QVERIFY(f->data.systemLog.contains(u"clear invite"_s));
+    QVERIFY(!f->data.systemLog.contains(u"Selection changed 0"_s));
+    // The row stays until a change replaces the invite list.
+    QCOMPARE(f->home->zanList()->rowCount(), 1);
+    f->modelChange(json("{'invites':[]}"));
+    QCOMPARE(f->home->zanList()->rowCount(), 0);
+}
+
+// --- Brokers -------------------------------------------------------------------------------
+
+void TestHomeScreen::brokerHelp_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("7") << u"7"_s << LS::brokerErrorMinimumVersionRowTitle() << LS::brokerErrorMinimumVersionHelpBody();
+    QTest::newRow("10") << u"10"_s << LS::brokerErrorCertificateExpired() << LS::brokerErrorCertificateExpiredHelpBody();
+    QTest::newRow("3") << u"3"_s << LS::brokerErrorRowTitle() << LS::brokerErrorHelpBody();
+    QTest::newRow("not a number") << u"x"_s << LS::brokerErrorRowTitle() << LS::brokerErrorHelpBody();
+}
+
+void TestHomeScreen::brokerHelp()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, body);
+    QJsonObject broker{{u"id"_s, u"B"_s}, {u"name"_s, u"broker.example"_s}, {u"errorCode"_s, code}};
+    f->modelChange(QJsonObject{{u"brokers"_s, QJsonObject{{u"b"_s, broker}}}});
+    const auto row = layoutOf(f->home, 0);
+    clickAt(f->home, 0, row.helpButton.center());
+    QCOMPARE(f->popovers.size(), 1);
+    Popover *popover = f->popovers.first();
+    auto *content = qobject_cast<HelpPopoverContent *>(popover->content());
+    QVERIFY(content);
+    QTEST(content->titleLabel()->text(), "title");
+    QCOMPARE(content->bodyLabel()->text(), body);
+    QCOMPARE(content->bodyLabel()->textFormat(), Qt::PlainText);
+    const QFontMetrics metrics(AppFonts::appFontWithSize(13));
+    const int height = metrics.boundingRect(QRect(0, 0, 280, 100000), Qt::TextWordWrap, body).height();
+    QCOMPARE(content->size(), QSize(280, height + 110));
+    QCOMPARE(popover->edge(), Popover::Edge::Bottom);
+    QVERIFY(f->data.systemLog.contains(u"Show broker error help"_s));
+    QTest::mouseClick(content->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!f->popovers.first());
+    QCOMPARE(f->top(), f->home);
+}
+
+void TestHomeScreen::brokerRemoveClearsTheBrokerById()
+{
+    f->modelChange(json("{'brokers':{'b1':{'id':'B1','name':'a-broker','errorCode':'4'},"
+                        "'b2':{'id':'B2','name':'b-broker','errorCode':'5'},"
+                        "'b7':{'id':'B7','name':'c-broker','errorCode':'7'}}}"));
+    QCOMPARE(f->home->zanList()->rowCount(), 3);
+    int rowOfB2 = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (f->home->zanList()->data(f->home->zanList()->index(i), ZanListModel::BrokerIdRole) == u"B2"_s)
+            rowOfB2 = i;
+        if (f->home->zanList()->data(f->home->zanList()->index(i), ZanListModel::BrokerIdRole) == u"B7"_s)
+            QVERIFY(layoutOf(f->home, i).removeButton.isEmpty());
+    }
+    QVERIFY(rowOfB2 >= 0);
+
+    // Cancel sends nothing.
+    f->alertAnswer = Alert::secondButton;
+    clickAt(f->home, rowOfB2, layoutOf(f->home, rowOfB2).removeButton.center());
+    f->data.queue.queue.runDue();
+    QCOMPARE(f->alerts.size(), 1);
+    QCOMPARE(f->alerts.first().messageText, LS::brokerErrorAlertTitle());
+    QCOMPARE(f->alerts.first().buttonTitles, (QStringList{LS::remove(), LS::cancel()}));
+    QCOMPARE(f->alerts.first().iconName, u"broker-error-alertbox"_s);
+
+    // The list changes between the click and the alert: the other broker
+    // recovers and the rows move up. Remove still names B2.
+    f->alertAnswer = Alert::firstButton;
+    clickAt(f->home, rowOfB2, layoutOf(f->home, rowOfB2).removeButton.center());
+    f->data.manager->clientModelChange(json("{'brokers':{'b1':{'id':'B1','name':'a-broker','errorCode':'0'}}}"));
+    f->data.queue.queue.runDue();
+    QCOMPARE(f->alerts.size(), 2);
+    QVERIFY(f->agent.waitForCommands(1));
+    QTest::qWait(50);
+    QCOMPARE(f->commandNames(), QStringList{u"clear-broker"_s});
+    QCOMPARE(f->agent.commands().first().value(u"details"_s).toObject().value(u"broker-id"_s).toString(), u"B2"_s);
+
+    // A broker gone before its alert: nothing.
+    clickAt(f->home, 0, layoutOf(f->home, 0).removeButton.center());
+    f->data.manager->clientModelChange(json("{'brokers':{'b2':{'id':'B2','name':'b-broker','errorCode':'0'}}}"));
+    f->data.queue.queue.runDue();
+    QCOMPARE(f->alerts.size(), 2);
+}
+
+void TestHomeScreen::developerScreenOnlyWithTheDebugSwitch()
+{
+    f->home->showDeveloperScreen();
+    QCOMPARE(f->top(), f->home);
+    f->data.log.context.setDebugSwitch(true);
+    f->home->showDeveloperScreen();
+    auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
+    QVERIFY(test);
+    QVERIFY(test->client());
+    QVERIFY(test->client() != f->client.get());
+    test->disconnectClient();
+    QCOMPARE(f->top(), f->home);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // The English texts, as a user sees them (the host line of the alert
+    // is filled into its text).
+    LocalisedStrings::installTranslator(app, QLocale(u"en"_s));
+    TestHomeScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_home_screen.moc"
