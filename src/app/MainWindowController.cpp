@@ -2,38 +2,25 @@
 
 #include "core/AppNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "screens/PresentationStack.h"
+#include "screens/SceneRegistry.h"
 #include "widgets/AppImages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
-// Stands in the window until its screens are built.
-QWidget *makePlaceholder(QWidget *parent)
+// The window's content: the stack of screens, with Home at its bottom.
+QWidget *makeContent(QWidget *parent, PresentationStack *&stack)
 {
-    auto *placeholder = new QWidget(parent);
-    auto *layout = new QVBoxLayout(placeholder);
-    layout->addStretch(1);
-
-    auto *icon = new QLabel(placeholder);
-    icon->setPixmap(AppImages::icon(AppImages::applicationIcon).pixmap(96, 96));
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
-
-    auto *name = new QLabel(QCoreApplication::applicationName(), placeholder);
-    name->setTextFormat(Qt::PlainText);
-    name->setAlignment(Qt::AlignCenter);
-    QFont font = name->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setWeight(QFont::DemiBold);
-    name->setFont(font);
-    layout->addWidget(name);
-
-    layout->addStretch(2);
-    return placeholder;
+    auto *content = new QWidget(parent);
+    content->setObjectName(QStringLiteral("contentContainer"));
+    content->resize(MainWindowController::defaultWidth, MainWindowController::defaultHeight);
+    stack = new PresentationStack(content, content);
+    if (ViewController *home = SceneRegistry::instantiate(QStringLiteral("Home")))
+        stack->setRoot(home);
+    return content;
 }
 
 } // namespace
@@ -44,7 +31,7 @@ MainWindowController::MainWindowController(QWidget *parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("ZAN Connect"));
     setWindowIcon(AppImages::icon(AppImages::applicationIcon));
-    setCentralWidget(makePlaceholder(this));
+    setCentralWidget(makeContent(this, m_contentStack));
     resize(defaultWidth, defaultHeight);
 }
 

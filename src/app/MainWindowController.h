@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+class PresentationStack;
+
 class MainWindowController : public QMainWindow
 {
     Q_OBJECT
@@ -14,9 +16,14 @@ public:
     explicit MainWindowController(QWidget *parent = nullptr);
     ~MainWindowController() override;
 
+    // The screens of the window's content area; Home is the bottom one.
+    PresentationStack *contentStack() const { return m_contentStack; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void windowWillClose();
+
+    PresentationStack *m_contentStack = nullptr;
 };
