@@ -47,6 +47,8 @@ int runMessageBox(const AlertRequest &request, QWidget *parent)
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.messageText);
+    // Desktops without a window title show none; others name the alert by it.
+    box.setWindowTitle(request.messageText);
     if (!request.informativeText.isEmpty())
         box.setInformativeText(request.informativeText);
     makeAllLabelsPlain(box);
