@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -306,5 +308,25 @@ bool HomeRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, cons
         if (brokerId.isValid())
             emit removeBrokerClicked(brokerId.toString());
     }
+    return true;
+}
+
+bool HomeRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const Layout layout = rowLayout(index, option.rect.width());
+    const QPoint at = event->pos() - option.rect.topLeft();
+    QString name;
+    if (layout.clearButton.contains(at))
+        name = LocalisedStrings::clearInviteButton();
+    else if (layout.helpButton.contains(at))
+        name = LocalisedStrings::brokerErrorHelpButton();
+    if (name.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), name, view);
     return true;
 }

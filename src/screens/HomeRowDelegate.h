@@ -57,6 +57,10 @@ public:
     // the view's clicked() for that release is then not a row click.
     bool takeButtonRelease() { return std::exchange(m_buttonRelease, false); }
 
+    // The painted buttons' names, shown as their tool tips.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
 signals:
     void clearInviteClicked();
     // The help button's tag and its rectangle in the view's viewport.

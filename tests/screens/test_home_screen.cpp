@@ -20,7 +20,9 @@
 #include "widgets/style/AppFonts.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -463,6 +465,13 @@ void TestHomeScreen::otherInviteFailuresHaveTheXButton()
     QVERIFY(row.firstText == LS::errorInviteInvalidEnrollment() || row.firstText.endsWith(QChar(0x2026)));
     const QRect list = f->home->zanTableView()->visualRect(f->home->zanList()->index(0));
     QCOMPARE(row.clearButton, QRect(list.width() - 45, 15, 20, 20));
+
+    // The painted X names itself.
+    QWidget *viewport = f->home->zanTableView()->viewport();
+    const QPoint onX = list.topLeft() + row.clearButton.center();
+    QHelpEvent help(QEvent::ToolTip, onX, viewport->mapToGlobal(onX));
+    QApplication::sendEvent(viewport, &help);
+    QCOMPARE(QToolTip::text(), LS::clearInviteButton());
 
     clickAt(f->home, 0, row.clearButton.center());
     QVERIFY(f->agent.waitForCommands(1));
