@@ -1,5 +1,6 @@
 #include "screens/services/CameraRowView.h"
 
+#include "platform/SystemLog.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "widgets/PeerText.h"
@@ -117,5 +118,8 @@ void CameraRowView::leaveEvent(QEvent *event)
 void CameraRowView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    const QRect frame = geometry();
+    SystemLog::write(u"Camera Row Layout "_s
+                     + u"(%1, %2, %3, %4)"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     setup();
 }
