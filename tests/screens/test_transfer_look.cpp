@@ -313,6 +313,12 @@ void TestTransferLook::skipsWhatIsNoUrl()
     for (const auto &link : shown)
         texts << link.text;
     QCOMPARE(texts, (QStringList{u"http://10.0.0.5:81/b"_s, u"rtsp://10.0.0.5:81/c"_s}));
+
+    // A direction override reads one way and opens another: marked, never opened.
+    const auto hidden = CameraLinks::shownLinks({u"http://<endpoint>/\u202Egpj.exe"_s}, u"10.0.0.5"_s, u"81"_s);
+    QCOMPARE(hidden.size(), 1);
+    QCOMPARE(hidden[0].text, u"http://10.0.0.5:81/"_s + QChar(QChar::ReplacementCharacter) + u"gpj.exe"_s);
+    QVERIFY(!WebLinks::isWebURL(hidden[0].url));
 }
 
 void TestTransferLook::opensOnlyWebLinksWithAHost_data()

@@ -1,10 +1,16 @@
 #include "screens/services/CameraLinks.h"
 
 #include "model/ServiceRecords.h"
+#include "widgets/PeerText.h"
 
 #include <QJsonArray>
 
 namespace CameraLinks {
+
+namespace {
+// Longer links are shown cut (and are not opened).
+constexpr qsizetype maxLinkLength = 2000;
+} // namespace
 
 QString endpoint(const QString &peerAddress, const QString &port)
 {
@@ -32,8 +38,10 @@ QList<ShownLink> shownLinks(const QStringList &linkTemplates, const QString &pee
     for (const QString &linkTemplate : linkTemplates) {
         const QString text = fillIn(linkTemplate, address);
         const QUrl url = urlOf(text);
-        if (url.isValid())
-            shown.append({text, url});
+        if (!url.isValid())
+            continue;
+        const QString line = PeerText::forLine(text, maxLinkLength);
+        shown.append({line, line == text ? url : QUrl()});
     }
     return shown;
 }

@@ -34,11 +34,13 @@ QUrl urlOf(const QString &linkText);
 struct ShownLink
 {
     QString text; // exactly as shown and copied
-    QUrl url;     // valid
+    QUrl url;     // what a click may open; empty for a link that hides characters
 };
 
 // The links a camera shows, in order: every template filled in, those that
-// make no valid URL left out, so the shown ones stack without gaps.
+// make no valid URL left out, so the shown ones stack without gaps. A link
+// with invisible characters (direction overrides) is shown with them
+// marked, and never opened: what it reads would not be what it opens.
 QList<ShownLink> shownLinks(const QStringList &linkTemplates, const QString &peerAddress, const QString &port);
 QList<ShownLink> shownLinks(const IOTCamera &camera, const QString &peerAddress);
 

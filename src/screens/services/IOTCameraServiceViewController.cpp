@@ -24,6 +24,7 @@ namespace {
 constexpr int linkHeight = 20;
 constexpr int copyButtonX = 80;
 constexpr int linkFieldX = 100;
+constexpr int maxLinkWidth = 4000;
 
 void fillBackground(QWidget *widget)
 {
@@ -130,7 +131,8 @@ QWidget *IOTCameraServiceViewController::makeLinksView(int row, CameraRowView *r
     for (int i = 0; i < links.size(); ++i) {
         auto *field = new LinkField(links[i].url, links[i].text, cell);
         // As wide as its text, so only a click on the link opens it.
-        Frames::setFrame(field, QRectF(linkFieldX, linkHeight * i, field->sizeHint().width(), linkHeight));
+        Frames::setFrame(field, QRectF(linkFieldX, linkHeight * i, std::min(field->sizeHint().width(), maxLinkWidth),
+                                       linkHeight));
         auto *copy = new HoverButton(cell);
         copy->setMouseOffImage(u"iot-copy-link-icon"_s);
         copy->setAccessibleName(LocalisedStrings::iotCameraCopyLink());
