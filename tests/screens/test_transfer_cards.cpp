@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -57,6 +58,7 @@ private slots:
     void cancelClearsAFinishedTransferAtOnce();
     void revealShowsTheFileNeverOpensIt();
     void listsReuseCardsByFileID();
+    void hundredsOfOddTransfers();
 
 private:
     std::shared_ptr<TransferDetails> record(const char *fileID);
@@ -286,6 +288,44 @@ void TestTransferCards::listsReuseCardsByFileID()
     // A file id listed twice shows one card.
     m_list->setTransfers({records[1], records[1]});
     QCOMPARE(m_list->numberOfRows(), 1);
+}
+
+void TestTransferCards::hundredsOfOddTransfers()
+{
+    // Negative, zero and huge sizes, unknown statuses and error codes, names
+    // with control characters or thousands of characters.
+    QJsonArray transfers;
+    const QString longName = QString(5000, u'n') + u".bin"_s;
+    for (int i = 0; i < 300; ++i) {
+        const qint64 sizes[] = {-5, 0, 1, std::numeric_limits<qint64>::max()};
+        transfers.append(QJsonObject{
+            {u"file_id"_s, QString::number(i)},
+            {u"status"_s, QString::number(i % 9)}, // 7 and 8 name no status
+            {u"errorCode"_s, QString::number(i % 11)},
+            {u"sending"_s, i % 2 == 0},
+            {u"filename"_s, i % 3 == 0 ? longName : u"a\u0000b\nc\u202E.txt"_s},
+            {u"size_complete"_s, double(sizes[i % 4])},
+            {u"size_total"_s, double(sizes[(i / 4) % 4])},
+            {u"remaining"_s, i % 5 == 0 ? -1.0 : 1e15}});
+    }
+    QJsonObject details{{u"status"_s, QJsonObject{{u"p-a"_s, QJsonObject{{u"ip"_s, u"10.0.0.1"_s},
+        {u"peer_id"_s, u"p-a"_s}, {u"services"_s, QJsonObject{{u"5"_s, QJsonObject{{u"transfers"_s, transfers}}}}}}}}}};
+    m_fixture->hub->handleServiceModelChange(details);
+    const auto records = m_fixture->hub->getFileTransferDetails(u"p-a"_s);
+    QCOMPARE(records.size(), 300);
+    m_list->setTransfers(records);
+    m_list->show();
+    QCOMPARE(m_list->numberOfRows(), 300);
+    int shownBars = 0;
+    for (TransferProgressViewController *card : m_list->transferViews()) {
+        if (!card->progressBar()->isHidden()) {
+            ++shownBars;
+            QVERIFY(card->progressBar()->value() >= 0 && card->progressBar()->value() <= 100);
+        }
+        QVERIFY(!card->fullTitle().contains(u'\n'));
+        QVERIFY(card->titleLabel()->text().size() < 400); // elided to the card
+    }
+    QVERIFY(shownBars > 0);
 }
 
 QTEST_MAIN(TestTransferCards)
