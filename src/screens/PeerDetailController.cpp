@@ -1,0 +1,182 @@
+#include "screens/PeerDetailController.h"
+
+#include "core/AppContext.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
+#include "widgets/AppImages.h"
+#include "widgets/Autoresizing.h"
+#include "widgets/Frames.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr int searchStripHeight = 35;
+constexpr int margin = 20;
+constexpr int headingHeight = 30;
+
+bool debugSwitch()
+{
+    AppContext *context = AppContext::current();
+    return context && context->debugSwitch();
+}
+
+} // namespace
+
+PeerDetailController::PeerDetailController(QWidget *parent)
+    : BaseContentViewController(parent)
+    , m_labels{LocalisedStrings::deviceDetailDeviceName(), LocalisedStrings::deviceDetailDeviceIPAddress(),
+               LocalisedStrings::deviceDetailDeviceConnectionType()}
+{
+}
+
+PeerDetailController::~PeerDetailController() = default;
+
+QLabel *PeerDetailController::labelCell(int row) const
+{
+    return m_labelCells.value(row);
+}
+
+QLabel *PeerDetailController::valueCell(int row) const
+{
+    return m_valueCells.value(row);
+}
+
+QLabel *PeerDetailController::makeCell(const QFont &font)
+{
+    auto *label = new QLabel(m_infoTable);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
+    label->setPalette(palette);
+    return label;
+}
+
+void PeerDetailController::viewDidLoad()
+{
+    BaseContentViewController::viewDidLoad();
+    if (searchField())
+        searchField()->hide();
+
+    const QString title = m_peer ? m_peer->name.value_or(m_peer->ip.value_or(QString())) : QString();
+    updateTopBarText(title, QString());
+
+    const qreal w = width();
+    const qreal h = height();
+    const qreal top = h - searchStripHeight - margin;
+    const auto stretchAcross = Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin;
+
+    m_detailsHeading = new QLabel(this);
+    m_detailsHeading->setObjectName(QStringLiteral("detailsHeading"));
+    m_detailsHeading->setTextFormat(Qt::PlainText);
+    m_detailsHeading->setFont(AppFonts::appSemiBoldFont(18));
+    m_detailsHeading->setText(LocalisedStrings::deviceDetailHeading());
+    QPalette headingPalette = m_detailsHeading->palette();
+    headingPalette.setColor(QPalette::WindowText, AppColours::defaultTextColour());
+    m_detailsHeading->setPalette(headingPalette);
+    Frames::setFrame(m_detailsHeading, QRectF(margin, top - headingHeight, w - 2 * margin, headingHeight));
+    Autoresizing::setMask(m_detailsHeading, stretchAcross);
+
+    // The table: a label column as wide as its widest label, then the values.
+    const qreal tableTop = top - headingHeight - 10;
+    const qreal tableHeight = rowHeight * qreal(m_labels.size());
+    m_infoTable = new QWidget(this);
+    m_infoTable->setObjectName(QStringLiteral("infoTable"));
+    m_infoTable->setAutoFillBackground(true);
+    QPalette tablePalette = m_infoTable->palette();
+    tablePalette.setColor(QPalette::Window, AppColours::viewBackgroundColour());
+    m_infoTable->setPalette(tablePalette);
+    Frames::setFrame(m_infoTable, QRectF(margin, tableTop - tableHeight, w - 2 * margin, tableHeight));
+    Autoresizing::setMask(m_infoTable, stretchAcross);
+
+    const QFont labelFont = AppFonts::appSemiBoldFont(15);
+    const QFont valueFont = AppFonts::appFontWithSize(15);
+    int labelWidth = 0;
+    for (const QString &label : m_labels)
+        labelWidth = std::max(labelWidth, QFontMetrics(labelFont).horizontalAdvance(label + QLatin1Char(':')));
+    labelWidth += 10;
+    const int valueWidth = std::max(0, int(w - 2 * margin) - labelWidth);
+    for (int row = 0; row < int(m_labels.size()); ++row) {
+        QLabel *label = makeCell(labelFont);
+        label->setGeometry(0, row * rowHeight, labelWidth, rowHeight);
+        QLabel *value = makeCell(valueFont);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setGeometry(labelWidth, row * rowHeight, valueWidth, rowHeight);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_labelCells.append(label);
+        m_valueCells.append(value);
+    }
+
+    m_debugField = new QPlainTextEdit(this);
+    m_debugField->setObjectName(QStringLiteral("debugField"));
+    m_debugField->setReadOnly(true);
+    m_debugField->setFrameShape(QFrame::NoFrame);
+    Frames::setFrame(m_debugField, QRectF(margin, margin, w - 2 * margin, std::max<qreal>(0, tableTop - margin)));
+    Autoresizing::setMask(m_debugField, Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+
+    showRecord();
+
+    NotificationCenter::defaultCenter().addObserver(AppNotifications::ModelChanged, this,
+                                                    [this](const Notification &) { gotModelChanged(); });
+}
+
+void PeerDetailController::viewWillAppear()
+{
+    BaseContentViewController::viewWillAppear();
+    setCanUpdateTopBar(false);
+    SystemLog::write(QStringLiteral("Peer Detail view will appear"));
+}
+
+void PeerDetailController::gotModelChanged()
+{
+    AppContext *context = AppContext::current();
+    PeerDataManager *manager = context ? context->dataManager() : nullptr;
+    const auto record = manager && m_peer ? manager->getPeerWithID(m_peer->id.value_or(QString())) : nullptr;
+    if (!record) {
+        if (ViewController *presenting = presentingController())
+            presenting->viewWillAppear();
+        dismiss();
+        return;
+    }
+    m_peer = record;
+    showRecord();
+}
+
+void PeerDetailController::showRecord()
+{
+    const bool debug = debugSwitch();
+    m_debugField->setVisible(debug);
+    m_infoTable->setVisible(!debug);
+    if (debug)
+        m_debugField->setPlainText(m_peer ? m_peer->description() : QString());
+    else
+        reloadTable();
+}
+
+void PeerDetailController::reloadTable()
+{
+    static const Peer noRecord;
+    const auto rows = peerDetailRows(m_peer ? *m_peer : noRecord, m_labels);
+    for (int row = 0; row < rows.size() && row < m_valueCells.size(); ++row) {
+        const PeerDetailRow &detail = rows.at(row);
+        m_labelCells[row]->setText(detail.label);
+        QLabel *value = m_valueCells[row];
+        if (!detail.isImageRow) {
+            value->setText(detail.value);
+            continue;
+        }
+        value->clear();
+        if (detail.image) {
+            const QSize size = AppImages::naturalSize(*detail.image);
+            value->setPixmap(AppImages::icon(*detail.image).pixmap(size, devicePixelRatioF()));
+        }
+        value->setAccessibleName(m_peer ? m_peer->connection_type.value_or(QString()) : QString());
+    }
+}
