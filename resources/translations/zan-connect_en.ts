@@ -663,5 +663,10 @@
         <extracomment>Message that appears in chat message list indicating chat has ended.</extracomment>
         <translation>Chat ended</translation>
     </message>
+    <message id="ChatCopyMessage">
+        <source>Copy</source>
+        <extracomment>Item of the chat message list&apos;s context menu that copies the clicked message.</extracomment>
+        <translation>Copy</translation>
+    </message>
 </context>
 </TS>

@@ -158,6 +158,7 @@ inline const std::array keyed = {
     Keyed{"chatTalkingStatusActive", &LocalisedStrings::chatTalkingStatusActive, "ChatTalkingStatusActive"},
     Keyed{"chatStartedLabel", &LocalisedStrings::chatStartedLabel, "ChatStartedLabel"},
     Keyed{"chatEndedLabel", &LocalisedStrings::chatEndedLabel, "ChatEndedLabel"},
+    Keyed{"chatCopyMessage", &LocalisedStrings::chatCopyMessage, "ChatCopyMessage"},
 };
 
 inline const std::array aliases = {

@@ -1091,6 +1091,14 @@ const QString &chatEndedLabel()
     return text;
 }
 
+const QString &chatCopyMessage()
+{
+    //: Item of the chat message list's context menu that copies the clicked message.
+    //% "Copy"
+    static const QString text = qtTrId("ChatCopyMessage");
+    return text;
+}
+
 const QStringList &allKeys()
 {
     static const QStringList keys = {
@@ -1226,6 +1234,7 @@ const QStringList &allKeys()
         QStringLiteral("ChatTalkingStatusActive"),
         QStringLiteral("ChatStartedLabel"),
         QStringLiteral("ChatEndedLabel"),
+        QStringLiteral("ChatCopyMessage"),
     };
     return keys;
 }

@@ -159,6 +159,7 @@ const QString &chatTextInputPlaceholder();
 const QString &chatTalkingStatusActive();
 const QString &chatStartedLabel();
 const QString &chatEndedLabel();
+const QString &chatCopyMessage();
 
 // Every translation id that the entries above look up, in declaration order.
 const QStringList &allKeys();

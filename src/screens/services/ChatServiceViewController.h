@@ -1,0 +1,109 @@
+#pragma once
+// The chat tab of a peer's services window: a header (call button, help
+// text, the peer's name, a status dot and label), the message list, the
+// input field and the line that says when the other side is typing.
+//
+// The tab keeps no call state of its own: it reads the peer's chat status
+// from the hub at load and on every "ServiceModelChanged" and shows the
+// look chosen for it (ChatLook), and it shows the hub's chat history of the
+// peer. Its actions go to the hub (end a call, send a text) or to the link
+// (start a call, typing notices). Every text a peer gives is plain text.
+
+#include "screens/services/BaseServiceViewController.h"
+
+#include "screens/services/ChatLook.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class ChatHistoryModel;
+class ChatRowDelegate;
+class ChatStatusInfo;
+class ColourView;
+class PeerClient;
+class HoverBackgroundButton;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+struct Notification;
+
+class ChatServiceViewController : public BaseServiceViewController
+{
+    Q_OBJECT
+public:
+    static constexpr int maxTextBoxWidth = 320;
+    static constexpr int textPadding = 5;
+    static constexpr int chatDotSide = 15;
+    static constexpr int headerHeight = 80;
+
+    explicit ChatServiceViewController(QWidget *parent = nullptr);
+    ~ChatServiceViewController() override;
+
+    QWidget *headerContainer() const { return m_headerContainer; }
+    QListView *chatTableView() const { return m_chatTableView; }
+    QLineEdit *inputField() const { return m_inputField; }
+    QLabel *talkStatusLabel() const { return m_talkStatusLabel; }
+    HoverBackgroundButton *connectionButton() const { return m_connectionButton; }
+    QLabel *connectionHelpLabel() const { return m_connectionHelpLabel; }
+    QLabel *peerLabel() const { return m_peerLabel; }
+    QWidget *statusDot() const { return m_statusDot; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+    ChatHistoryModel *messages() const { return m_messages; }
+    std::shared_ptr<ChatStatusInfo> chatStatusInfo() const { return m_chatStatusInfo; }
+    bool isConnected() const { return m_isConnected; }
+    bool isCalling() const { return m_isCalling; }
+    ChatLookKind look() const { return m_look; }
+
+    void viewDidLoad() override;
+
+    void checkConnectedStatus();
+    void gotServiceModelChanged(const Notification &notification);
+    void gotReceivedChatText(const Notification &notification);
+    void onConnectionButton();
+    void onInputEnter();
+    // The user changed the input field's text.
+    void controlTextDidChange();
+    void updateTalking();
+    // Copies the message of the row (the clicked row of the context menu).
+    void onCopyMessage(int row);
+    // The context menu of the message list at a viewport point; its copy
+    // item is enabled only over a row.
+    QMenu *makeContextMenu(const QPoint &viewportPoint);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildHeader();
+    void layoutViews();
+    void setConnected(bool connected);
+    void applyLook(const ChatLook &look);
+    void refreshList();
+    void adoptHistory(bool onlyWhenLonger);
+    QString peerName() const;
+    static PeerClient *linkToAgent();
+    QString peerAddress() const;
+
+    QPointer<QWidget> m_headerContainer;
+    QPointer<QWidget> m_headerStrip;
+    QPointer<ColourView> m_headerLine;
+    QPointer<QListView> m_chatTableView;
+    QPointer<QLineEdit> m_inputField;
+    QPointer<QLabel> m_talkStatusLabel;
+    QPointer<HoverBackgroundButton> m_connectionButton;
+    QPointer<QLabel> m_connectionHelpLabel;
+    QPointer<QLabel> m_peerLabel;
+    QPointer<QWidget> m_statusContainer;
+    QPointer<ColourView> m_statusDot;
+    QPointer<QLabel> m_statusLabel;
+    ChatHistoryModel *m_messages = nullptr;
+    ChatRowDelegate *m_delegate = nullptr;
+    std::shared_ptr<ChatStatusInfo> m_chatStatusInfo;
+    TalkingRule m_talking;
+    int m_buttonWidth = 0;
+    bool m_isConnected = false;
+    bool m_isCalling = false;
+    ChatLookKind m_look = ChatLookKind::Disconnected;
+};
