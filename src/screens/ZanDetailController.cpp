@@ -140,7 +140,9 @@ void ZanDetailController::viewDidLoad()
 void ZanDetailController::viewWillAppear()
 {
     setCanUpdateTopBar(true);
-    updateTopBar();
+    // Also called by a screen over this one as it closes, just before it
+    // goes: the title comes back at once.
+    pushTopBar();
 }
 
 void ZanDetailController::viewWillDisappear()
@@ -154,6 +156,11 @@ void ZanDetailController::updateTopBar()
     // one keeps its own title.
     if (!canUpdateTopBar() || !isFrontScreen())
         return;
+    pushTopBar();
+}
+
+void ZanDetailController::pushTopBar()
+{
     const QString title = m_zan ? m_zan->domain.value_or(m_zan->name.value_or(QString())) : QString();
     updateTopBarText(title, DeviceRowRules::deviceCountText(m_peers.size(), LocalisedStrings::device(),
                                                             LocalisedStrings::devices()));

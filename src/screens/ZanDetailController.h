@@ -66,6 +66,7 @@ public:
 private:
     ServicesManager *servicesManager() const;
     bool isFrontScreen() const;
+    void pushTopBar();
     void reloadPeers();
     void reloadServiceControls();
     void closeScreen();
