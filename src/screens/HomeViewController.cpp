@@ -16,7 +16,7 @@
 #include "platform/SystemLog.h"
 #include "screens/HomeListView.h"
 #include "screens/HomeRowDelegate.h"
-#include "screens/ZanDetailPlaceholderViewController.h"
+#include "screens/ZanDetailController.h"
 #include "screens/models/ZanListModel.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
@@ -224,7 +224,7 @@ void HomeViewController::prepare(const StoryboardSegue &segue, QObject *sender)
 {
     BaseContentViewController::prepare(segue, sender);
     if (segue.identifier == segueToZanDetail) {
-        if (auto *detail = qobject_cast<ZanDetailPlaceholderViewController *>(segue.destination))
+        if (auto *detail = qobject_cast<ZanDetailController *>(segue.destination))
             detail->setZan(m_selectedZan);
     }
     // Home leaves the top bar alone while the next screen is up.

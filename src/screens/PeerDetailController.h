@@ -12,14 +12,14 @@
 #include "model/NetworkRecords.h"
 #include "screens/models/PeerDetailRows.h"
 
+#include <QLabel>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <array>
 #include <memory>
 
-class QLabel;
-class QPlainTextEdit;
 
 class PeerDetailController : public BaseContentViewController
 {

@@ -4,7 +4,8 @@
 #include "screens/DeveloperTestViewController.h"
 #include "screens/HomeViewController.h"
 #include "screens/JoinZANViewController.h"
-#include "screens/ZanDetailPlaceholderViewController.h"
+#include "screens/PeerDetailController.h"
+#include "screens/ZanDetailController.h"
 
 #include <array>
 
@@ -33,15 +34,17 @@ struct Segue
 constexpr std::array scenes{
     Scene{"Home", &make<HomeViewController>},
     Scene{"JoinZAN", &make<JoinZANViewController>},
-    Scene{"ZanDetail", &make<ZanDetailPlaceholderViewController>},
     Scene{"TestView", &make<DeveloperTestViewController>},
     Scene{"GlobalError", &make<GlobalErrorController>},
+    Scene{"ZanDetail", &make<ZanDetailController>},
+    Scene{"PeerDetail", &make<PeerDetailController>},
 };
 
 // Every segue: identifier -> the scene it presents.
 constexpr std::array segues{
     Segue{"toJoinZan", "JoinZAN"},
     Segue{"toZanDetail", "ZanDetail"},
+    Segue{"toPeerDetail", "PeerDetail"},
     Segue{"testShow", "TestView"},
 };
 // clang-format on

@@ -16,15 +16,15 @@
 
 #include "screens/BaseContentViewController.h"
 
+#include "core/PeerDataManager.h"
 #include "model/NetworkRecords.h"
+#include "widgets/HoverRowTableView.h"
 
 #include <QHash>
 #include <QPointer>
 
 #include <memory>
 
-class HoverRowTableView;
-class PeerDataManager;
 class PeerRowDelegate;
 class ServicesManager;
 class ZanPeerListModel;

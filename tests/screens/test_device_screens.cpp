@@ -6,6 +6,7 @@
 
 #include "DeviceScreenFixture.h"
 
+#include "core/texts/LocalisedStrings.h"
 #include "screens/PeerDetailController.h"
 #include "screens/PeerRowDelegate.h"
 #include "screens/ZanDetailController.h"
@@ -274,7 +275,9 @@ private slots:
     {
         QString peers;
         QString ids;
+        int connected = 0;
         for (int i = 0; i < 3000; ++i) {
+            connected += i % 3 != 0 && i % 2 == 1;
             const QString id = u"q%1"_qs.arg(i);
             ids += u"'%1',"_qs.arg(id);
             if (i % 3 == 0)
@@ -287,11 +290,11 @@ private slots:
         peers.chop(1);
         const QByteArray change = (u"{'zans':{'z1':{'id':'z1','peers':["_qs + ids + u"]}},'peers':{"_qs + peers +
                                    u"}}"_qs).toUtf8();
-        f->setDebug(true);
         f->data.clientModelChange(TestSupport::json(change.constData()));
         ZanDetailController *screen = openZan("z1");
-        QCOMPARE(screen->peerModel()->rowCount(), 3001);
-        QCOMPARE(f->lastDetail(), u"3000 "_qs + LocalisedStrings::devices());
+        // The connected ones are listed, under this machine's row.
+        QCOMPARE(screen->peerModel()->rowCount(), connected + 1);
+        QCOMPARE(f->lastDetail(), QString::number(connected) + u" "_qs + LocalisedStrings::devices());
         screen->peerTable()->scrollToBottom();
         QImage image(screen->size(), QImage::Format_ARGB32);
         screen->render(&image);

@@ -12,7 +12,7 @@
 #include "screens/HomeListView.h"
 #include "screens/HomeRowDelegate.h"
 #include "screens/JoinZANViewController.h"
-#include "screens/ZanDetailPlaceholderViewController.h"
+#include "screens/ZanDetailController.h"
 #include "screens/models/ZanListModel.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/HoverButton.h"
@@ -299,7 +299,7 @@ void TestHomeScreen::clicksOnRows()
     clickAt(f->home, 2);
     QCOMPARE(f->top() != f->home, opens);
     if (opens) {
-        auto *detail = qobject_cast<ZanDetailPlaceholderViewController *>(f->top());
+        auto *detail = qobject_cast<ZanDetailController *>(f->top());
         QVERIFY(detail);
         QCOMPARE(detail->zan(), f->home->selectedZan());
         QCOMPARE(detail->zan()->id, std::optional<QString>(u"z"_s));
@@ -318,7 +318,7 @@ void TestHomeScreen::theSameRowOpensAgainAfterBack()
     QVERIFY(f->home->canUpdateTopBar());
     clickAt(f->home, 0);
     QVERIFY(f->top() != f->home);
-    QCOMPARE(qobject_cast<ZanDetailPlaceholderViewController *>(f->top())->zan()->id,
+    QCOMPARE(qobject_cast<ZanDetailController *>(f->top())->zan()->id,
              std::optional<QString>(u"a"_s));
 }
 
