@@ -55,11 +55,13 @@ QList<ChatRow> rowsOf(const QList<std::shared_ptr<ServiceEvent>> &events)
 
 } // namespace
 
-ChatServiceViewController::ChatServiceViewController(QWidget *parent)
-    : BaseServiceViewController(parent)
+ChatServiceViewController::ChatServiceViewController(ServicesManager *serviceManager, std::shared_ptr<Peer> peer,
+                                                     QWidget *parent)
+    : BaseServiceViewController(serviceManager, std::move(peer), parent)
     , m_talking(MainQueue::nowMs())
 {
     setWindowTitle(LocalisedStrings::serviceNameChat());
+    viewDidLoad();
 }
 
 ChatServiceViewController::~ChatServiceViewController() = default;
@@ -82,8 +84,6 @@ QString ChatServiceViewController::peerAddress() const
 
 void ChatServiceViewController::viewDidLoad()
 {
-    BaseServiceViewController::viewDidLoad();
-
     auto &centre = NotificationCenter::defaultCenter();
     centre.addObserver(AppNotifications::ServiceModelChanged, this,
                        [this](const Notification &n) { gotServiceModelChanged(n); });

@@ -22,6 +22,8 @@ class ChatRowDelegate;
 class ChatStatusInfo;
 class ColourView;
 class PeerClient;
+class ServicesManager;
+class Peer;
 class HoverBackgroundButton;
 class QLabel;
 class QLineEdit;
@@ -38,7 +40,9 @@ public:
     static constexpr int chatDotSide = 15;
     static constexpr int headerHeight = 80;
 
-    explicit ChatServiceViewController(QWidget *parent = nullptr);
+    // Builds the tab for the peer; it shows no messages until its first
+    // refresh (a model change, a matching chat text, a click or a send).
+    ChatServiceViewController(ServicesManager *serviceManager, std::shared_ptr<Peer> peer, QWidget *parent = nullptr);
     ~ChatServiceViewController() override;
 
     QWidget *headerContainer() const { return m_headerContainer; }
@@ -55,8 +59,6 @@ public:
     bool isConnected() const { return m_isConnected; }
     bool isCalling() const { return m_isCalling; }
     ChatLookKind look() const { return m_look; }
-
-    void viewDidLoad() override;
 
     void checkConnectedStatus();
     void gotServiceModelChanged(const Notification &notification);
@@ -76,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void viewDidLoad();
     void buildHeader();
     void layoutViews();
     void setConnected(bool connected);
