@@ -13,6 +13,12 @@
 
 #include "screens/services/ChatLook.h"
 
+#include "widgets/ColourView.h"
+#include "widgets/HoverBackgroundButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 
 #include <memory>
@@ -20,14 +26,9 @@
 class ChatHistoryModel;
 class ChatRowDelegate;
 class ChatStatusInfo;
-class ColourView;
 class PeerClient;
 class ServicesManager;
 class Peer;
-class HoverBackgroundButton;
-class QLabel;
-class QLineEdit;
-class QListView;
 class QMenu;
 struct Notification;
 

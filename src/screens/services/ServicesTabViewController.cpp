@@ -5,6 +5,8 @@
 #include "screens/services/BaseServiceViewController.h"
 #include "screens/services/FileTransferServiceViewController.h"
 #include "screens/services/IOTCameraServiceViewController.h"
+#include "screens/services/ChatServiceViewController.h"
+#include "screens/services/ServiceSelectController.h"
 #include "services/ServicesManager.h"
 
 #include <QTabBar>
@@ -30,7 +32,7 @@ BaseServiceViewController *make(ServicesManager *hub, std::shared_ptr<Peer> peer
 }
 
 const TabScene tabScenes[] = {
-    {ServiceType::Chat, "ChatServiceVC", &LocalisedStrings::serviceNameChat, &make<BaseServiceViewController>},
+    {ServiceType::Chat, "ChatServiceVC", &LocalisedStrings::serviceNameChat, &make<ChatServiceViewController>},
     {ServiceType::FileSharing, "FileSharingVC", &LocalisedStrings::serviceNameFileSharing,
      &make<FileSharingServiceViewController>},
     {ServiceType::FileTransfer, "FileTransferVC", &LocalisedStrings::serviceNameFileTransfer,
@@ -63,7 +65,7 @@ ServicesTabViewController::ServicesTabViewController(ServicesManager *serviceMan
     m_tabWidget->setDocumentMode(true);
     m_tabWidget->tabBar()->setDrawBase(false);
     // The grid of the peer's services.
-    m_tabWidget->addTab(new BaseServiceViewController(m_serviceManager, m_peer), LocalisedStrings::serviceSelectTitle());
+    m_tabWidget->addTab(new ServiceSelectController(m_serviceManager, m_peer), LocalisedStrings::services());
     SystemLog::write(QStringLiteral("ServicesTabViewController:: ViewDidLoad"));
 }
 
