@@ -11,10 +11,16 @@ QString AppImages::resourcePath(const QString &name)
 
 QIcon AppImages::icon(const QString &name)
 {
+    // One icon per name, so that the pixmaps it renders are kept between
+    // paints (a list paints the same few images on every row).
+    static QHash<QString, QIcon> icons;
+    auto found = icons.constFind(name);
+    if (found != icons.cend())
+        return *found;
     const QString path = resourcePath(name);
-    if (!QFile::exists(path))
-        return {};
-    return QIcon(path);
+    const QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+    icons.insert(name, icon);
+    return icon;
 }
 
 QSize AppImages::naturalSize(const QString &name)

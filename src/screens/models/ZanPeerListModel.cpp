@@ -30,7 +30,6 @@ QList<ZanPeerListModel::Row> ZanPeerListModel::makeRows(const QList<std::shared_
 {
     QList<Row> rows;
     rows.reserve(peers.size());
-    QHash<QString, int> seen;
     for (qsizetype i = 0; i < peers.size(); ++i) {
         const auto &peer = peers.at(i);
         if (!peer)
@@ -39,10 +38,6 @@ QList<ZanPeerListModel::Row> ZanPeerListModel::makeRows(const QList<std::shared_
         row.isOwnDevice = rows.isEmpty();
         row.peer = peer;
         row.key = row.isOwnDevice ? ownRowKey : peer->id.value_or(QString());
-        // A peer listed twice gets a key of its own for each listing.
-        const int count = seen[row.key]++;
-        if (count > 0)
-            row.key += QLatin1Char('\x02') + QString::number(count);
         row.name = DeviceRowRules::nameText(peer->name, row.isOwnDevice, m_ownDeviceIndicator);
         row.address = DeviceRowRules::addressText(peer->ip, peer->publicAddress, m_debug);
         row.image = row.isOwnDevice ? DeviceRowRules::ownDeviceImageName
@@ -52,9 +47,49 @@ QList<ZanPeerListModel::Row> ZanPeerListModel::makeRows(const QList<std::shared_
     return rows;
 }
 
+bool ZanPeerListModel::updateInPlace(QList<Row> &newRows)
+{
+    if (newRows.size() != m_rows.size())
+        return false;
+    for (qsizetype i = 0; i < newRows.size(); ++i) {
+        if (newRows.at(i).key != m_rows.at(i).key)
+            return false;
+    }
+    // The same rows in the same order (the shown keys are unique, so these
+    // are too): only the rows whose texts changed are reported.
+    qsizetype first = -1;
+    for (qsizetype i = 0; i <= newRows.size(); ++i) {
+        const bool changed = i < newRows.size() && !m_rows.at(i).showsSameAs(newRows.at(i));
+        if (changed) {
+            m_rows[i] = std::move(newRows[i]);
+            if (first < 0)
+                first = i;
+        } else if (first >= 0) {
+            emit dataChanged(index(int(first)), index(int(i - 1)));
+            first = -1;
+        }
+    }
+    return true;
+}
+
+void ZanPeerListModel::makeKeysUnique(QList<Row> &rows)
+{
+    // A peer listed twice gets a key of its own for each listing.
+    QHash<QString, int> seen;
+    seen.reserve(rows.size());
+    for (Row &row : rows) {
+        const int count = seen[row.key]++;
+        if (count > 0)
+            row.key += QLatin1Char('\x02') + QString::number(count);
+    }
+}
+
 void ZanPeerListModel::setPeers(const QList<std::shared_ptr<Peer>> &peers)
 {
     QList<Row> newRows = makeRows(peers);
+    if (updateInPlace(newRows))
+        return;
+    makeKeysUnique(newRows);
     QSet<QString> newKeys;
     newKeys.reserve(newRows.size());
     for (const Row &row : std::as_const(newRows))

@@ -56,6 +56,8 @@ private:
     };
 
     QList<Row> makeRows(const QList<std::shared_ptr<Peer>> &peers) const;
+    bool updateInPlace(QList<Row> &newRows);
+    static void makeKeysUnique(QList<Row> &rows);
     void removeRowsNotIn(const QSet<QString> &keys);
     bool needsManyMoves(const QList<Row> &newRows, const QSet<QString> &oldKeys) const;
     void placeRows(QList<Row> &&newRows, const QSet<QString> &oldKeys);
