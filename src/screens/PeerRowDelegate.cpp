@@ -49,9 +49,11 @@ PeerRowGeometry peerRowGeometry(int width, int height, bool isOwnDevice, QSize i
                              disclosureSize);
     g.control = QRect(g.disclosure.x() - 15 - 22, (height - 22) / 2, 22, 22);
     // The text block runs from 5 right of the icon box to 5 left of the
-    // disclosure (where the empty trailing label stands).
+    // services control, so that a long name never runs under the button
+    // (on the own row, which has no control, to 5 left of the anchor).
     const int left = g.iconBox.x() + g.iconBox.width() + 5;
-    const int textWidth = std::max(0, g.disclosure.x() - 5 - left);
+    const int right = isOwnDevice ? g.disclosure.x() : g.control.x();
+    const int textWidth = std::max(0, right - 5 - left);
     const int blockTop = (height - nameHeight - addressHeight) / 2;
     g.name = QRect(left, blockTop, textWidth, nameHeight);
     g.address = QRect(left, blockTop + nameHeight, textWidth, addressHeight);

@@ -27,8 +27,8 @@ struct PeerRowGeometry
     QRect icon;       // the icon at its own size, centred in the box
     QRect disclosure; // the disclosure mark, 15 from the right (an unshown 40 x 40 anchor on the own row)
     QRect control;    // the 22 x 22 services control, 15 left of the disclosure
-    QRect name;       // the name line, above
-    QRect address;    // the address line, below
+    QRect name;       // the name line, above, ending 5 left of the control
+    QRect address;    // the address line, below it
 };
 
 PeerRowGeometry peerRowGeometry(int width, int height, bool isOwnDevice, QSize iconSize, QSize disclosureSize,
