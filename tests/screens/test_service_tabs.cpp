@@ -4,7 +4,7 @@
 // rule on the main queue's clock, sending, the call button, the history's
 // refresh rules, copy, and a peer that goes away mid-chat.
 
-#include "ScreenFixture.h"
+#include "DeviceScreenFixture.h"
 
 #include "core/texts/LocalisedStrings.h"
 #include "screens/models/ChatHistoryModel.h"
@@ -47,7 +47,7 @@ class TestServiceTabs : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScreenFixture> f;
+    std::unique_ptr<DeviceScreenFixture> f;
     std::unique_ptr<ServicesTabViewController> tabs;
 
     ServiceSelectController *grid() { return qobject_cast<ServiceSelectController *>(tabs->tabController(0)); }
@@ -80,7 +80,7 @@ class TestServiceTabs : public QObject
 private slots:
     void init()
     {
-        f = std::make_unique<ScreenFixture>();
+        f = std::make_unique<DeviceScreenFixture>();
         tabs = std::make_unique<ServicesTabViewController>(f->hub.get(), f->peer("p-a"));
         tabs->resize(640, 520);
         tabs->show();
