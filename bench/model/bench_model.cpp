@@ -30,6 +30,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int brokerCount = 5;
@@ -133,6 +135,15 @@ double best(int repetitions, const std::function<void()> &prepare, const std::fu
         fastest = std::min(fastest, double(timer.nsecsElapsed()) / 1e6);
     }
     return fastest;
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 QJsonObject detailsOf(const QByteArray &bytes)
@@ -255,6 +266,34 @@ public:
         return f;
     }
 
+    // The kept model's memory per peer, and what a very large message that
+    // leaves nothing behind costs once it has been handled.
+    void memory(int peerCount)
+    {
+        auto manager = std::make_unique<PeerDataManager>(nullptr);
+        auto client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, nullptr);
+        QObject::connect(client.get(), &PeerClient::modelChangeReceived, manager.get(),
+                         &PeerDataManager::clientModelChange);
+        const QByteArray bytes = fullChange(peerCount);
+        const qint64 before = residentBytes();
+        client->processIncomingForTesting(bytes);
+        const qint64 loaded = residentBytes();
+        std::printf("memory: the kept model of %d peers takes %.0f bytes a peer (%.1f MB resident in all)\n", peerCount,
+                    double(loaded - before) / peerCount, double(loaded) / 1e6);
+
+        // 60 MB of a model change that holds nothing to keep.
+        const qint64 idle = residentBytes();
+        QByteArray large = "{\"type\":\"response\",\"name\":\"model-change\",\"details\":{\"junk\":[";
+        const QByteArray element = "\"0123456789abcdef0123456789abcdef\",";
+        while (large.size() < 60'000'000)
+            large += element;
+        large += "\"end\"]}}\n\n";
+        client->processIncomingForTesting(large);
+        large = QByteArray();
+        std::printf("memory: a %.0f MB message leaves %.1f MB resident (%.1f MB before it)\n", 60.0,
+                    double(residentBytes()) / 1e6, double(idle) / 1e6);
+    }
+
     // Time of the log lines alone: one "Model adding peer" line per peer.
     double logLines(int count, bool batched)
     {
@@ -291,6 +330,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     Run run(dir.filePath(QStringLiteral("bench.log")), repetitions);
 
+    // First, while the heap holds nothing of the timing runs.
+    run.memory(10000);
     std::printf("bench_model: %d brokers, %d ZANs; best of %d; times in ms\n\n", brokerCount, zanCount, repetitions);
     std::printf("%8s %9s | %7s %8s %7s %7s %7s %8s %8s %8s | %8s %6s | %9s\n", "peers", "bytes", "parse",
                 "receive", "mapper", "merge", "no log", "ZANs", "ZANs zh", "peerlists", "whole", "ratio",

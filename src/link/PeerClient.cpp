@@ -10,6 +10,10 @@
 #include "protocol/AgentText.h"
 #include "protocol/ProtocolNames.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -17,6 +21,13 @@
 const QString PeerClient::HOST = AgentEndpoint::host;
 
 namespace {
+
+void returnFreeMemory()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
 
 // Diagnostics quote what the agent sent, cut short.
 QString compactText(const QJsonObject &object, qsizetype limit = AgentText::diagnosticLimit)
@@ -237,6 +248,16 @@ void PeerClient::dispatchReady()
 }
 
 void PeerClient::processMessage(QByteArray &&text)
+{
+    // After a very large message the memory it took goes back to the system.
+    constexpr qsizetype largeMessage = 4 * 1024 * 1024;
+    const bool large = text.size() >= largeMessage;
+    handleMessage(std::move(text));
+    if (large)
+        returnFreeMemory();
+}
+
+void PeerClient::handleMessage(QByteArray &&text)
 {
     // Whatever handling the message logs goes to the file in one write.
     const LogSink::Batch batch(m_logger);

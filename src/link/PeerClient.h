@@ -124,6 +124,7 @@ private:
 
     void dispatchReady();
     void processMessage(QByteArray &&text);
+    void handleMessage(QByteArray &&text);
     std::optional<QJsonObject> stringToDictionary(const QByteArray &json);
     void processResponse(const QJsonObject &response);
     void processEvent(const QJsonObject &event);

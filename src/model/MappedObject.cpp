@@ -1,6 +1,7 @@
 #include "model/MappedObject.h"
 
 #include "platform/SystemLog.h"
+#include "protocol/Enumerations.h"
 #include "protocol/AgentText.h"
 
 #include <QJsonDocument>
@@ -14,13 +15,37 @@
 
 namespace Mapper {
 
+namespace {
+
+// The words that thousands of records repeat (status words, connection
+// types, error codes) are kept once, whatever record holds them.
+QString shared(QString &&text)
+{
+    constexpr qsizetype longestWord = 16;
+    if (text.size() > longestWord)
+        return std::move(text);
+    static const QSet<QString> words = [] {
+        QSet<QString> set{GeneralStatus::on,      GeneralStatus::off,          GeneralStatus::connected,
+                          GeneralStatus::pending, GeneralStatus::fail,         GeneralStatus::shuttingDown,
+                          PeerConnectionType::direct, PeerConnectionType::indirect, PeerConnectionType::local,
+                          QStringLiteral("true"), QStringLiteral("false")};
+        for (int code = 0; code <= 20; ++code)
+            set.insert(QString::number(code));
+        return set;
+    }();
+    const auto found = words.constFind(text);
+    return found != words.cend() ? *found : std::move(text);
+}
+
+} // namespace
+
 ReadResult Codec<QString>::read(const QJsonValue &v, QString &out, int &)
 {
     if (v.isNull() || v.isUndefined())
         return ReadResult::Absent;
     if (!v.isString())
         return ReadResult::WrongType;
-    out = v.toString();
+    out = shared(v.toString());
     return ReadResult::Stored;
 }
 

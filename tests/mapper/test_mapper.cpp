@@ -89,6 +89,7 @@ private slots:
     void keyRules_data();
     void keyRules();
     void snakeCaseOfAFinalRunOfCapitals();
+    void repeatedWordsAreKeptOnce();
     void firstRuleWins();
     void unknownKeysGoToTheHook();
     void nullReadsAsAbsent();
@@ -147,6 +148,19 @@ void TestMapper::snakeCaseOfAFinalRunOfCapitals()
     QCOMPARE(invite->errorURL.value_or(QString()), QStringLiteral("https://join.example/x"));
     const auto peer = MappedObject::make<Peer>(jsonObject("{'last_seen_direct':'now'}"));
     QCOMPARE(peer->lastSeenDirect.value_or(QString()), QStringLiteral("now"));
+}
+
+void TestMapper::repeatedWordsAreKeptOnce()
+{
+    const auto a = MappedObject::make<Peer>(jsonObject("{'status':'connected','connection_type':'Direct','errorCode':'0','ip':'10.0.0.1'}"));
+    const auto b = MappedObject::make<Peer>(jsonObject("{'status':'connected','connection_type':'Direct','errorCode':'0','ip':'10.0.0.1'}"));
+    // The protocol's words are one text in memory, whichever record holds them.
+    QCOMPARE(a->status->constData(), b->status->constData());
+    QCOMPARE(a->connection_type->constData(), b->connection_type->constData());
+    QCOMPARE(a->errorCode->constData(), b->errorCode->constData());
+    // Other texts are each record's own.
+    QCOMPARE(*a->ip, *b->ip);
+    QVERIFY(a->ip->constData() != b->ip->constData());
 }
 
 void TestMapper::firstRuleWins()
