@@ -15,12 +15,19 @@
 #endif
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QTcpSocket>
 
 const QString PeerClient::HOST = AgentEndpoint::host;
 
 namespace {
+
+// What a waiting message costs in memory: its bytes and its own keeping.
+qsizetype weight(const QByteArray &message)
+{
+    return message.size() + 64;
+}
 
 void returnFreeMemory()
 {
@@ -83,10 +90,14 @@ void PeerClient::connect()
     m_doSendDisconnect = true;
     m_framer.reset();
     m_ready.clear();
+    m_readyBytes = 0;
     ++m_connection;
 
     m_socket = new QTcpSocket(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The socket takes no more from the system than this while the link is
+    // busy (a handler in a modal loop): the agent waits instead.
+    m_socket->setReadBufferSize(socketBufferLimit);
     QObject::connect(m_socket, &QTcpSocket::connected, this, &PeerClient::handleConnected);
     // Queued, so that a handler that opens a modal loop does not hold the
     // socket's read notification: the link goes on reading meanwhile.
@@ -94,9 +105,15 @@ void PeerClient::connect()
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         handleEnded(QString(), QStringLiteral("  Stream event: end encountered"));
     });
-    QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        const QString error = m_socket ? m_socket->errorString() : QStringLiteral("nil");
-        handleEnded(QStringLiteral("  Stream event: error occurred. ") + error,
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        // The agent closing its end is the end of the stream, not a fault;
+        // "disconnected" follows and changes nothing more.
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+            handleEnded(QString(), QStringLiteral("  Stream event: end encountered"));
+            return;
+        }
+        const QString text = m_socket ? m_socket->errorString() : QStringLiteral("nil");
+        handleEnded(QStringLiteral("  Stream event: error occurred. ") + text,
                     QStringLiteral("  Stream event: error occurred"));
     });
     m_socket->connectToHost(m_host, m_port);
@@ -129,11 +146,14 @@ bool PeerClient::flush(int timeoutMs)
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return false;
     m_socket->flush();
-    while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(timeoutMs))
+    // One deadline for the whole wait, however slowly the bytes leave.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (m_socket && m_socket->bytesToWrite() > 0) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || !m_socket->waitForBytesWritten(int(left)))
             return false;
     }
-    return true;
+    return m_socket != nullptr;
 }
 
 void PeerClient::releaseSocket()
@@ -218,13 +238,18 @@ void PeerClient::handleReadyRead()
 
 void PeerClient::processIncomingForTesting(const QByteArray &bytes)
 {
-    frame(bytes.constData(), bytes.size());
+    constexpr qsizetype piece = 64 * 1024;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        frame(bytes.constData() + at, std::min(piece, bytes.size() - at));
     dispatchReady();
 }
 
 void PeerClient::frame(const char *data, qsizetype size)
 {
-    const auto onMessage = [this](QByteArray &&message) { m_ready.push_back(std::move(message)); };
+    const auto onMessage = [this](QByteArray &&message) {
+        m_readyBytes += weight(message);
+        m_ready.push_back(std::move(message));
+    };
     const auto onOverflow = [this](qsizetype dropped) {
         const QString line = QStringLiteral("PeerClient:: message larger than %1 bytes dropped (%2 bytes so far)")
                                  .arg(MessageFramer::defaultLimit)
@@ -233,6 +258,10 @@ void PeerClient::frame(const char *data, qsizetype size)
         log(line);
     };
     m_framer.feed(data, size, onMessage, onOverflow);
+    // Reading stops while the complete messages that wait are this large,
+    // and goes on once they are handled.
+    if (m_readyBytes > readyLimit)
+        dispatchReady();
 }
 
 void PeerClient::dispatchReady()
@@ -243,6 +272,7 @@ void PeerClient::dispatchReady()
     while (!m_ready.empty()) {
         QByteArray message = std::move(m_ready.front());
         m_ready.pop_front();
+        m_readyBytes -= weight(message);
         processMessage(std::move(message));
     }
 }

@@ -42,6 +42,9 @@ public:
     static constexpr quint32 PORT = 7719;
     static constexpr int connectedDelayMs = 100;
     static constexpr int inviteDelayMs = 100;
+    // Complete messages that may wait to be handled before reading stops.
+    static constexpr qsizetype readyLimit = 4 * 1024 * 1024;
+    static constexpr qsizetype socketBufferLimit = 1024 * 1024;
 
     // A link to the agent on HOST and PORT, logging to `logger` (may be null).
     explicit PeerClient(LogSink *logger, QObject *parent = nullptr);
@@ -55,8 +58,10 @@ public:
     void applicationWillTerminate();
 
     // Hands every byte of the lines written so far to the system, waiting at
-    // most timeoutMs for the socket to take them.
-    bool flush(int timeoutMs = 1000);
+    // most timeoutMs in all for the socket to take them; false when some
+    // are left. disconnect() waits the default time before it closes.
+    static constexpr int flushTimeoutMs = 2000;
+    bool flush(int timeoutMs = flushTimeoutMs);
 
     // Commands.
     void getModel();
@@ -92,6 +97,8 @@ public:
     // would (framing, parsing, dispatch). For tests, fuzzing and benchmarks.
     void processIncomingForTesting(const QByteArray &bytes);
     int nextMessageId() const { return m_messageId; }
+    // The complete messages that wait to be handled, in bytes with overhead.
+    qsizetype waitingMessageBytes() const { return m_readyBytes; }
 
 signals:
     // The "details" of a "model-change" (a text in place of a record set
@@ -147,4 +154,5 @@ private:
 
     MessageFramer m_framer;
     std::deque<QByteArray> m_ready; // complete messages, taken out one by one
+    qsizetype m_readyBytes = 0;     // what they take, overhead included
 };

@@ -18,12 +18,23 @@
 #include "protocol/Enumerations.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTimer>
 #include <QUrl>
 
@@ -214,6 +225,8 @@ private slots:
     void serviceEventIsStamped();
     void noHandlersInstalled();
     void badInputNeverStopsTheLink();
+    void floodOfTinyMessagesWaitsInBoundedMemory();
+    void flushWaitsNoLongerThanItsTime();
     void reentrantHandlerSeesEveryMessageOnce();
 
     void noAgentGivesOneDisconnectPerAttempt();
@@ -678,6 +691,71 @@ void TestLink::badInputNeverStopsTheLink()
     QVERIFY(m_agent->waitForCommands(1));
 }
 
+void TestLink::floodOfTinyMessagesWaitsInBoundedMemory()
+{
+    const QByteArray one = "{\"type\":\"response\",\"name\":\"set-power\",\"details\":{\"power\":\"on\"}}\n\n";
+    QByteArray flood;
+    while (flood.size() < 20 * 1024 * 1024)
+        flood += one;
+    qsizetype mostWaiting = 0;
+    qsizetype handled = 0;
+    connect(m_client.get(), &PeerClient::powerStatusReceived, this, [&] {
+        ++handled;
+        mostWaiting = std::max(mostWaiting, m_client->waitingMessageBytes());
+    });
+    m_client->processIncomingForTesting(flood);
+    QCOMPARE(handled, flood.size() / one.size());
+    QVERIFY2(mostWaiting <= PeerClient::readyLimit + 256 * 1024, qPrintable(QString::number(mostWaiting)));
+    QCOMPARE(m_client->waitingMessageBytes(), 0);
+}
+
+void TestLink::flushWaitsNoLongerThanItsTime()
+{
+    // An agent that takes the bytes only slowly, on a thread of its own.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    std::atomic<bool> stop = false;
+    std::thread agent([&] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        std::vector<char> buffer(64 * 1024);
+        while (connection >= 0 && !stop) {
+            if (::recv(connection, buffer.data(), buffer.size(), MSG_DONTWAIT) == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (connection >= 0)
+            ::close(connection);
+    });
+
+    PeerClient client(QStringLiteral("127.0.0.1"), ntohs(address.sin_port), m_logger.get());
+    LinkEvents events(&client);
+    client.connect();
+    QTRY_VERIFY(client.isConnected());
+    for (int i = 0; i < 40; ++i)
+        client.serviceActive(true, QString(1024 * 1024, QLatin1Char('a')));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!client.flush(300));
+    const qint64 flushMs = timer.elapsed();
+    timer.restart();
+    client.disconnect();
+    const qint64 disconnectMs = timer.elapsed();
+    stop = true;
+    agent.join();
+    ::close(listener);
+    // The bytes were still leaving, slowly; the waits ended all the same.
+    QVERIFY2(flushMs < 2000, qPrintable(QString::number(flushMs)));
+    QVERIFY2(disconnectMs < PeerClient::flushTimeoutMs + 2000, qPrintable(QString::number(disconnectMs)));
+    QCOMPARE(events.disconnected, 1);
+}
+
 void TestLink::reentrantHandlerSeesEveryMessageOnce()
 {
     connectClient();
@@ -727,6 +805,11 @@ void TestLink::agentGoingAwayGivesOneDisconnect()
     connectClient();
     m_agent->dropClient();
     QTRY_COMPARE(m_events->disconnected, 1);
+    // The agent closing its end is the end of the stream, not an error.
+    QVERIFY2(m_systemLog.contains(QStringLiteral("  Stream event: end encountered")),
+             qPrintable(m_systemLog.join(QLatin1Char('\n'))));
+    QVERIFY(!m_systemLog.join(QLatin1Char('\n')).contains(QStringLiteral("error occurred")));
+    QVERIFY(!logText().contains(QStringLiteral("error occurred")));
     QTest::qWait(100);
     QCOMPARE(m_events->disconnected, 1);
     QVERIFY(!m_client->isConnected());
