@@ -20,12 +20,35 @@
 #include "widgets/FileReveal.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QUuid>
 
 namespace {
 
 const QString appIDKey = QStringLiteral("appID");
+
+// The text stored under a key of the general section. QSettings reads a
+// value with unquoted commas as a list; the file holds the text itself.
+QString storedText(const QSettings &settings, const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (value.typeId() != QMetaType::QStringList)
+        return value.toString();
+    QFile file(settings.fileName());
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        bool general = true;
+        const QByteArray prefix = key.toUtf8() + '=';
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith('['))
+                general = line == "[General]";
+            else if (general && line.startsWith(prefix))
+                return QString::fromUtf8(line.mid(prefix.size())).trimmed();
+        }
+    }
+    return value.toStringList().join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -129,9 +152,10 @@ void AppDelegate::registerObservers()
 void AppDelegate::loadOrCreateAppID()
 {
     QSettings settings;
-    const QVariant stored = settings.value(appIDKey);
-    if (stored.isValid() && !stored.toString().isEmpty()) {
-        setAppID(stored.toString());
+    // A stored identifier is used as it is stored, whatever its form (empty,
+    // or with commas, which QSettings reads as a list), and never replaced.
+    if (settings.contains(appIDKey)) {
+        setAppID(storedText(settings, appIDKey));
         return;
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

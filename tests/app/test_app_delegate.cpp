@@ -21,7 +21,9 @@
 #include "widgets/Alert.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QSignalSpy>
@@ -142,6 +144,8 @@ private slots:
     void cleanup();
 
     void launchReadsOrMakesTheAppID();
+    void storedAppIDIsReadAsItsTextAndKept_data();
+    void storedAppIDIsReadAsItsTextAndKept();
     void flagsFollowTheNotifications_data();
     void flagsFollowTheNotifications();
     void peerDownIsReportedOncePerOutage();
@@ -220,6 +224,39 @@ void TestAppDelegate::launchReadsOrMakesTheAppID()
     m_delegate->applicationDidFinishLaunching();
     QCOMPARE(m_delegate->appID(), QStringLiteral("kept-as-found"));
     QSettings().remove(QStringLiteral("appID"));
+}
+
+void TestAppDelegate::storedAppIDIsReadAsItsTextAndKept_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("appID");
+    QTest::newRow("holds commas") << QByteArray("appID=alpha, beta,gamma") << QStringLiteral("alpha, beta,gamma");
+    QTest::newRow("empty") << QByteArray("appID=") << QString();
+}
+
+void TestAppDelegate::storedAppIDIsReadAsItsTextAndKept()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, appID);
+    const QString path = QSettings().fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray stored = "[General]\n" + line + "\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(stored);
+    }
+    m_delegate.reset();
+    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
+    m_delegate->applicationDidFinishLaunching();
+    QCOMPARE(m_delegate->appID(), appID);
+    m_delegate.reset();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().contains(line + "\n"), "the stored value was overwritten");
+    file.close();
+    QSettings().remove(QStringLiteral("appID"));
+    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
 }
 
 // Events: "connected", "disconnected" (the delegate's link), "modelOn" and
