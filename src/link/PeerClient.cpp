@@ -280,7 +280,7 @@ void PeerClient::dispatchReady()
 void PeerClient::processMessage(QByteArray &&text)
 {
     // After a very large message the memory it took goes back to the system.
-    constexpr qsizetype largeMessage = 4 * 1024 * 1024;
+    constexpr qsizetype largeMessage = 16 * 1024 * 1024;
     const bool large = text.size() >= largeMessage;
     handleMessage(std::move(text));
     if (large)
