@@ -8,6 +8,7 @@
 #include "platform/MainQueue.h"
 #include "screens/services/FileTransferServiceViewController.h"
 #include "screens/services/IOTCameraServiceViewController.h"
+#include "screens/services/ServicesWindowController.h"
 #include "services/ServicesManager.h"
 
 #include <QApplication>
@@ -94,6 +95,13 @@ int main(int argc, char **argv)
     hub.handleServiceModelChange(json(running));
     tab.updateTransfers();
     save(tab, folder + u"/transfers-active-"_s + language + u".png"_s);
+
+    {
+        // The whole services window, opened on its file-transfer tab.
+        ServicesWindowController window(&hub, nullptr, peer, ServiceType::FileTransfer);
+        window.showWindow();
+        save(*window.window(), folder + u"/window-transfers-"_s + language + u".png"_s);
+    }
 
     hub.handleServiceModelChange(json(finished));
     tab.updateTransfers();

@@ -35,9 +35,9 @@ namespace {
 // The tab's own layout, top to bottom.
 constexpr int dropZoneInset = 30;
 constexpr int dropZoneTop = 14;
-constexpr int dropZoneHeight = 200;
-constexpr int transferIconSize = 72;
-constexpr int transferIconTop = 34;
+constexpr int dropZoneHeight = 172;
+constexpr int transferIconSize = 56;
+constexpr int transferIconTop = 22;
 constexpr int dropTextWidth = 160;
 constexpr int gradientHeight = 12;
 constexpr int listsInset = 20;
