@@ -3,7 +3,12 @@
 // version request (on a virtual clock), the quit check with its alert
 // answered both ways, the menu actions, the alerts and the windows.
 
+#include "AlertAnswers.h"
 #include "FakeAgent.h"
+#include "LogCapture.h"
+#include "NotificationRecorder.h"
+#include "ShellFixture.h"
+#include "TestJson.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -34,77 +39,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QJsonObject object(const char *json)
-{
-    QString text = QString::fromUtf8(json);
-    text.replace(QLatin1Char('\''), QLatin1Char('"'));
-    return QJsonDocument::fromJson(text.toUtf8()).object();
-}
-
-// A delegate whose link goes to a port of the test's choosing.
-class TestDelegate : public AppDelegate
-{
-public:
-    explicit TestDelegate(quint16 port)
-        : m_port(port)
-    {
-    }
-
-protected:
-    PeerClient *createPeerClient() override
-    {
-        return new PeerClient(QStringLiteral("127.0.0.1"), m_port, logger(), this);
-    }
-
-private:
-    quint16 m_port;
-};
-
-// Records the posts of one notification name.
-class Observed : public QObject
-{
-public:
-    explicit Observed(const QString &name)
-    {
-        NotificationCenter::defaultCenter().addObserver(name, this, [this](const Notification &n) { posts.append(n); });
-    }
-    QList<Notification> posts;
-};
-
-// Captures the system log for the lifetime of the guard.
-class SystemLogCapture
-{
-public:
-    SystemLogCapture()
-    {
-        SystemLog::setSink([this](const QString &line) { lines.append(line); });
-    }
-    ~SystemLogCapture() { SystemLog::setSink(nullptr); }
-    SystemLogCapture(const SystemLogCapture &) = delete;
-    SystemLogCapture &operator=(const SystemLogCapture &) = delete;
-
-    int count(const QString &line) const { return int(lines.count(line)); }
-    QStringList lines;
-};
-
-// Answers alerts for the lifetime of the guard.
-class AlertAnswers
-{
-public:
-    explicit AlertAnswers(int answer)
-    {
-        Alert::setResponder([this, answer](const AlertRequest &request) {
-            requests.append(request);
-            return answer;
-        });
-    }
-    ~AlertAnswers() { Alert::setResponder({}); }
-    AlertAnswers(const AlertAnswers &) = delete;
-    AlertAnswers &operator=(const AlertAnswers &) = delete;
-
-    QList<AlertRequest> requests;
-};
 
 const QString connectLine = QStringLiteral("PeerClient:: connect");
 
@@ -171,9 +105,7 @@ private:
     // Launches a delegate whose link is connected to the fake agent.
     void launchConnected();
 
-    std::unique_ptr<FakeAgent> m_agent;
-    std::unique_ptr<ScopedManualMainQueue> m_clock;
-    std::unique_ptr<TestDelegate> m_delegate;
+    std::unique_ptr<ShellFixture> m_shell;
     int m_terminations = 0;
 };
 
@@ -185,44 +117,38 @@ void TestAppDelegate::initTestCase()
 
 void TestAppDelegate::init()
 {
-    m_agent = std::make_unique<FakeAgent>();
-    QVERIFY(m_agent->listen());
-    m_clock = std::make_unique<ScopedManualMainQueue>();
-    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
+    m_shell = std::make_unique<ShellFixture>();
+    QVERIFY(m_shell->listening());
     m_terminations = 0;
-    m_delegate->terminate = [this] { ++m_terminations; };
-    m_delegate->revealFile = [](const QString &) {};
+    m_shell->delegate->terminate = [this] { ++m_terminations; };
+    m_shell->delegate->revealFile = [](const QString &) {};
 }
 
 void TestAppDelegate::cleanup()
 {
-    m_delegate.reset();
-    m_clock.reset();
-    m_agent.reset();
+    m_shell.reset();
 }
 
 void TestAppDelegate::launchConnected()
 {
-    m_delegate->applicationDidFinishLaunching();
-    QVERIFY(m_agent->waitForConnection());
-    QTRY_VERIFY(m_delegate->peerClient()->isConnected());
+    QVERIFY(m_shell->launchConnected());
 }
 
 void TestAppDelegate::launchReadsOrMakesTheAppID()
 {
     QSettings().remove(QStringLiteral("appID"));
-    m_delegate->applicationDidFinishLaunching();
-    const QString made = m_delegate->appID();
+    m_shell->delegate->applicationDidFinishLaunching();
+    const QString made = m_shell->delegate->appID();
     QCOMPARE(made.size(), 36);
     QCOMPARE(made, made.toUpper());
     QCOMPARE(QSettings().value(QStringLiteral("appID")).toString(), made);
 
     // A later launch uses what is stored, whatever its form.
     QSettings().setValue(QStringLiteral("appID"), QStringLiteral("kept-as-found"));
-    m_delegate.reset();
-    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
-    m_delegate->applicationDidFinishLaunching();
-    QCOMPARE(m_delegate->appID(), QStringLiteral("kept-as-found"));
+    m_shell->delegate.reset();
+    m_shell->delegate = m_shell->makeDelegate();
+    m_shell->delegate->applicationDidFinishLaunching();
+    QCOMPARE(m_shell->delegate->appID(), QStringLiteral("kept-as-found"));
     QSettings().remove(QStringLiteral("appID"));
 }
 
@@ -288,18 +214,18 @@ void TestAppDelegate::flagsFollowTheNotifications_data()
 void TestAppDelegate::flagsFollowTheNotifications()
 {
     QFETCH(QStringList, events);
-    m_delegate->applicationDidFinishLaunching();
+    m_shell->delegate->applicationDidFinishLaunching();
     NotificationCenter &centre = NotificationCenter::defaultCenter();
-    PeerClient *link = m_delegate->peerClient();
+    PeerClient *link = m_shell->delegate->peerClient();
     for (const QString &event : events) {
         if (event == u"connected")
             centre.post(AppNotifications::PeerClientConnected, link);
         else if (event == u"disconnected")
             centre.post(AppNotifications::PeerClientDisconnected, link);
         else if (event == u"modelOn")
-            m_delegate->dataManager()->clientModelChange(object("{'global': {'status': 'on'}}"));
+            m_shell->delegate->dataManager()->clientModelChange(jsonObject("{'global': {'status': 'on'}}"));
         else if (event == u"modelOff")
-            m_delegate->dataManager()->clientModelChange(object("{'global': {'status': 'off'}}"));
+            m_shell->delegate->dataManager()->clientModelChange(jsonObject("{'global': {'status': 'off'}}"));
         else if (event == u"postOff")
             centre.post(AppNotifications::PeerPowerStatusOff);
         else if (event == u"error")
@@ -308,70 +234,70 @@ void TestAppDelegate::flagsFollowTheNotifications()
             centre.post(AppNotifications::ErrorResolved);
         else
             QFAIL("unknown event");
-        m_clock->queue.runDue();
+        m_shell->clock->queue.runDue();
     }
-    QTEST(m_delegate->canPeerError(), "canPeerError");
-    QTEST(m_delegate->newZANAllowed(), "newZANAllowed");
-    QTEST(m_delegate->statusImageName(), "image");
+    QTEST(m_shell->delegate->canPeerError(), "canPeerError");
+    QTEST(m_shell->delegate->newZANAllowed(), "newZANAllowed");
+    QTEST(m_shell->delegate->statusImageName(), "image");
 }
 
 void TestAppDelegate::peerDownIsReportedOncePerOutage()
 {
-    Observed errors(AppNotifications::AppErrorNotification);
-    m_delegate->applicationDidFinishLaunching();
+    NotificationRecorder errors({AppNotifications::AppErrorNotification});
+    m_shell->delegate->applicationDidFinishLaunching();
     NotificationCenter &centre = NotificationCenter::defaultCenter();
-    PeerClient *link = m_delegate->peerClient();
+    PeerClient *link = m_shell->delegate->peerClient();
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         centre.post(AppNotifications::PeerClientDisconnected, link);
-        m_clock->queue.advance(AppDelegate::reconnectDelayMs);
+        m_shell->clock->queue.advance(AppDelegate::reconnectDelayMs);
     }
-    QCOMPARE(errors.posts.size(), 1);
-    const auto error = errors.posts.first().userInfo.value(QStringLiteral("error")).value<AppErrorObject>();
+    QCOMPARE(errors.posted().size(), 1);
+    const auto error = errors.posted().first().userInfo.value(QStringLiteral("error")).value<AppErrorObject>();
     QCOMPARE(error.code, int(AppErrorCode::peerDown));
     QCOMPARE(error.domain, ZANConnectErrorDomain);
 
     // A connection re-arms the report: the next outage is reported again.
     centre.post(AppNotifications::PeerClientConnected, link);
     centre.post(AppNotifications::PeerClientDisconnected, link);
-    QCOMPARE(errors.posts.size(), 2);
+    QCOMPARE(errors.posted().size(), 2);
 }
 
 void TestAppDelegate::foreignLinkIsIgnored()
 {
-    SystemLogCapture log;
-    Observed errors(AppNotifications::AppErrorNotification);
-    m_delegate->applicationDidFinishLaunching();
-    QSignalSpy versionRequests(m_delegate->updateCheck(), &UpdateChecker::versionRequested);
-    const int connectsAtLaunch = log.count(connectLine);
+    LogCapture log;
+    NotificationRecorder errors({AppNotifications::AppErrorNotification});
+    m_shell->delegate->applicationDidFinishLaunching();
+    QSignalSpy versionRequests(m_shell->delegate->updateCheck(), &UpdateChecker::versionRequested);
+    const int connectsAtLaunch = log.systemLogCount(connectLine);
 
     // A developer screen's own link, say.
-    PeerClient foreign(QStringLiteral("127.0.0.1"), m_agent->port(), nullptr);
+    PeerClient foreign(QStringLiteral("127.0.0.1"), m_shell->agent.port(), nullptr);
     NotificationCenter &centre = NotificationCenter::defaultCenter();
     centre.post(AppNotifications::PeerClientDisconnected, &foreign);
-    m_clock->queue.advance(AppDelegate::reconnectDelayMs * 3);
-    QVERIFY(m_delegate->canPeerError());
-    QVERIFY(m_delegate->newZANAllowed());
-    QCOMPARE(m_delegate->statusImageName(), StatusItem::connectedImage);
-    QCOMPARE(errors.posts.size(), 0);
-    QCOMPARE(log.count(connectLine), connectsAtLaunch);
+    m_shell->clock->queue.advance(AppDelegate::reconnectDelayMs * 3);
+    QVERIFY(m_shell->delegate->canPeerError());
+    QVERIFY(m_shell->delegate->newZANAllowed());
+    QCOMPARE(m_shell->delegate->statusImageName(), StatusItem::connectedImage);
+    QCOMPARE(errors.posted().size(), 0);
+    QCOMPARE(log.systemLogCount(connectLine), connectsAtLaunch);
 
     // Nor does a foreign connect re-arm anything or ask for the version.
-    centre.post(AppNotifications::PeerClientDisconnected, m_delegate->peerClient());
-    m_clock->queue.runDue();
+    centre.post(AppNotifications::PeerClientDisconnected, m_shell->delegate->peerClient());
+    m_shell->clock->queue.runDue();
     centre.post(AppNotifications::PeerClientConnected, &foreign);
-    m_clock->queue.advance(AppDelegate::versionCheckDelayMs * 2);
-    QVERIFY(!m_delegate->canPeerError());
-    QVERIFY(!m_delegate->newZANAllowed());
-    QCOMPARE(m_delegate->statusImageName(), StatusItem::disconnectedImage);
+    m_shell->clock->queue.advance(AppDelegate::versionCheckDelayMs * 2);
+    QVERIFY(!m_shell->delegate->canPeerError());
+    QVERIFY(!m_shell->delegate->newZANAllowed());
+    QCOMPARE(m_shell->delegate->statusImageName(), StatusItem::disconnectedImage);
     QCOMPARE(versionRequests.size(), 0);
     // The own link's reconnect went ahead meanwhile, once.
-    QCOMPARE(log.count(connectLine), connectsAtLaunch + 1);
+    QCOMPARE(log.systemLogCount(connectLine), connectsAtLaunch + 1);
 
     // An anonymous post is no link's either.
     centre.post(AppNotifications::PeerClientConnected);
-    m_clock->queue.advance(AppDelegate::versionCheckDelayMs * 2);
-    QVERIFY(!m_delegate->newZANAllowed());
+    m_shell->clock->queue.advance(AppDelegate::versionCheckDelayMs * 2);
+    QVERIFY(!m_shell->delegate->newZANAllowed());
     QCOMPARE(versionRequests.size(), 0);
 }
 
@@ -388,42 +314,42 @@ void TestAppDelegate::oneReconnectHoweverManyDisconnects()
 {
     QFETCH(int, disconnects);
     QFETCH(int, spacingMs);
-    SystemLogCapture log;
-    m_delegate->applicationDidFinishLaunching();
-    const int connectsAtLaunch = log.count(connectLine);
+    LogCapture log;
+    m_shell->delegate->applicationDidFinishLaunching();
+    const int connectsAtLaunch = log.systemLogCount(connectLine);
     const QString retryLine = QStringLiteral("App:: Peer Disconnected. Try connect in 2s");
     const int retriesLogged = logFileCount(retryLine);
 
     for (int i = 0; i < disconnects; ++i) {
         if (i > 0)
-            m_clock->queue.advance(spacingMs);
-        NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, m_delegate->peerClient());
+            m_shell->clock->queue.advance(spacingMs);
+        NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, m_shell->delegate->peerClient());
     }
-    m_clock->queue.advance(AppDelegate::reconnectDelayMs - 1);
-    QCOMPARE(log.count(connectLine), connectsAtLaunch);
-    m_clock->queue.advance(1);
-    QCOMPARE(log.count(connectLine), connectsAtLaunch + 1);
-    m_clock->queue.advance(AppDelegate::reconnectDelayMs * 10);
-    QCOMPARE(log.count(connectLine), connectsAtLaunch + 1);
+    m_shell->clock->queue.advance(AppDelegate::reconnectDelayMs - 1);
+    QCOMPARE(log.systemLogCount(connectLine), connectsAtLaunch);
+    m_shell->clock->queue.advance(1);
+    QCOMPARE(log.systemLogCount(connectLine), connectsAtLaunch + 1);
+    m_shell->clock->queue.advance(AppDelegate::reconnectDelayMs * 10);
+    QCOMPARE(log.systemLogCount(connectLine), connectsAtLaunch + 1);
     QCOMPARE(logFileCount(retryLine), retriesLogged + disconnects);
 }
 
 void TestAppDelegate::versionRequestFollowsEachConnect()
 {
-    m_delegate->applicationDidFinishLaunching();
-    QSignalSpy versionRequests(m_delegate->updateCheck(), &UpdateChecker::versionRequested);
+    m_shell->delegate->applicationDidFinishLaunching();
+    QSignalSpy versionRequests(m_shell->delegate->updateCheck(), &UpdateChecker::versionRequested);
     const int loggedBefore = logFileCount(QStringLiteral("App:: Peer connected"));
-    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientConnected, m_delegate->peerClient());
-    m_clock->queue.advance(AppDelegate::versionCheckDelayMs - 1);
+    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientConnected, m_shell->delegate->peerClient());
+    m_shell->clock->queue.advance(AppDelegate::versionCheckDelayMs - 1);
     QCOMPARE(versionRequests.size(), 0);
-    m_clock->queue.advance(1);
+    m_shell->clock->queue.advance(1);
     QCOMPARE(versionRequests.size(), 1);
     QCOMPARE(logFileCount(QStringLiteral("App:: Peer connected")), loggedBefore + 1);
 
     // A connect after a loss asks again, 3 s after it.
-    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, m_delegate->peerClient());
-    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientConnected, m_delegate->peerClient());
-    m_clock->queue.advance(AppDelegate::versionCheckDelayMs);
+    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, m_shell->delegate->peerClient());
+    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientConnected, m_shell->delegate->peerClient());
+    m_shell->clock->queue.advance(AppDelegate::versionCheckDelayMs);
     QCOMPARE(versionRequests.size(), 2);
 }
 
@@ -453,37 +379,37 @@ void TestAppDelegate::quitCheck()
     QFETCH(int, answer);
 
     launchConnected();
-    PeerDataManager *data = m_delegate->dataManager();
-    data->clientModelChange(object(powerOn ? "{'global': {'status': 'on'}}" : "{'global': {'status': 'off'}}"));
+    PeerDataManager *data = m_shell->delegate->dataManager();
+    data->clientModelChange(jsonObject(powerOn ? "{'global': {'status': 'on'}}" : "{'global': {'status': 'off'}}"));
     if (hasZAN)
-        data->clientModelChange(object("{'zans': {'z1': {'id': 'z1', 'status': 'connected', 'domain': 'a.zan'}}}"));
+        data->clientModelChange(jsonObject("{'zans': {'z1': {'id': 'z1', 'status': 'connected', 'domain': 'a.zan'}}}"));
     else
         NotificationCenter::defaultCenter().post(AppNotifications::PeerClientJoinZANStarted);
     if (!linkUp) {
-        m_delegate->peerClient()->disconnect();
-        QVERIFY(m_agent->waitForDisconnect());
+        m_shell->delegate->peerClient()->disconnect();
+        QVERIFY(m_shell->agent.waitForDisconnect());
     }
-    m_clock->queue.runDue();
+    m_shell->clock->queue.runDue();
 
     // The process ends the moment it is told to: the link goes with it, and
     // what it had not handed to the system is lost.
-    m_delegate->terminate = [this] {
+    m_shell->delegate->terminate = [this] {
         ++m_terminations;
-        PeerClient *link = m_delegate->peerClient();
-        m_delegate->setPeerClient(nullptr);
+        PeerClient *link = m_shell->delegate->peerClient();
+        m_shell->delegate->setPeerClient(nullptr);
         delete link;
     };
-    Observed starts(AppNotifications::StartChangePeerPowerStatus);
+    NotificationRecorder starts({AppNotifications::StartChangePeerPowerStatus});
     AlertAnswers alerts(answer);
 
-    m_delegate->quitCheck();
+    m_shell->delegate->quitCheck();
 
     QTEST(!alerts.requests.isEmpty(), "asks");
     QTEST(m_terminations == 1, "terminates");
     QFETCH(bool, powersOff);
-    QCOMPARE(starts.posts.size(), powersOff ? 1 : 0);
+    QCOMPARE(starts.posted().size(), powersOff ? 1 : 0);
     if (powersOff)
-        QCOMPARE(starts.posts.first().object, m_delegate.get());
+        QCOMPARE(starts.posted().first().sender, static_cast<QObject *>(m_shell->delegate.get()));
     if (!alerts.requests.isEmpty()) {
         const AlertRequest &request = alerts.requests.first();
         QCOMPARE(request.messageText, LocalisedStrings::areYouSure());
@@ -493,17 +419,17 @@ void TestAppDelegate::quitCheck()
         QCOMPARE(request.buttonTitles, (QStringList{LocalisedStrings::quitConfirm(), LocalisedStrings::cancel()}));
     }
 
-    if (PeerClient *link = m_delegate->peerClient(); link && link->isConnected()) {
+    if (PeerClient *link = m_shell->delegate->peerClient(); link && link->isConnected()) {
         // Still running: a later command shows what went before it.
         link->getModel();
-        QVERIFY(m_agent->waitForCommands(1));
+        QVERIFY(m_shell->agent.waitForCommands(1));
     } else if (linkUp) {
-        QVERIFY(m_agent->waitForDisconnect());
+        QVERIFY(m_shell->agent.waitForDisconnect());
     }
-    QTRY_COMPARE(commandCount(*m_agent, QStringLiteral("set-power")), powersOff ? 1 : 0);
+    QTRY_COMPARE(commandCount(m_shell->agent, QStringLiteral("set-power")), powersOff ? 1 : 0);
     if (powersOff) {
-        const QJsonObject command = m_agent->commands().last();
-        QCOMPARE(command.value(QStringLiteral("details")).toObject(), object("{'power': 'off'}"));
+        const QJsonObject command = m_shell->agent.commands().last();
+        QCOMPARE(command.value(QStringLiteral("details")).toObject(), jsonObject("{'power': 'off'}"));
     }
 }
 
@@ -520,13 +446,13 @@ void TestAppDelegate::sideMenuEvent_data()
 void TestAppDelegate::sideMenuEvent()
 {
     QFETCH(QVariantMap, userInfo);
-    SystemLogCapture log;
-    m_delegate->applicationDidFinishLaunching(); // the link is not up yet
+    LogCapture log;
+    m_shell->delegate->applicationDidFinishLaunching(); // the link is not up yet
     NotificationCenter::defaultCenter().post(AppNotifications::SideMenuOptionClick, nullptr, userInfo);
     QCOMPARE(m_terminations, 0); // one main-queue turn later
-    m_clock->queue.runDue();
+    m_shell->clock->queue.runDue();
     QTEST(m_terminations == 1, "quits");
-    const bool logged = std::any_of(log.lines.cbegin(), log.lines.cend(), [](const QString &line) {
+    const bool logged = std::any_of(log.systemLog.cbegin(), log.systemLog.cend(), [](const QString &line) {
         return line.startsWith(QStringLiteral("Home:: got sidemenu click "));
     });
     QCOMPARE(logged, !userInfo.isEmpty());
@@ -534,32 +460,32 @@ void TestAppDelegate::sideMenuEvent()
 
 void TestAppDelegate::joinZANOnlyWhileAllowed()
 {
-    Observed menu(AppNotifications::SideMenuOptionClick);
-    m_delegate->applicationDidFinishLaunching();
-    m_delegate->joinZAN();
-    QCOMPARE(menu.posts.size(), 1);
-    QCOMPARE(menu.posts.first().object, m_delegate.get());
-    QCOMPARE(menu.posts.first().userInfo, (QVariantMap{{u"name"_s, u"JoinZan"_s}}));
+    NotificationRecorder menu({AppNotifications::SideMenuOptionClick});
+    m_shell->delegate->applicationDidFinishLaunching();
+    m_shell->delegate->joinZAN();
+    QCOMPARE(menu.posted().size(), 1);
+    QCOMPARE(menu.posted().first().sender, static_cast<QObject *>(m_shell->delegate.get()));
+    QCOMPARE(menu.posted().first().userInfo, (QVariantMap{{u"name"_s, u"JoinZan"_s}}));
 
-    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, m_delegate->peerClient());
-    m_delegate->joinZAN();
-    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientConnected, m_delegate->peerClient());
+    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, m_shell->delegate->peerClient());
+    m_shell->delegate->joinZAN();
+    NotificationCenter::defaultCenter().post(AppNotifications::PeerClientConnected, m_shell->delegate->peerClient());
     NotificationCenter::defaultCenter().post(AppNotifications::AppErrorNotification);
-    m_delegate->joinZAN();
-    QCOMPARE(menu.posts.size(), 1);
+    m_shell->delegate->joinZAN();
+    QCOMPARE(menu.posted().size(), 1);
 }
 
 void TestAppDelegate::secretDebugTogglesAndRedraws()
 {
-    SystemLogCapture log;
-    Observed redraws(AppNotifications::ModelChanged);
-    m_delegate->secretDebug();
-    QVERIFY(m_delegate->debugSwitch());
-    m_delegate->secretDebug();
-    QVERIFY(!m_delegate->debugSwitch());
-    QCOMPARE(redraws.posts.size(), 2);
-    QCOMPARE(redraws.posts.last().object, m_delegate.get());
-    QCOMPARE(log.count(QStringLiteral(" Sshh secret debug")), 2);
+    LogCapture log;
+    NotificationRecorder redraws({AppNotifications::ModelChanged});
+    m_shell->delegate->secretDebug();
+    QVERIFY(m_shell->delegate->debugSwitch());
+    m_shell->delegate->secretDebug();
+    QVERIFY(!m_shell->delegate->debugSwitch());
+    QCOMPARE(redraws.posted().size(), 2);
+    QCOMPARE(redraws.posted().last().sender, static_cast<QObject *>(m_shell->delegate.get()));
+    QCOMPARE(log.systemLogCount(QStringLiteral(" Sshh secret debug")), 2);
 }
 
 void TestAppDelegate::showAlert_data()
@@ -579,11 +505,11 @@ void TestAppDelegate::showAlert()
     QFETCH(int, answer);
     AlertAnswers alerts(answer);
     QList<bool> results;
-    m_delegate->showAlert(QStringLiteral("<b>Title</b>"), QStringLiteral("Info"), QStringLiteral("Join"),
+    m_shell->delegate->showAlert(QStringLiteral("<b>Title</b>"), QStringLiteral("Info"), QStringLiteral("Join"),
                           withAlternate ? std::optional<QString>(QStringLiteral("Cancel")) : std::nullopt,
                           [&results](bool first) { results.append(first); });
     QVERIFY(alerts.requests.isEmpty()); // after the caller has returned
-    m_clock->queue.runDue();
+    m_shell->clock->queue.runDue();
     QCOMPARE(alerts.requests.size(), 1);
     const AlertRequest &request = alerts.requests.first();
     QCOMPARE(request.messageText, QStringLiteral("<b>Title</b>"));
@@ -597,19 +523,19 @@ void TestAppDelegate::showAlert()
 void TestAppDelegate::serviceErrorAlert()
 {
     AlertAnswers alerts(Alert::firstButton);
-    m_delegate->applicationDidFinishLaunching();
+    m_shell->delegate->applicationDidFinishLaunching();
     NotificationCenter &centre = NotificationCenter::defaultCenter();
 
     centre.post(AppNotifications::ErrorAlertNotification);
     centre.post(AppNotifications::ErrorAlertNotification, nullptr, {{u"error"_s, QStringLiteral("not an error")}});
-    m_clock->queue.runDue();
+    m_shell->clock->queue.runDue();
     QCOMPARE(alerts.requests.size(), 0);
 
     const AppErrorObject error =
         AppError::error(QStringLiteral("Could not connect"), QStringLiteral("The peer <i>left</i>"), AppErrorCode::serviceError);
     centre.post(AppNotifications::ErrorAlertNotification, nullptr, {{u"error"_s, QVariant::fromValue(error)}});
     QCOMPARE(alerts.requests.size(), 0);
-    m_clock->queue.runDue();
+    m_shell->clock->queue.runDue();
     QCOMPARE(alerts.requests.size(), 1);
     QCOMPARE(alerts.requests.first().messageText, QStringLiteral("Could not connect"));
     QCOMPARE(alerts.requests.first().informativeText, QStringLiteral("The peer <i>left</i>"));
@@ -619,10 +545,10 @@ void TestAppDelegate::serviceErrorAlert()
 void TestAppDelegate::showLogFileWritesHeaderAndRevealsTheLog()
 {
     QStringList revealed;
-    m_delegate->revealFile = [&revealed](const QString &path) { revealed.append(path); };
+    m_shell->delegate->revealFile = [&revealed](const QString &path) { revealed.append(path); };
     const QString rule(21, QLatin1Char('='));
     const int before = logFileCount(rule);
-    m_delegate->showLogFile();
+    m_shell->delegate->showLogFile();
     QCOMPARE(logFileCount(rule), before + 2);
     QCOMPARE(revealed, QStringList{AppDelegate::logFile()});
     QVERIFY(QFile::exists(revealed.first()));
@@ -632,30 +558,30 @@ void TestAppDelegate::menuCommandsGoThroughTheLink()
 {
     launchConnected();
     const int togglesLogged = logFileCount(QStringLiteral("App:: toggle Peer"));
-    m_delegate->getModel();
-    m_delegate->refresh();
-    m_delegate->togglePeer(); // power is not on: switch it on
-    m_delegate->dataManager()->clientModelChange(object("{'global': {'status': 'on'}}"));
-    m_delegate->togglePeer();
-    QVERIFY(m_agent->waitForCommands(4));
-    const QList<QJsonObject> commands = m_agent->commands();
+    m_shell->delegate->getModel();
+    m_shell->delegate->refresh();
+    m_shell->delegate->togglePeer(); // power is not on: switch it on
+    m_shell->delegate->dataManager()->clientModelChange(jsonObject("{'global': {'status': 'on'}}"));
+    m_shell->delegate->togglePeer();
+    QVERIFY(m_shell->agent.waitForCommands(4));
+    const QList<QJsonObject> commands = m_shell->agent.commands();
     QStringList names;
     for (const QJsonObject &command : commands)
         names << command.value(QStringLiteral("name")).toString();
     QCOMPARE(names, (QStringList{u"get-model"_s, u"refresh"_s, u"set-power"_s, u"set-power"_s}));
-    QCOMPARE(commands.at(2).value(QStringLiteral("details")).toObject(), object("{'power': 'on'}"));
-    QCOMPARE(commands.at(3).value(QStringLiteral("details")).toObject(), object("{'power': 'off'}"));
+    QCOMPARE(commands.at(2).value(QStringLiteral("details")).toObject(), jsonObject("{'power': 'on'}"));
+    QCOMPARE(commands.at(3).value(QStringLiteral("details")).toObject(), jsonObject("{'power': 'off'}"));
     QCOMPARE(logFileCount(QStringLiteral("App:: toggle Peer")), togglesLogged + 2);
 
-    SystemLogCapture log;
-    m_delegate->tryConnect();
-    QCOMPARE(log.count(connectLine), 1);
-    QVERIFY(m_agent->waitForConnection());
+    LogCapture log;
+    m_shell->delegate->tryConnect();
+    QCOMPARE(log.systemLogCount(connectLine), 1);
+    QVERIFY(m_shell->agent.waitForConnection());
 }
 
 void TestAppDelegate::windowCloseAndActivation()
 {
-    m_delegate->applicationDidFinishLaunching();
+    m_shell->delegate->applicationDidFinishLaunching();
     MainWindowController window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -664,31 +590,31 @@ void TestAppDelegate::windowCloseAndActivation()
     services.show();
     QVERIFY(QTest::qWaitForWindowExposed(&services));
 
-    Observed closing(AppNotifications::MainWindowWillClose);
+    NotificationRecorder closing({AppNotifications::MainWindowWillClose});
     QVERIFY(window.close());
-    QCOMPARE(closing.posts.size(), 1);
-    QCOMPARE(closing.posts.first().object, &window);
-    QCOMPARE(m_delegate->activationPolicy(), AppDelegate::ActivationPolicy::Accessory);
+    QCOMPARE(closing.posted().size(), 1);
+    QCOMPARE(closing.posted().first().sender, static_cast<QObject *>(&window));
+    QCOMPARE(m_shell->delegate->activationPolicy(), AppDelegate::ActivationPolicy::Accessory);
     QVERIFY(!window.isVisible());
     // Only the main window goes; every other window stays open.
     QVERIFY(services.isVisible());
     QVERIFY(m_terminations == 0);
 
-    SystemLogCapture log;
+    LogCapture log;
     // A click on the tray item.
-    emit m_delegate->statusItem()->clicked();
-    QCOMPARE(m_delegate->activationPolicy(), AppDelegate::ActivationPolicy::Regular);
+    emit m_shell->delegate->statusItem()->clicked();
+    QCOMPARE(m_shell->delegate->activationPolicy(), AppDelegate::ActivationPolicy::Regular);
     QVERIFY(window.isVisible());
     QVERIFY(services.isVisible());
-    QCOMPARE(log.lines.mid(0, 2), (QStringList{u"status item click"_s, u"windows"_s}));
-    QVERIFY(log.lines.value(2).contains(QStringLiteral("MainWindowController")));
+    QCOMPARE(log.systemLog.mid(0, 2), (QStringList{u"status item click"_s, u"windows"_s}));
+    QVERIFY(log.systemLog.value(2).contains(QStringLiteral("MainWindowController")));
     // The first window of the list ends in front.
     QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 void TestAppDelegate::reopenBringsTheFirstWindowBack()
 {
-    m_delegate->applicationDidFinishLaunching();
+    m_shell->delegate->applicationDidFinishLaunching();
     const QString reopenLine = QStringLiteral("App:: reopen, visible windows: false");
     const int reopensLogged = logFileCount(reopenLine);
     MainWindowController window;
@@ -697,9 +623,9 @@ void TestAppDelegate::reopenBringsTheFirstWindowBack()
     window.close();
     QVERIFY(!window.isVisible());
 
-    QCOMPARE(m_delegate->applicationShouldHandleReopen(false), false);
+    QCOMPARE(m_shell->delegate->applicationShouldHandleReopen(false), false);
     QVERIFY(window.isVisible());
-    QCOMPARE(m_delegate->activationPolicy(), AppDelegate::ActivationPolicy::Regular);
+    QCOMPARE(m_shell->delegate->activationPolicy(), AppDelegate::ActivationPolicy::Regular);
     QCOMPARE(logFileCount(reopenLine), reopensLogged + 1);
 }
 

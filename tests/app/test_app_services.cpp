@@ -3,7 +3,9 @@
 // prompt, a click on a delivered transfer notification, and an incoming
 // call answered, each from the agent's own messages.
 
+#include "AlertAnswers.h"
 #include "FakeAgent.h"
+#include "ShellFixture.h"
 #include "TestJson.h"
 
 #include "app/AppDelegate.h"
@@ -27,24 +29,6 @@
 #include <QTest>
 
 namespace {
-
-class TestDelegate : public AppDelegate
-{
-public:
-    explicit TestDelegate(quint16 port)
-        : m_port(port)
-    {
-    }
-
-protected:
-    PeerClient *createPeerClient() override
-    {
-        return new PeerClient(QStringLiteral("127.0.0.1"), m_port, logger(), this);
-    }
-
-private:
-    quint16 m_port;
-};
 
 const char *networkModel = "{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a']}},"
                            "'peers':{'p-a':{'id':'p-a','name':'Ann <i>iMac</i>','ip':'10.0.0.1','status':'connected'}}}";
@@ -84,10 +68,8 @@ private:
     // The commands of one name the agent got, waiting for at least count.
     QList<QJsonObject> commandsNamed(const QString &name, int count);
 
-    std::unique_ptr<FakeAgent> m_agent;
-    std::unique_ptr<TestDelegate> m_delegate;
-    QList<AlertRequest> m_alerts;
-    int m_answer = Alert::firstButton;
+    std::unique_ptr<AlertAnswers> m_answers;
+    std::unique_ptr<ShellFixture> m_shell;
     QString m_downloads;
 };
 
@@ -102,28 +84,18 @@ void TestAppServices::init()
     m_downloads = SystemInfo::downloadsDirectory();
     QVERIFY(QDir(m_downloads).removeRecursively());
     QVERIFY(QDir().mkpath(m_downloads));
-    m_alerts.clear();
-    m_answer = Alert::firstButton;
-    Alert::setResponder([this](const AlertRequest &request) {
-        m_alerts.append(request);
-        return m_answer;
-    });
-    m_agent = std::make_unique<FakeAgent>();
-    QVERIFY(m_agent->listen());
-    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
-    m_delegate->terminate = [] {};
-    m_delegate->applicationDidFinishLaunching();
-    QVERIFY(m_agent->waitForConnection());
-    QTRY_VERIFY(m_delegate->peerClient()->isConnected());
-    m_delegate->dataManager()->clientModelChange(jsonObject(networkModel));
+    m_answers = std::make_unique<AlertAnswers>();
+    m_shell = std::make_unique<ShellFixture>(ShellFixture::Clock::Real);
+    QVERIFY(m_shell->listening());
+    m_shell->delegate->terminate = [] {};
+    QVERIFY(m_shell->launchConnected());
+    m_shell->delegate->dataManager()->clientModelChange(jsonObject(networkModel));
 }
 
 void TestAppServices::cleanup()
 {
-    m_delegate.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_agent.reset();
-    Alert::setResponder({});
+    m_shell.reset();
+    m_answers.reset();
 }
 
 QList<QJsonObject> TestAppServices::commandsNamed(const QString &name, int count)
@@ -132,7 +104,7 @@ QList<QJsonObject> TestAppServices::commandsNamed(const QString &name, int count
     QTest::qWaitFor(
         [&] {
             found.clear();
-            for (const QJsonObject &command : m_agent->commands()) {
+            for (const QJsonObject &command : m_shell->agent.commands()) {
                 if (command.value(QStringLiteral("name")) == name)
                     found << command;
             }
@@ -147,7 +119,7 @@ void TestAppServices::offerAcceptedLandsUnderAFreeName()
     QFile taken(m_downloads + QStringLiteral("/notes.txt"));
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.close();
-    m_agent->send(offerMessage("../../notes.txt") + "\n\n");
+    m_shell->agent.send(offerMessage("../../notes.txt") + "\n\n");
 
     const QList<QJsonObject> receives = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(receives.size(), 1);
@@ -163,27 +135,27 @@ void TestAppServices::offerAcceptedLandsUnderAFreeName()
     const QList<QJsonObject> actives = commandsNamed(QStringLiteral("service-active"), 1);
     QCOMPARE(actives.value(0).value(QStringLiteral("details")).toObject().value(QStringLiteral("address")).toString(),
              QStringLiteral("10.0.0.1"));
-    QVERIFY(m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+    QVERIFY(m_shell->delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
 
-    QCOMPARE(m_alerts.size(), 1);
-    QCOMPARE(m_alerts[0].iconName, QStringLiteral("ft-alert-receive-icon"));
-    QCOMPARE(m_alerts[0].messageText, LocalisedStrings::fileTransferAcceptAlertTitle());
-    QCOMPARE(m_alerts[0].informativeText, QStringLiteral("Ann <i>iMac</i> ") + LocalisedStrings::fileTransferWouldLikeToSendYou()
+    QCOMPARE(m_answers->requests.size(), 1);
+    QCOMPARE(m_answers->requests[0].iconName, QStringLiteral("ft-alert-receive-icon"));
+    QCOMPARE(m_answers->requests[0].messageText, LocalisedStrings::fileTransferAcceptAlertTitle());
+    QCOMPARE(m_answers->requests[0].informativeText, QStringLiteral("Ann <i>iMac</i> ") + LocalisedStrings::fileTransferWouldLikeToSendYou()
                                               + QStringLiteral(" notes.txt (1.50 MB)?"));
-    QCOMPARE(m_alerts[0].buttonTitles,
+    QCOMPARE(m_answers->requests[0].buttonTitles,
              (QStringList{LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()}));
 }
 
 void TestAppServices::offerRefusedSendsOnlyTheRefusal()
 {
-    m_answer = 1;
-    m_agent->send(offerMessage("plans.pdf") + "\n\n");
+    m_answers->standing = 1;
+    m_shell->agent.send(offerMessage("plans.pdf") + "\n\n");
     const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(commands.size(), 1);
     const QJsonObject params = commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
     QCOMPARE(params, jsonObject("{'file-id':'f1','accept':'false'}"));
     QVERIFY(QDir(m_downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-    QVERIFY(!m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+    QVERIFY(!m_shell->delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
 }
 
 void TestAppServices::notificationClickAcceptsWithoutPromptOrWindow()
@@ -207,13 +179,13 @@ void TestAppServices::notificationClickAcceptsWithoutPromptOrWindow()
     const QJsonObject params = commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
     QCOMPARE(params.value(QStringLiteral("file")).toString(), m_downloads + QStringLiteral("/job"));
     QVERIFY(centre.deliveredNotifications().isEmpty());
-    QVERIFY(m_alerts.isEmpty());
-    QVERIFY(!m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+    QVERIFY(m_answers->requests.isEmpty());
+    QVERIFY(!m_shell->delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
 }
 
 void TestAppServices::incomingCallAnsweredOpensTheChat()
 {
-    m_agent->sendMessage(FakeAgent::event(
+    m_shell->agent.sendMessage(FakeAgent::event(
         QStringLiteral("service"), jsonObject("{'address':'10.0.0.1','service':'2','command':'call'}")));
     const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(commands.size(), 1);
@@ -221,8 +193,8 @@ void TestAppServices::incomingCallAnsweredOpensTheChat()
     QCOMPARE(details.value(QStringLiteral("command")).toString(), QStringLiteral("answer"));
     QCOMPARE(details.value(QStringLiteral("params")).toObject().value(QStringLiteral("user")).toString(),
              SystemInfo::loginUserName());
-    QCOMPARE(m_alerts.value(0).informativeText, QStringLiteral("Ann <i>iMac</i> wants to start a chat call."));
-    QTRY_VERIFY(m_delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+    QCOMPARE(m_answers->requests.value(0).informativeText, QStringLiteral("Ann <i>iMac</i> wants to start a chat call."));
+    QTRY_VERIFY(m_shell->delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
 }
 
 QTEST_MAIN(TestAppServices)

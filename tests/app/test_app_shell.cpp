@@ -2,6 +2,9 @@
 // single-instance guard, the tray item and the images, the window list, the
 // main window and its menus.
 
+#include "AlertAnswers.h"
+#include "NotificationRecorder.h"
+
 #include "app/AppDelegate.h"
 #include "app/AppMenuBar.h"
 #include "app/AppWindows.h"
@@ -185,15 +188,14 @@ void TestAppShell::alertBox()
 void TestAppShell::alertResponderAnswersInstead()
 {
     QList<AlertRequest> seen;
-    Alert::setResponder([&seen](const AlertRequest &request) {
-        seen.append(request);
-        return Alert::secondButton;
-    });
-    AlertRequest request;
-    request.messageText = u"Sure?"_s;
-    request.buttonTitles = {u"Yes"_s, u"No"_s};
-    QCOMPARE(Alert::run(request), Alert::secondButton);
-    Alert::setResponder({});
+    {
+        AlertAnswers answers(Alert::secondButton);
+        AlertRequest request;
+        request.messageText = u"Sure?"_s;
+        request.buttonTitles = {u"Yes"_s, u"No"_s};
+        QCOMPARE(Alert::run(request), Alert::secondButton);
+        seen = answers.requests;
+    }
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().messageText, u"Sure?"_s);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -207,16 +209,17 @@ void TestAppShell::alertFindsTheLinesBeforeItInTheLogFile()
     const Logger::Batch batch(&logger); // as while an agent message is handled
     logger.log(u"what led to the alert"_s);
     QByteArray inFileAtAlert;
-    Alert::setResponder([&](const AlertRequest &) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            inFileAtAlert = file.readAll();
-        return Alert::firstButton;
-    });
-    AlertRequest request;
-    request.messageText = u"Something happened"_s;
-    Alert::run(request);
-    Alert::setResponder({});
+    {
+        AlertAnswers answers;
+        answers.whileUp = [&](const AlertRequest &) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                inFileAtAlert = file.readAll();
+        };
+        AlertRequest request;
+        request.messageText = u"Something happened"_s;
+        Alert::run(request);
+    }
     QVERIFY2(inFileAtAlert.endsWith("] what led to the alert\n"), inFileAtAlert.constData());
 }
 
@@ -375,10 +378,7 @@ void TestAppShell::windowListInOrderOfMaking()
 
 void TestAppShell::mainWindowClosesIntoTheTray()
 {
-    int closings = 0;
-    QObject observer;
-    NotificationCenter::defaultCenter().addObserver(AppNotifications::MainWindowWillClose, &observer,
-                                                    [&closings](const Notification &) { ++closings; });
+    NotificationRecorder closings({AppNotifications::MainWindowWillClose});
     MainWindowController window;
     QCOMPARE(window.windowTitle(), u"ZAN Connect"_s);
     QCOMPARE(window.size(), QSize(MainWindowController::defaultWidth, MainWindowController::defaultHeight));
@@ -386,7 +386,7 @@ void TestAppShell::mainWindowClosesIntoTheTray()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.close());
-    QCOMPARE(closings, 1);
+    QCOMPARE(closings.posted().size(), 1);
     QVERIFY(!window.isVisible());
     // Only hidden: it comes back as it was.
     window.show();
@@ -425,12 +425,9 @@ void TestAppShell::menusAreBoundToTheDelegate()
     QTest::keySequence(&window, AppMenuBar::secretDebugShortcut());
     QVERIFY(delegate.debugSwitch());
 
-    int joins = 0;
-    QObject observer;
-    NotificationCenter::defaultCenter().addObserver(AppNotifications::SideMenuOptionClick, &observer,
-                                                    [&joins](const Notification &) { ++joins; });
+    NotificationRecorder joins({AppNotifications::SideMenuOptionClick});
     QTest::keySequence(&window, QKeySequence(u"Ctrl+N"_s));
-    QCOMPARE(joins, 1);
+    QCOMPARE(joins.posted().size(), 1);
     // No link yet: the quit check ends the application at once.
     QTest::keySequence(&window, QKeySequence(u"Ctrl+Q"_s));
     QCOMPARE(terminations, 1);

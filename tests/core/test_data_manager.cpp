@@ -27,10 +27,6 @@ const QStringList mergeNotifications = {
     AppNotifications::ErrorResolved,     AppNotifications::AppErrorNotification,
     AppNotifications::StartChangePeerPowerStatus};
 
-QJsonObject object(const QString &text)
-{
-    return QJsonDocument::fromJson(text.toUtf8()).object();
-}
 
 void postJoining()
 {
@@ -177,9 +173,9 @@ void TestDataManager::powerNotificationFollowsStatusChange()
     QFETCH(QString, change);
     QFETCH(QStringList, posted);
     if (!before.isEmpty())
-        m_manager->clientModelChange(QJsonObject{{QStringLiteral("global"), object(before)}});
+        m_manager->clientModelChange(QJsonObject{{QStringLiteral("global"), parsedJsonObject(before)}});
     NotificationRecorder recorder(mergeNotifications);
-    m_manager->clientModelChange(object(change));
+    m_manager->clientModelChange(parsedJsonObject(change));
     QCOMPARE(recorder.names(), posted);
     for (const auto &p : recorder.posted())
         QCOMPARE(p.sender, static_cast<QObject *>(m_manager));
@@ -215,7 +211,7 @@ void TestDataManager::networkStatusDecidesErrorAndVersionChecks()
     QSignalSpy requests(&checker, &UpdateChecker::versionRequested);
     NotificationRecorder recorder(mergeNotifications);
 
-    m_manager->clientModelChange(object(change));
+    m_manager->clientModelChange(parsedJsonObject(change));
     QCOMPARE(recorder.names(), posted);
     QCOMPARE(requests.size(), versionChecks);
     if (recorder.count(AppNotifications::AppErrorNotification) == 1) {
@@ -376,7 +372,7 @@ void TestDataManager::isPowerOn()
 {
     QFETCH(QString, change);
     QFETCH(QString, powerStatus);
-    m_manager->clientModelChange(object(change));
+    m_manager->clientModelChange(parsedJsonObject(change));
     QTEST(m_manager->isPowerOn(), "on");
     QCOMPARE(m_manager->getPowerStatus(),
              powerStatus == QLatin1String("-") ? std::nullopt : std::optional<QString>(powerStatus));

@@ -2,6 +2,7 @@
 // written and once an hour, a missing folder, a file that disappears while
 // the logger runs, and lines that wait in memory (batches, flushes, crashes).
 
+#include "LogCapture.h"
 #include "core/Logger.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
@@ -89,7 +90,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
-    QStringList m_systemLog;
+    std::unique_ptr<LogCapture> m_logs;
 };
 
 void TestLogger::init()
@@ -97,13 +98,12 @@ void TestLogger::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_path = m_dir->filePath(QStringLiteral("ZAN Connect/ZAN Connect.log"));
-    m_systemLog.clear();
-    SystemLog::setSink([this](const QString &line) { m_systemLog << line; });
+    m_logs = std::make_unique<LogCapture>();
 }
 
 void TestLogger::cleanup()
 {
-    SystemLog::setSink(nullptr);
+    m_logs.reset();
     m_dir.reset();
 }
 
@@ -194,7 +194,7 @@ void TestLogger::sizeLimitHoldsAsLinesAreWritten()
         logger.log(line);
         QVERIFY2(QFileInfo(m_path).size() <= Logger::maximumSize, qPrintable(QString::number(i)));
     }
-    QVERIFY(m_systemLog.isEmpty());
+    QVERIFY(m_logs->systemLog.isEmpty());
 }
 
 void TestLogger::sizeTestOnceAnHourOfAFileGrownByOthers()
@@ -211,7 +211,7 @@ void TestLogger::sizeTestOnceAnHourOfAFileGrownByOthers()
     clock.queue.advance(3'600'000);
     logger.log(QStringLiteral("at the hour")); // a fresh file for this line
     QCOMPARE(texts(m_path), QList<QByteArray>{"at the hour"});
-    QVERIFY(m_systemLog.isEmpty());
+    QVERIFY(m_logs->systemLog.isEmpty());
 }
 
 void TestLogger::batchWritesItsLinesWhenItEnds()

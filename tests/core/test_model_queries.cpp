@@ -171,7 +171,7 @@ void TestModelQueries::zanSelection()
     QFETCH(bool, debug);
     m_manager->clientModelChange(
         QJsonObject{{QStringLiteral("zans"),
-                     QJsonObject{{QStringLiteral("z1"), QJsonDocument::fromJson(zan.toUtf8()).object()}}}});
+                     QJsonObject{{QStringLiteral("z1"), parsedJsonObject(zan)}}}});
     m_log->context.setDebugSwitch(debug);
     QTEST(int(m_manager->getZANs(false).size()), "listed");
     QTEST(int(m_manager->getZANs(true).size()), "listed");

@@ -1,6 +1,7 @@
 // The version check: one request per call, a single repetition every 300 s
 // from the latest call, the reply records and the release-notes address.
 
+#include "LogCapture.h"
 #include "ModelTestSupport.h"
 
 #include "FakeAgent.h"
@@ -40,20 +41,21 @@ private slots:
     void releaseNotesAddress();
 
 private:
+    std::unique_ptr<LogCapture> m_logs;
     std::unique_ptr<ScopedManualMainQueue> m_queue;
 };
 
 void TestUpdateChecker::init()
 {
     m_queue = std::make_unique<ScopedManualMainQueue>();
-    SystemLog::setSink([](const QString &) {});
+    m_logs = std::make_unique<LogCapture>();
     MappedObject::setDiagnosticHandler([](const QString &) {});
 }
 
 void TestUpdateChecker::cleanup()
 {
     m_queue.reset();
-    SystemLog::setSink(nullptr);
+    m_logs.reset();
     MappedObject::setDiagnosticHandler(nullptr);
 }
 
@@ -165,7 +167,7 @@ void TestUpdateChecker::replyAskingForUpgradeIsKeptAndAnnounced()
     QFETCH(bool, announced);
     UpdateChecker checker;
     NotificationRecorder recorder({AppNotifications::NewVersionAvailable});
-    checker.handleTQAVersionResponse(QJsonDocument::fromJson(reply.toUtf8()).object());
+    checker.handleTQAVersionResponse(parsedJsonObject(reply));
     QCOMPARE(recorder.posted().size(), announced ? 1 : 0);
     QCOMPARE(bool(checker.latestDetails()), announced);
     if (announced) {
@@ -214,7 +216,7 @@ void TestUpdateChecker::releaseNotesAddress()
     UpdateChecker checker;
     QVERIFY(!checker.getReleaseNotesURL());
     const QByteArray reply = QByteArray("{\"needs_upgrade\":true,\"upgrade\":{\"notes\":") + notes.toUtf8() + "}}";
-    checker.handleTQAVersionResponse(QJsonDocument::fromJson(reply).object());
+    checker.handleTQAVersionResponse(parsedJsonObject(reply));
     QVERIFY(checker.latestDetails());
     const std::optional<QUrl> got = checker.getReleaseNotesURL();
     QCOMPARE(got ? got->toString() : QString(), url);

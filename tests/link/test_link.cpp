@@ -2,6 +2,7 @@
 // command's exact details, framing, dispatch, the connection's life, and what
 // the log may and may not contain.
 
+#include "LogCapture.h"
 #include "FakeAgent.h"
 #include "TestJson.h"
 
@@ -250,8 +251,7 @@ private:
     std::unique_ptr<PeerClient> m_client;
     std::unique_ptr<LinkEvents> m_events;
     Inbound m_inbound;
-    QStringList m_systemLog;
-    QStringList m_stdout;
+    std::unique_ptr<LogCapture> m_logs;
 };
 
 void TestLink::init()
@@ -265,10 +265,7 @@ void TestLink::init()
     m_events = std::make_unique<LinkEvents>(m_client.get());
     m_inbound = Inbound();
     m_inbound.install(*m_client);
-    m_systemLog.clear();
-    m_stdout.clear();
-    SystemLog::setSink([this](const QString &line) { m_systemLog << line; });
-    StandardOutput::setSink([this](const QString &line) { m_stdout << line; });
+    m_logs = std::make_unique<LogCapture>();
 }
 
 void TestLink::cleanup()
@@ -277,8 +274,7 @@ void TestLink::cleanup()
     m_events.reset();
     m_agent.reset();
     m_logger.reset();
-    SystemLog::setSink(nullptr);
-    StandardOutput::setSink(nullptr);
+    m_logs.reset();
 }
 
 void TestLink::connectClient()
@@ -337,7 +333,7 @@ void TestLink::commands()
     QCOMPARE(command.size(), 4);
     const QString expected = J(c.details).replace(QStringLiteral("@USER@"), SystemInfo::loginUserName());
     QCOMPARE(command.value(QStringLiteral("details")).toObject(),
-             QJsonDocument::fromJson(expected.toUtf8()).object());
+             parsedJsonObject(expected));
     // One line each, ended by one line feed.
     QVERIFY(m_agent->received().endsWith("}\n"));
     QCOMPARE(m_agent->lines().size(), 2);
@@ -395,7 +391,7 @@ void TestLink::toggleLoggingAlternates()
 void TestLink::commandWhileDownIsDroppedButUsesItsId()
 {
     m_client->getModel(); // never connected
-    QVERIFY(m_systemLog.contains(QStringLiteral("Cannot send message. Not Connected")));
+    QVERIFY(m_logs->systemLog.contains(QStringLiteral("Cannot send message. Not Connected")));
     QVERIFY(logText().contains(QStringLiteral("Cannot send message. Not Connected")));
     connectClient();
     m_client->getModel();
@@ -568,11 +564,11 @@ void TestLink::malformedMessagesShowOnlyTheirBeginning()
 {
     QFETCH(QByteArray, message);
     m_client->processIncomingForTesting(message + "\n\n");
-    const QString stdoutText = m_stdout.join(QLatin1Char('\n'));
+    const QString stdoutText = m_logs->standardOutput.join(QLatin1Char('\n'));
     const QString prefix = QStringLiteral("PeerClient:: couldn't serialise: ");
     QVERIFY2(stdoutText.contains(prefix + QString::fromUtf8(message.left(AgentText::unparsedLimit))),
              qPrintable(stdoutText));
-    for (const QString &text : {stdoutText, logText(), m_systemLog.join(QLatin1Char('\n'))})
+    for (const QString &text : {stdoutText, logText(), m_logs->systemLog.join(QLatin1Char('\n'))})
         QVERIFY2(!text.contains(QStringLiteral("PRIVATE")), qPrintable(text));
 }
 
@@ -591,9 +587,9 @@ void TestLink::modelChangeWithoutDetailsIsReported()
 {
     m_client->processIncomingForTesting("{\"type\":\"response\",\"name\":\"model-change\",\"id\":\"3\"}\n\n");
     QVERIFY(m_inbound.order.isEmpty());
-    QVERIFY(m_systemLog.contains(QStringLiteral("PeerClient:: Empty or No details in get-model response")));
-    QVERIFY2(m_stdout.contains(QStringLiteral("response: {\"id\":\"3\",\"name\":\"model-change\",\"type\":\"response\"}")),
-             qPrintable(m_stdout.join(QLatin1Char('\n'))));
+    QVERIFY(m_logs->systemLog.contains(QStringLiteral("PeerClient:: Empty or No details in get-model response")));
+    QVERIFY2(m_logs->standardOutput.contains(QStringLiteral("response: {\"id\":\"3\",\"name\":\"model-change\",\"type\":\"response\"}")),
+             qPrintable(m_logs->standardOutput.join(QLatin1Char('\n'))));
 }
 
 void TestLink::agentTextInDiagnosticsIsCutShort_data()
@@ -616,9 +612,9 @@ void TestLink::agentTextInDiagnosticsIsCutShort()
     QFETCH(QString, message);
     QFETCH(QString, lineStart);
     m_client->processIncomingForTesting(message.toUtf8() + "\n\n");
-    const auto found = std::find_if(m_systemLog.cbegin(), m_systemLog.cend(),
+    const auto found = std::find_if(m_logs->systemLog.cbegin(), m_logs->systemLog.cend(),
                                     [&](const QString &line) { return line.startsWith(lineStart); });
-    QVERIFY(found != m_systemLog.cend());
+    QVERIFY(found != m_logs->systemLog.cend());
     QVERIFY2(found->size() <= lineStart.size() + AgentText::diagnosticLimit + 40, qPrintable(QString::number(found->size())));
     QVERIFY(found->contains(QStringLiteral("kkkk")));
 }
@@ -685,7 +681,7 @@ void TestLink::badInputNeverStopsTheLink()
     m_agent->sendInPieces(bad, 1000);
     QTRY_COMPARE(m_inbound.powers, QStringList{QStringLiteral("on")});
     QVERIFY(m_client->isConnected());
-    QVERIFY(m_stdout.join(QLatin1Char('\n')).contains(QStringLiteral("PeerClient:: couldn't serialise: ")));
+    QVERIFY(m_logs->standardOutput.join(QLatin1Char('\n')).contains(QStringLiteral("PeerClient:: couldn't serialise: ")));
     // The link still writes.
     m_client->getModel();
     QVERIFY(m_agent->waitForCommands(1));
@@ -814,7 +810,7 @@ void TestLink::agentGoingAwayGivesOneDisconnect()
     QCOMPARE(m_events->disconnected, 1);
     QVERIFY(!m_client->isConnected());
     m_client->getModel();
-    QVERIFY(m_systemLog.contains(QStringLiteral("Cannot send message. Not Connected")));
+    QVERIFY(m_logs->systemLog.contains(QStringLiteral("Cannot send message. Not Connected")));
     // After a reconnect the handshake comes first again.
     m_client->connect();
     QVERIFY(m_agent->waitForConnection());
@@ -889,7 +885,7 @@ void TestLink::secretsStayOutOfTheLogs()
     QVERIFY(m_agent->received().contains("SECRET-TOKEN"));
     QVERIFY(m_agent->received().contains("my private words"));
     // ...the log file and the system log get neither.
-    const QString logged = logText() + m_systemLog.join(QLatin1Char('\n')) + m_stdout.join(QLatin1Char('\n'));
+    const QString logged = logText() + m_logs->systemLog.join(QLatin1Char('\n')) + m_logs->standardOutput.join(QLatin1Char('\n'));
     QVERIFY(!logged.contains(QStringLiteral("SECRET")));
     QVERIFY(!logged.contains(QStringLiteral("PRIVATE")));
     QVERIFY(!logged.contains(QStringLiteral("private words")));

@@ -68,9 +68,9 @@ const MappedFields &Sample::mappedFields() const
     return table;
 }
 
-QJsonObject parse(const QString &json)
+QJsonObject parse(const QString &json, const std::source_location where = std::source_location::current())
 {
-    return QJsonDocument::fromJson(json.toUtf8()).object();
+    return parsedJsonObject(json, where);
 }
 
 std::shared_ptr<Sample> sample(const QString &json)
@@ -136,7 +136,7 @@ void TestMapper::keyRules()
 {
     QFETCH(QString, json);
     QFETCH(QString, field);
-    auto record = MappedObject::make<Sample>(QJsonDocument::fromJson(json.toUtf8()).object());
+    auto record = MappedObject::make<Sample>(parsedJsonObject(json));
     const QJsonObject written = record->toJson();
     QCOMPARE(written.value(field).toString(), QStringLiteral("x"));
     QVERIFY(record->undefinedKeys.isEmpty());
@@ -214,7 +214,7 @@ void TestMapper::wrongTypeIsNotStored()
     QFETCH(QString, key);
     Sample fresh;
     const QJsonObject before = fresh.toJson();
-    auto record = MappedObject::make<Sample>(QJsonDocument::fromJson(json.toUtf8()).object());
+    auto record = MappedObject::make<Sample>(parsedJsonObject(json));
     QJsonObject after = record->toJson();
     QCOMPARE(after, before);
     QCOMPARE(record->undefinedKeys, QStringList{key});

@@ -1,6 +1,7 @@
 // The network records, their merge, the model's filling from the agent's
 // JSON and the model merge with its removal rules and log lines.
 
+#include "LogCapture.h"
 #include "ModelTestSupport.h"
 
 #include "model/ModelStatus.h"
@@ -75,22 +76,19 @@ private:
     }
 
     std::unique_ptr<LoggedContext> m_log;
-    QStringList m_stdout;
+    std::unique_ptr<LogCapture> m_logs;
 };
 
 void TestNetworkModel::init()
 {
     m_log = std::make_unique<LoggedContext>();
-    m_stdout.clear();
-    StandardOutput::setSink([this](const QString &line) { m_stdout << line; });
-    SystemLog::setSink([](const QString &) {});
+    m_logs = std::make_unique<LogCapture>();
     MappedObject::setDiagnosticHandler([](const QString &) {});
 }
 
 void TestNetworkModel::cleanup()
 {
-    StandardOutput::setSink(nullptr);
-    SystemLog::setSink(nullptr);
+    m_logs.reset();
     MappedObject::setDiagnosticHandler(nullptr);
     m_log.reset();
 }
@@ -137,7 +135,7 @@ void TestNetworkModel::recordMergeTakesOnlyPresentFields()
     QFETCH(QString, kept);
     QFETCH(QString, received);
     QFETCH(QString, expected);
-    const auto object = [](const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); };
+    const auto object = [](const QString &text) { return parsedJsonObject(text); };
     QJsonObject result;
     if (kind == QLatin1String("Global")) {
         auto a = MappedObject::make<Global>(object(kept));
@@ -173,7 +171,7 @@ void TestNetworkModel::zanMergeAlwaysReplacesPeers()
     QFETCH(QStringList, peers);
     QFETCH(QString, status);
     auto kept = MappedObject::make<ZAN>(json("{'status':'connected','domain':'d','peers':['p1','p2']}"));
-    kept->merge(*MappedObject::make<ZAN>(QJsonDocument::fromJson(received.toUtf8()).object()));
+    kept->merge(*MappedObject::make<ZAN>(parsedJsonObject(received)));
     QVERIFY(kept->peers.has_value());
     QCOMPARE(*kept->peers, peers);
     QCOMPARE(kept->status, std::optional<QString>(status));
@@ -202,7 +200,7 @@ void TestNetworkModel::modelStatusSummarises_data()
 void TestNetworkModel::modelStatusSummarises()
 {
     QFETCH(QString, model);
-    const auto m = NetworkModel::fromJson(QJsonDocument::fromJson(model.toUtf8()).object(), m_log->logger.get());
+    const auto m = NetworkModel::fromJson(parsedJsonObject(model), m_log->logger.get());
     const ModelStatus status(*m);
     QTEST(status.peerStatus(), "peerStatus");
     QTEST(status.networkStatus(), "networkStatus");
@@ -230,7 +228,7 @@ void TestNetworkModel::fillsRecordSetsByEntryKey()
     QVERIFY(m->invites.has_value());
     QCOMPARE(m->invites->size(), 2);
     QCOMPARE(m->invites->at(1)->status, opt("fail"));
-    QVERIFY(m_stdout.isEmpty());
+    QVERIFY(m_logs->standardOutput.isEmpty());
 }
 
 void TestNetworkModel::emptyBrokersObjectLeavesBrokersAbsent()
@@ -247,7 +245,7 @@ void TestNetworkModel::unknownKeyIsWarnedAndDropped()
 {
     const auto m = modelFrom("{'surprise':{'a':1},'zans':{'z1':{}}}");
     const QString warning = QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"surprise\"\n");
-    QCOMPARE(m_stdout, QStringList{warning});
+    QCOMPARE(m_logs->standardOutput, QStringList{warning});
     QCOMPARE(m_log->entries(), QStringList{warning});
     QCOMPARE(keysOf(m->zans), list({"z1"}));
 }
@@ -260,7 +258,7 @@ void TestNetworkModel::hugeUnknownKeyIsQuotedCutShort()
     const QString line = m_log->entries().first();
     QVERIFY(line.startsWith(QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"kkkk")));
     QVERIFY2(line.size() < 4096 + 100, qPrintable(QString::number(line.size())));
-    QCOMPARE(m_stdout, QStringList{line});
+    QCOMPARE(m_logs->standardOutput, QStringList{line});
 }
 
 void TestNetworkModel::wrongKindsAreSkippedEntryByEntry_data()
@@ -289,7 +287,7 @@ void TestNetworkModel::wrongKindsAreSkippedEntryByEntry()
     QFETCH(QStringList, zans);
     QFETCH(QStringList, peers);
     QFETCH(int, skipLines);
-    const auto m = NetworkModel::fromJson(QJsonDocument::fromJson(details.toUtf8()).object(), m_log->logger.get());
+    const auto m = NetworkModel::fromJson(parsedJsonObject(details), m_log->logger.get());
     QCOMPARE(keysOf(m->zans), zans);
     QCOMPARE(keysOf(m->peers), peers);
     QCOMPARE(m_log->entriesStartingWith(QStringLiteral("NetworkModel:: skipped")).size(), skipLines);
@@ -399,9 +397,9 @@ void TestNetworkModel::mergeRemovalRules()
     QFETCH(QStringList, missing);
 
     NetworkModel model(m_log->logger.get());
-    model.merge(*NetworkModel::fromJson(QJsonDocument::fromJson(kept.toUtf8()).object(), m_log->logger.get()));
+    model.merge(*NetworkModel::fromJson(parsedJsonObject(kept), m_log->logger.get()));
     m_log->clear();
-    model.merge(*NetworkModel::fromJson(QJsonDocument::fromJson(change.toUtf8()).object(), m_log->logger.get()));
+    model.merge(*NetworkModel::fromJson(parsedJsonObject(change), m_log->logger.get()));
 
     QCOMPARE(model.brokers ? keysOf(*model.brokers) : QStringList(), brokers);
     QCOMPARE(keysOf(model.zans), zans);
@@ -507,7 +505,7 @@ void TestNetworkModel::mergeReplacesInviteList()
     QFETCH(int, invites);
     NetworkModel model(m_log->logger.get());
     model.merge(*modelFrom("{'invites':[{'status':'pending'},{'status':'pending'}]}"));
-    model.merge(*NetworkModel::fromJson(QJsonDocument::fromJson(change.toUtf8()).object(), m_log->logger.get()));
+    model.merge(*NetworkModel::fromJson(parsedJsonObject(change), m_log->logger.get()));
     QCOMPARE(model.invites ? int(model.invites->size()) : -1, invites);
 }
 
@@ -534,7 +532,7 @@ void TestNetworkModel::malformedChangeStillMergesTheRest()
     // Each value of the wrong kind is reported.
     QCOMPARE(m_log->entriesStartingWith(QStringLiteral("NetworkModel:: skipped")).size(), 2);
     QCOMPARE(diagnostics.size(), 5);
-    QCOMPARE(m_stdout, QStringList{QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"invites\"\n")});
+    QCOMPARE(m_logs->standardOutput, QStringList{QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"invites\"\n")});
 }
 
 void TestNetworkModel::idListFormat_data()

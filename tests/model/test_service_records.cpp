@@ -3,6 +3,7 @@
 // sizes and remaining times, completion stamps and the transfer record's
 // JSON text.
 
+#include "LogCapture.h"
 #include "TestJson.h"
 
 #include "model/ServiceRecords.h"
@@ -42,8 +43,7 @@ private slots:
     void transferDetailsReadBackFromTheirJson();
 
 private:
-    QStringList m_systemLog;
-    QStringList m_standardOutput;
+    std::unique_ptr<LogCapture> m_logs;
 };
 
 namespace {
@@ -74,17 +74,13 @@ const RemainingTimeWords words{QStringLiteral("Less than"), QStringLiteral("Abou
 
 void TestServiceRecords::init()
 {
-    m_systemLog.clear();
-    m_standardOutput.clear();
-    SystemLog::setSink([this](const QString &line) { m_systemLog << line; });
-    StandardOutput::setSink([this](const QString &line) { m_standardOutput << line; });
+    m_logs = std::make_unique<LogCapture>();
     MappedObject::setDiagnosticHandler([](const QString &) {});
 }
 
 void TestServiceRecords::cleanup()
 {
-    SystemLog::setSink(nullptr);
-    StandardOutput::setSink(nullptr);
+    m_logs.reset();
     MappedObject::setDiagnosticHandler(nullptr);
 }
 
@@ -132,14 +128,14 @@ void TestServiceRecords::mergeLogsMissingPeers()
 {
     const auto m = model("{'peers':['a','b','c']}");
     m->merge(*model("{'peers':['b']}"));
-    const QString line = m_systemLog.filter(QStringLiteral("missing peers: ")).value(0);
+    const QString line = m_logs->systemLog.filter(QStringLiteral("missing peers: ")).value(0);
     QVERIFY(line == QStringLiteral("missing peers: [\"a\", \"c\"]") ||
             line == QStringLiteral("missing peers: [\"c\", \"a\"]"));
-    QVERIFY(m_standardOutput.value(0).startsWith(QStringLiteral("serviceModel merge change\nServicesModel = {")));
+    QVERIFY(m_logs->standardOutput.value(0).startsWith(QStringLiteral("serviceModel merge change\nServicesModel = {")));
 
-    m_systemLog.clear();
+    m_logs->systemLog.clear();
     m->merge(*model("{'peers':['b']}"));
-    QCOMPARE(m_systemLog.filter(QStringLiteral("missing peers: ")), QStringList{QStringLiteral("missing peers: []")});
+    QCOMPARE(m_logs->systemLog.filter(QStringLiteral("missing peers: ")), QStringList{QStringLiteral("missing peers: []")});
 }
 
 void TestServiceRecords::mergeKeepsFirstMyinfo()
@@ -167,7 +163,7 @@ void TestServiceRecords::readsTheWholeModel()
     QVERIFY(info->services[1]->details && info->services[1]->details->contains(QStringLiteral("cameras")));
     QCOMPARE(info->services[2]->type, std::optional(ServiceType::Chat));
     QCOMPARE(info->services[3]->type, std::nullopt);
-    QVERIFY(m_systemLog.contains(QStringLiteral("sd: {\"cameras\":[]}")));
+    QVERIFY(m_logs->systemLog.contains(QStringLiteral("sd: {\"cameras\":[]}")));
 
     const auto status = m->status.value(QStringLiteral("p"));
     QVERIFY(status && status->services);
@@ -209,10 +205,10 @@ void TestServiceRecords::servicesAsTextClearsThePeerState()
 {
     auto status = MappedObject::make<PeerServiceStatus>(jsonObject("{'services':{'2':{}}}"));
     QVERIFY(status->services);
-    QVERIFY(m_systemLog.contains(QStringLiteral("vs as dictionary {\"2\":{}}")));
+    QVERIFY(m_logs->systemLog.contains(QStringLiteral("vs as dictionary {\"2\":{}}")));
     status->fill(jsonObject("{'services':'gone'}"));
     QVERIFY(!status->services);
-    QVERIFY(m_systemLog.contains(QStringLiteral("vs as String gone")));
+    QVERIFY(m_logs->systemLog.contains(QStringLiteral("vs as String gone")));
     status->fill(jsonObject("{'services':{'5':{}}}"));
     status->fill(jsonObject("{'services':12}"));
     QVERIFY(status->services && status->services->contains(QStringLiteral("5")));

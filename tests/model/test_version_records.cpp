@@ -1,5 +1,6 @@
 // The records of the agent's "version" reply.
 
+#include "LogCapture.h"
 #include "ModelTestSupport.h"
 
 #include "model/VersionRecords.h"
@@ -23,19 +24,18 @@ private slots:
     void notesOnlyFromAnObject();
 
 private:
-    QStringList m_systemLog;
+    std::unique_ptr<LogCapture> m_logs;
 };
 
 void TestVersionRecords::init()
 {
-    m_systemLog.clear();
-    SystemLog::setSink([this](const QString &line) { m_systemLog << line; });
+    m_logs = std::make_unique<LogCapture>();
     MappedObject::setDiagnosticHandler([](const QString &) {});
 }
 
 void TestVersionRecords::cleanup()
 {
-    SystemLog::setSink(nullptr);
+    m_logs.reset();
     MappedObject::setDiagnosticHandler(nullptr);
 }
 
@@ -59,7 +59,7 @@ void TestVersionRecords::needsUpgradeFromBooleanOrText_data()
 void TestVersionRecords::needsUpgradeFromBooleanOrText()
 {
     QFETCH(QString, reply);
-    const auto response = MappedObject::make<VersionResponse>(QJsonDocument::fromJson(reply.toUtf8()).object());
+    const auto response = MappedObject::make<VersionResponse>(parsedJsonObject(reply));
     QTEST(response->needs_upgrade, "needsUpgrade");
 }
 
@@ -106,11 +106,11 @@ void TestVersionRecords::notesOnlyFromAnObject()
     QFETCH(bool, filled);
     QFETCH(int, typeLines);
     const QByteArray reply = QByteArrayLiteral(R"({"mac":"m","notes":)") + notes.toUtf8() + '}';
-    const auto upgrade = MappedObject::make<UpgradeDetails>(QJsonDocument::fromJson(reply).object());
+    const auto upgrade = MappedObject::make<UpgradeDetails>(parsedJsonObject(reply));
     QCOMPARE(bool(upgrade->notes), filled);
     QCOMPARE(upgrade->mac, opt("m"));
     int lines = 0;
-    for (const QString &line : std::as_const(m_systemLog))
+    for (const QString &line : std::as_const(m_logs->systemLog))
         lines += line.startsWith(QLatin1String("type ")) ? 1 : 0;
     QCOMPARE(lines, typeLines);
 }

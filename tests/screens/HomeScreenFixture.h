@@ -3,6 +3,7 @@
 // with a data manager fed by the test and a link to a scripted agent that
 // records every command. Alerts and popovers are answered by the test.
 
+#include "AlertAnswers.h"
 #include "FakeAgent.h"
 #include "ModelTestSupport.h"
 
@@ -33,10 +34,6 @@ struct HomeScreenFixture
         agent.waitForConnection();
         connected = QTest::qWaitFor([this] { return client->isConnected(); }, 5000);
 
-        Alert::setResponder([this](const AlertRequest &request) {
-            alerts.append(request);
-            return alertAnswer;
-        });
         Popover::setObserver([this](Popover *popover) { popovers.append(popover); });
 
         window.resize(480, 620);
@@ -45,11 +42,7 @@ struct HomeScreenFixture
         stack->setRoot(home);
         window.show();
     }
-    ~HomeScreenFixture()
-    {
-        Alert::setResponder({});
-        Popover::setObserver({});
-    }
+    ~HomeScreenFixture() { Popover::setObserver({}); }
 
     // A model change from the agent, and the blocks it queues.
     void modelChange(const QJsonObject &change)
@@ -76,8 +69,9 @@ struct HomeScreenFixture
     std::unique_ptr<PeerClient> client;
     TestSupport::NotificationRecorder notes{
         {QStringLiteral("topbarinfo"), QStringLiteral("PowerButtonStatusChange")}};
-    QList<AlertRequest> alerts;
-    int alertAnswer = Alert::firstButton;
+    AlertAnswers answers;
+    QList<AlertRequest> &alerts = answers.requests;
+    int &alertAnswer = answers.standing;
     QList<QPointer<Popover>> popovers;
     QWidget window;
     PresentationStack *stack = nullptr;

@@ -4,48 +4,18 @@
 // checker), a recorder of the notifications the screen posts, alerts
 // answered without a person and captured system-log lines.
 
+#include "AlertAnswers.h"
+#include "LogCapture.h"
+#include "NotificationRecorder.h"
+
 #include "core/AppContext.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
-#include "widgets/Alert.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-
-struct PostedNotification
-{
-    QString name;
-    QObject *object;
-    QVariantMap userInfo;
-};
-
-class NotificationRecorder
-{
-public:
-    explicit NotificationRecorder(const QStringList &names)
-    {
-        for (const QString &name : names) {
-            NotificationCenter::defaultCenter().addObserver(name, &m_receiver, [this](const Notification &n) {
-                posted.append({n.name, n.object.data(), n.userInfo});
-            });
-        }
-    }
-    QStringList names() const
-    {
-        QStringList list;
-        for (const PostedNotification &n : posted)
-            list << n.name;
-        return list;
-    }
-    QList<PostedNotification> posted;
-
-private:
-    QObject m_receiver;
-};
 
 class ScreenFixture
 {
@@ -54,16 +24,6 @@ public:
     {
         context.setDataManager(&dataManager);
         context.setUpdateCheck(&updateChecker);
-        SystemLog::setSink([this](const QString &line) { systemLog << line; });
-        Alert::setResponder([this](const AlertRequest &request) {
-            alerts << request;
-            return Alert::firstButton;
-        });
-    }
-    ~ScreenFixture()
-    {
-        Alert::setResponder({});
-        SystemLog::setSink(nullptr);
     }
 
     // A merge of the agent's global status; a change posts
@@ -79,10 +39,12 @@ public:
         NotificationCenter::defaultCenter().post(name, nullptr, info);
     }
 
+    LogCapture logs;
+    AlertAnswers answers;
+    QStringList &systemLog = logs.systemLog;
+    QList<AlertRequest> &alerts = answers.requests;
     ScopedManualMainQueue clock;
     AppContext context;
     PeerDataManager dataManager{nullptr};
     UpdateChecker updateChecker;
-    QStringList systemLog;
-    QList<AlertRequest> alerts;
 };

@@ -136,11 +136,11 @@ void TestScreensContentBase::topBarTexts()
     s.screen->updateTopBarText(std::nullopt, std::nullopt);
     s.screen->updateTopBarText(u"Home"_s, std::nullopt);
     s.screen->updateTopBarText(u"Home"_s, QString());
-    QCOMPARE(recorder.posted.size(), 3);
-    QCOMPARE(recorder.posted.at(0).userInfo, QVariantMap({{u"detail"_s, u"3 devices"_s}}));
-    QCOMPARE(recorder.posted.at(0).object, s.screen);
-    QCOMPARE(recorder.posted.at(1).userInfo, QVariantMap({{u"title"_s, u"Home"_s}}));
-    QCOMPARE(recorder.posted.at(2).userInfo, QVariantMap({{u"title"_s, u"Home"_s}, {u"detail"_s, QString()}}));
+    QCOMPARE(recorder.posted().size(), 3);
+    QCOMPARE(recorder.posted().at(0).userInfo, QVariantMap({{u"detail"_s, u"3 devices"_s}}));
+    QCOMPARE(recorder.posted().at(0).sender, s.screen);
+    QCOMPARE(recorder.posted().at(1).userInfo, QVariantMap({{u"title"_s, u"Home"_s}}));
+    QCOMPARE(recorder.posted().at(2).userInfo, QVariantMap({{u"title"_s, u"Home"_s}, {u"detail"_s, QString()}}));
 }
 
 void TestScreensContentBase::canUpdateTopBarFollowsAppearance()
@@ -165,8 +165,8 @@ void TestScreensContentBase::errorOverlayShowsOnce()
     QCOMPARE(s.overlays<GlobalErrorController>().size(), 1);
     QVERIFY(s.screen->showingError());
     QCOMPARE(s.screen->globalErrorController()->errorTitle()->text(), u"No network"_s);
-    QCOMPARE(recorder.posted.size(), 1);
-    QCOMPARE(recorder.posted.first().userInfo,
+    QCOMPARE(recorder.posted().size(), 1);
+    QCOMPARE(recorder.posted().first().userInfo,
              QVariantMap({{u"title"_s, LocalisedStrings::appName()}, {u"detail"_s, QString()}}));
 }
 
@@ -214,7 +214,7 @@ void TestScreensContentBase::errorWithoutAnErrorObjectOnlySetsTheTopBar()
     NotificationRecorder recorder({N::TopBarTextUpdate});
     fixture.post(N::AppErrorNotification, userInfo);
     fixture.clock.queue.runDue();
-    QCOMPARE(recorder.posted.size(), 1);
+    QCOMPARE(recorder.posted().size(), 1);
     QVERIFY(!s.screen->showingError());
     QCOMPARE(s.overlays<GlobalErrorController>().size(), 0);
 }
@@ -312,7 +312,7 @@ void TestScreensContentBase::powerOnWithoutOverlayPostsNothing()
     Screen s;
     NotificationRecorder recorder(topBarAndPower);
     fixture.mergeGlobalStatus(u"on"_s);
-    recorder.posted.clear(); // what the merge itself posts
+    recorder.clear(); // what the merge itself posts
     fixture.clock.queue.advance(5000);
     QCOMPARE(recorder.names(), QStringList());
     QCOMPARE(s.screen->powerOffView(), nullptr);
@@ -330,10 +330,10 @@ void TestScreensContentBase::powerOffThenOnRemovesTheOverlayAfter2000ms()
     QVERIFY(message->text().contains(LocalisedStrings::powerOffTitle().toHtmlEscaped()));
     QCOMPARE(Frames::frame(message), QRectF(15, 620 - 175, 450, 150));
     QCOMPARE(recorder.names(), QStringList({N::ModelChanged, N::TopBarTextUpdate}));
-    recorder.posted.clear();
+    recorder.clear();
 
     fixture.mergeGlobalStatus(u"on"_s);
-    recorder.posted.clear(); // the merge's own "modelchanged"
+    recorder.clear(); // the merge's own "modelchanged"
     fixture.clock.queue.runDue();
     QCOMPARE(s.screen->powerOffMessage(), nullptr); // at once
     QVERIFY(s.screen->powerSpinner()->isAnimating());
@@ -346,10 +346,10 @@ void TestScreensContentBase::powerOffThenOnRemovesTheOverlayAfter2000ms()
     QVERIFY(!s.screen->showingPowerChangingView());
     QVERIFY(s.screen->canUpdateTopBar());
     QCOMPARE(recorder.names(), QStringList({N::ChangePowerButtonEnableStatus, N::ModelChanged}));
-    QCOMPARE(recorder.posted.first().userInfo, QVariantMap({{u"isEnabled"_s, true}}));
-    QCOMPARE(recorder.posted.first().object, s.screen);
+    QCOMPARE(recorder.posted().first().userInfo, QVariantMap({{u"isEnabled"_s, true}}));
+    QCOMPARE(recorder.posted().first().sender, s.screen);
     fixture.clock.queue.advance(10000);
-    QCOMPARE(recorder.posted.size(), 2);
+    QCOMPARE(recorder.posted().size(), 2);
 }
 
 void TestScreensContentBase::powerOffAgainCancelsTheRemoval()
@@ -367,7 +367,7 @@ void TestScreensContentBase::powerOffAgainCancelsTheRemoval()
     QVERIFY(s.screen->powerOffMessage());
     QVERIFY(!s.screen->powerSpinner()->isAnimating());
     QVERIFY(!s.screen->showingPowerChangingView());
-    QCOMPARE(recorder.posted.size(), 0); // the power button is not enabled
+    QCOMPARE(recorder.posted().size(), 0); // the power button is not enabled
 }
 
 void TestScreensContentBase::secondPowerOnRemovesOnce()
@@ -382,7 +382,7 @@ void TestScreensContentBase::secondPowerOnRemovesOnce()
     NotificationRecorder recorder({N::ChangePowerButtonEnableStatus});
     fixture.clock.queue.advance(5000);
     QCOMPARE(s.screen->powerOffView(), nullptr);
-    QCOMPARE(recorder.posted.size(), 1);
+    QCOMPARE(recorder.posted().size(), 1);
 }
 
 void TestScreensContentBase::repeatedPowerOffsShowOneMessage()
