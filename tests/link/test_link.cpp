@@ -802,9 +802,9 @@ void TestLink::agentGoingAwayGivesOneDisconnect()
     m_agent->dropClient();
     QTRY_COMPARE(m_events->disconnected, 1);
     // The agent closing its end is the end of the stream, not an error.
-    QVERIFY2(m_systemLog.contains(QStringLiteral("  Stream event: end encountered")),
-             qPrintable(m_systemLog.join(QLatin1Char('\n'))));
-    QVERIFY(!m_systemLog.join(QLatin1Char('\n')).contains(QStringLiteral("error occurred")));
+    QVERIFY2(m_logs->systemLog.contains(QStringLiteral("  Stream event: end encountered")),
+             qPrintable(m_logs->systemLog.join(QLatin1Char('\n'))));
+    QVERIFY(!m_logs->systemLog.join(QLatin1Char('\n')).contains(QStringLiteral("error occurred")));
     QVERIFY(!logText().contains(QStringLiteral("error occurred")));
     QTest::qWait(100);
     QCOMPARE(m_events->disconnected, 1);
