@@ -172,17 +172,17 @@ void TestAppDelegate::storedAppIDIsReadAsItsTextAndKept()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(stored);
     }
-    m_delegate.reset();
-    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
-    m_delegate->applicationDidFinishLaunching();
-    QCOMPARE(m_delegate->appID(), appID);
-    m_delegate.reset();
+    m_shell->delegate.reset();
+    m_shell->delegate = m_shell->makeDelegate();
+    m_shell->delegate->applicationDidFinishLaunching();
+    QCOMPARE(m_shell->delegate->appID(), appID);
+    m_shell->delegate.reset();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY2(file.readAll().contains(line + "\n"), "the stored value was overwritten");
     file.close();
     QSettings().remove(QStringLiteral("appID"));
-    m_delegate = std::make_unique<TestDelegate>(m_agent->port());
+    m_shell->delegate = m_shell->makeDelegate();
 }
 
 // Events: "connected", "disconnected" (the delegate's link), "modelOn" and
