@@ -34,8 +34,6 @@ inline const QString ok = QStringLiteral("connected");
 inline const QString fail = QStringLiteral("fail");
 } // namespace InviteStatus
 
-enum class UserNotificationType { FileTransfer, ChatCalling };
-
 enum class ServiceType { Chat, Ping, SpeedTest, FileTransfer, FileSharing, RemoteDesktop, ScreenSharing, SSH, IoTCamera, None };
 inline constexpr TextEnumTable<ServiceType, 10> ServiceTypeText{{{
     {ServiceType::Chat, u"2"}, {ServiceType::Ping, u"3"}, {ServiceType::SpeedTest, u"4"},
