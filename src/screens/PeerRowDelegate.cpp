@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const QString disclosureImage = QStringLiteral("disclosure");
@@ -63,6 +65,7 @@ PeerRowGeometry peerRowGeometry(int width, int height, bool isOwnDevice, QSize i
 PeerRowDelegate::PeerRowDelegate(HoverRowTableView *table, ControlFor controlFor, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_table(table)
+    , m_viewport(table->viewport())
     , m_controlFor(std::move(controlFor))
 {
     table->viewport()->installEventFilter(this);
@@ -159,7 +162,12 @@ void PeerRowDelegate::setHoveredButtonRow(int row)
 
 bool PeerRowDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_table || watched != m_table->viewport())
+    static constexpr QEvent::Type handled[] = {QEvent::MouseMove, QEvent::Leave, QEvent::MouseButtonPress,
+                                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+    // Only the viewport's mouse events reach the table; anything else (the
+    // viewport's own teardown among them) passes without touching it.
+    if (watched != m_viewport || std::find(std::begin(handled), std::end(handled), event->type()) == std::end(handled)
+        || !m_table)
         return QStyledItemDelegate::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove:

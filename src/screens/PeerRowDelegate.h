@@ -62,6 +62,9 @@ private:
     void setHoveredButtonRow(int row);
 
     QPointer<HoverRowTableView> m_table;
+    // The table's viewport, watched on its own: while the table is torn down
+    // its viewport still sends events, and the table is no longer whole.
+    QPointer<QWidget> m_viewport;
     ControlFor m_controlFor;
     int m_hoveredButtonRow = -1;
     int m_pressedButtonRow = -1;
