@@ -176,8 +176,8 @@ void TestDownloadFolder::acceptedOfferLandsUnderAFreeName()
     const QStringList sent = f.sentSummary();
     QCOMPARE(sent.size(), 2);
     QVERIFY(sent[0].startsWith(QStringLiteral("service-active {\"active\":true")));
-    const QJsonObject params = QJsonDocument::fromJson(sent[1].section(QLatin1Char(' '), 1).toUtf8())
-                                   .object().value(QStringLiteral("params")).toObject();
+    const QJsonObject params =
+        parsedJsonObject(sent[1].section(QLatin1Char(' '), 1)).value(QStringLiteral("params")).toObject();
     QCOMPARE(params.value(QStringLiteral("file")).toString(), target);
     QCOMPARE(params.value(QStringLiteral("accept")).toString(), QStringLiteral("true"));
     QCOMPARE(params.value(QStringLiteral("file-id")).toString(), QStringLiteral("f1"));
