@@ -6,6 +6,7 @@
 #include "Scenario.h"
 #include "SimClient.h"
 #include "SimWire.h"
+#include "model/NetworkModel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,6 +62,13 @@ QJsonValue at(const QJsonObject &object, const QString &path)
             value = value.toObject().value(part);
     }
     return value;
+}
+
+// Folds a change of the agent into `kept` the way the client does: read into a
+// fresh model, then merged.
+void mergeInto(NetworkModel &kept, const QJsonObject &details)
+{
+    kept.merge(*NetworkModel::fromJson(details, nullptr));
 }
 
 QString jsonText(const QJsonValue &value)
@@ -841,34 +849,37 @@ private slots:
         auto agent = startSim();
         QVERIFY(agent);
         SimClient client;
-        ReferenceNetwork model;
+        NetworkModel model;
         QJsonObject greeting;
         QVERIFY(greet(client, *agent, &greeting));
-        model.merge(greeting);
+        mergeInto(model, greeting);
         const QString link = u"https://garden.zan.example/join/S3CRET"_s;
         client.command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, u"false"_s}});
         const auto pendingInvite = client.waitForName(u"model-change"_s);
-        model.merge(detailsOf(pendingInvite));
+        mergeInto(model, detailsOf(pendingInvite));
         const auto pendingZan = client.waitForName(u"model-change"_s);
-        model.merge(detailsOf(pendingZan));
+        mergeInto(model, detailsOf(pendingZan));
         QCOMPARE(at(detailsOf(pendingZan), u"invites/0/status"_s).toString(), u"pending"_s);
         QCOMPARE(model.zans.size(), 4);
         const QString zanId = u"z-garden"_s;
         QVERIFY(model.zans.contains(zanId));
-        QCOMPARE(model.zans.value(zanId).value(u"status"_s).toString(), u"pending"_s);
-        QVERIFY(textsOf(model.zans.value(zanId).value(u"peers"_s)).isEmpty());
-        QVERIFY(textsOf(model.brokers->value(u"b-fra"_s).value(u"zans"_s)).contains(zanId));
+        QCOMPARE(model.zans.value(zanId)->status, u"pending"_s);
+        QVERIFY(model.zans.value(zanId)->peers.value_or(QStringList()).isEmpty());
+        QVERIFY(model.brokers && model.brokers->contains(u"b-fra"_s));
+        QVERIFY(model.brokers->value(u"b-fra"_s)->zans.value_or(QStringList()).contains(zanId));
 
         const auto joined = client.waitForName(u"model-change"_s);
-        model.merge(detailsOf(joined));
+        mergeInto(model, detailsOf(joined));
         QCOMPARE(at(detailsOf(joined), u"invites/0/status"_s).toString(), u"connected"_s);
-        QCOMPARE(model.zans.value(zanId).value(u"status"_s).toString(), u"connected"_s);
-        const QStringList newPeers = textsOf(model.zans.value(zanId).value(u"peers"_s));
+        QCOMPARE(model.zans.value(zanId)->status, u"connected"_s);
+        const QStringList newPeers = model.zans.value(zanId)->peers.value_or(QStringList());
         QCOMPARE(newPeers.size(), 2);
-        for (const QString &peerId : newPeers)
-            QCOMPARE(model.peers.value(peerId).value(u"status"_s).toString(), u"connected"_s);
+        for (const QString &peerId : newPeers) {
+            QVERIFY2(model.peers.contains(peerId), qPrintable(peerId));
+            QCOMPARE(model.peers.value(peerId)->status, u"connected"_s);
+        }
         // The other ZANs are untouched.
-        QCOMPARE(textsOf(model.zans.value(u"z-studio"_s).value(u"peers"_s)).size(), 6);
+        QCOMPARE(model.zans.value(u"z-studio"_s)->peers.value_or(QStringList()).size(), 6);
 
         // The same link again conflicts.
         client.command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, u"false"_s}});
@@ -912,8 +923,8 @@ private slots:
         });
         QVERIFY(full);
 
-        ReferenceNetwork merged;
-        merged.merge(greeting);
+        NetworkModel merged;
+        mergeInto(merged, greeting);
         const QList<QJsonObject> all = client.messages();
         for (qsizetype i = 1; i < all.size(); ++i) {
             const QJsonObject &message = all.at(i);
@@ -928,18 +939,19 @@ private slots:
                 QVERIFY2(zan.toObject().value(u"peers"_s).isArray(), "a carried ZAN carries its peers");
             for (const QJsonValue &broker : change.value(u"brokers"_s).toObject())
                 QVERIFY2(broker.toObject().value(u"zans"_s).isArray(), "a carried broker carries its ZANs");
-            merged.merge(change);
+            mergeInto(merged, change);
         }
-        ReferenceNetwork fresh;
-        fresh.merge(detailsOf(full));
-        QCOMPARE(jsonText(merged.asJson()), jsonText(fresh.asJson()));
+        NetworkModel fresh;
+        mergeInto(fresh, detailsOf(full));
+        QCOMPARE(jsonText(merged.toJson()), jsonText(fresh.toJson()));
         // And what the walk did is in it.
         QVERIFY(!fresh.zans.contains(u"z-lab"_s));
         QVERIFY(!fresh.peers.contains(u"p-kim"_s));
-        QCOMPARE(textsOf(fresh.global.value(u"brokers"_s)), QStringList{u"b-fra"_s});
-        QCOMPARE(fresh.peers.value(u"p-ben"_s).value(u"status"_s).toString(), u"disconnected"_s);
+        QCOMPARE(fresh.global->brokers, QStringList{u"b-fra"_s});
+        QVERIFY(fresh.peers.contains(u"p-ben"_s));
+        QCOMPARE(fresh.peers.value(u"p-ben"_s)->status, u"disconnected"_s);
         QCOMPARE(fresh.zans.size(), 3);  // studio, home and the orchard joined
-        QCOMPARE(fresh.global.value(u"network_status"_s).toString(), u"on"_s);
+        QCOMPARE(fresh.global->network_status, u"on"_s);
     }
 
     void controlChangesReachTheClient_data()
