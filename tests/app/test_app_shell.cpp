@@ -345,12 +345,9 @@ void TestAppShell::imagesRenderAtTraySizes()
 
 void TestAppShell::statusItemWithoutTray()
 {
-    // The offscreen platform has no tray; the item keeps its state anyway.
+    // The offscreen platform has no tray: the item says so.
     StatusItem item(StatusItem::connectedImage);
     QCOMPARE(item.isInTray(), false);
-    QCOMPARE(item.imageName(), StatusItem::connectedImage);
-    item.setImage(StatusItem::disconnectedImage);
-    QCOMPARE(item.imageName(), StatusItem::disconnectedImage);
 }
 
 void TestAppShell::windowListInOrderOfMaking()

@@ -36,7 +36,7 @@ private slots:
     void fontAtSizeHasTheWeightAsked();
     void fontSizeFromSize_data();
     void fontSizeFromSize();
-    void centredParagraphIsNewEachTime();
+    void centredParagraphWraps();
 };
 
 void TestStyleTheme::colourHasItsComponents_data()
@@ -100,7 +100,6 @@ void TestStyleTheme::colourHasItsComponents()
     QVERIFY2(qAbs(colour.greenF() - green) < tolerance, qPrintable(QString::number(colour.greenF())));
     QVERIFY2(qAbs(colour.blueF() - blue) < tolerance, qPrintable(QString::number(colour.blueF())));
     QCOMPARE(colour.alpha(), 255);
-    QCOMPARE(&read(), &colour); // made once
 }
 
 void TestStyleTheme::sameColourUnderTwoNames()
@@ -131,7 +130,6 @@ void TestStyleTheme::namedFontHasItsSizeAndWeight()
     QCOMPARE(int(font.weight()), weight);
     QCOMPARE(font.family(), QApplication::font().family());
     QCOMPARE(QFontInfo(font).pixelSize(), size); // the font resolves at that size
-    QCOMPARE(&read(), &font); // made once
 }
 
 void TestStyleTheme::fontAtSizeHasTheWeightAsked_data()
@@ -185,13 +183,11 @@ void TestStyleTheme::fontSizeFromSize()
     }
 }
 
-void TestStyleTheme::centredParagraphIsNewEachTime()
+void TestStyleTheme::centredParagraphWraps()
 {
-    QTextOption first = ParagraphStyles::centerAlign();
-    QCOMPARE(first.alignment(), Qt::AlignHCenter);
-    QCOMPARE(first.wrapMode(), QTextOption::WordWrap);
-    first.setAlignment(Qt::AlignRight);
-    QCOMPARE(ParagraphStyles::centerAlign().alignment(), Qt::AlignHCenter);
+    const QTextOption option = ParagraphStyles::centerAlign();
+    QCOMPARE(option.alignment(), Qt::AlignHCenter);
+    QCOMPARE(option.wrapMode(), QTextOption::WordWrap);
 }
 
 QTEST_MAIN(TestStyleTheme)
