@@ -6,6 +6,7 @@
 #include "ProcessControl.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -40,6 +42,7 @@ struct Recorded
     int connection = 0;
     QString handshake;
     QJsonObject command;
+    QDateTime time;
 };
 
 // What the agent recorded of the client, line by line.
@@ -54,7 +57,8 @@ QList<Recorded> recorded(const QString &path)
         if (entry.isEmpty())
             continue;
         result.append({entry.value(u"connection"_s).toInt(), entry.value(u"text"_s).toString(),
-                       entry.value(u"line"_s).toObject()});
+                       entry.value(u"line"_s).toObject(),
+                       QDateTime::fromString(entry.value(u"time"_s).toString(), Qt::ISODateWithMs)});
     }
     return result;
 }
@@ -141,6 +145,14 @@ void TestE2ESim::walksTheDemoNetwork()
     QTRY_VERIFY_WITH_TIMEOUT(countCommands(recorded(record), u"version"_s) == 1, 10000);
     QList<Recorded> lines = recorded(record);
     QCOMPARE(lines.first().handshake, u"v1:JSON"_s);
+    const auto version = std::find_if(lines.cbegin(), lines.cend(), [](const Recorded &r) {
+        return r.command.value(u"name"_s).toString() == u"version"_s;
+    });
+    QVERIFY(version != lines.cend());
+    QVERIFY(lines.first().time.isValid() && version->time.isValid());
+    // Loose bounds: the machine may be busy, but the request waits for its 3 s.
+    const qint64 versionAfter = lines.first().time.msecsTo(version->time);
+    QVERIFY2(versionAfter >= 2500 && versionAfter < 20000, qPrintable(QString::number(versionAfter)));
 
     // A broker below the minimum version brings a request at once, not 300 s later.
     control("broker-error b-fra 7");
