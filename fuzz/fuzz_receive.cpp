@@ -1,6 +1,10 @@
 // Feeds arbitrary bytes through the agent link's receive path (framing,
-// parsing, dispatch) into the data manager and the version checker, as a
-// read from the agent would, then asks every query of the merged model.
+// parsing, dispatch) into the data manager, the version checker and the
+// services hub, as a read from the agent would, then asks every query of
+// the merged models. The hub's questions (calls, offered files) are answered
+// by a stand-in for the user, accepting and refusing in turn; accepted files
+// go to a Downloads folder of the run's own, which must only ever hold plain
+// files directly inside it.
 //
 // The first byte chooses the circumstances: bit 0 the debug switch, bit 1 a
 // Chinese language setting, bit 2 a join in progress; bits 3 to 7 where the
@@ -14,6 +18,13 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "services/ServicesManager.h"
+#include "services/ServicesUi.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -46,6 +57,81 @@ void askEveryQuery(const PeerDataManager &manager, const UpdateChecker &checker)
     manager.logPrintModel();
     manager.logPrintStatus();
     checker.getReleaseNotesURL();
+}
+
+class FuzzWindow : public ServicesWindow
+{
+public:
+    void openServiceTab(ServiceType) override {}
+    void bringForward() override {}
+    void showWindow() override {}
+};
+
+// Answers every question, accepting and refusing in turn.
+class FuzzUser : public ServicesUi
+{
+public:
+    ServicesManager *hub = nullptr;
+    int questions = 0;
+
+    void activateApp() override {}
+    int runAlert(const ServicesAlertRequest &) override { return ++questions % 2; }
+    void userConfirmFileTransfer(const QVariantMap &info) override
+    {
+        const auto offer = info.value(QStringLiteral("details")).value<std::shared_ptr<TransferDetails>>();
+        if (offer && hub && ++questions % 2)
+            hub->receiveOfferedFile(*offer, true);
+    }
+    ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &, std::optional<ServiceType>) override
+    {
+        return new FuzzWindow;
+    }
+};
+
+void askTheHub(const ServicesManager &hub, const PeerDataManager &manager)
+{
+    const RemainingTimeWords words{QStringLiteral("<"), QStringLiteral("~"), QStringLiteral("s"),
+                                   QStringLiteral("m"), QStringLiteral("ms")};
+    const auto model = hub.model();
+    if (!model)
+        return;
+    for (auto it = model->status.cbegin(); it != model->status.cend(); ++it) {
+        hub.getInfoForPeer(it.key());
+        hub.getService(it.key(), ServiceType::IoTCamera);
+        if (const auto peer = manager.getPeerWithID(it.key())) {
+            hub.getChatStatusInfo(*peer);
+            hub.getMessageHistoryForPeer(*peer);
+            hub.isConnectedToPeer(*peer);
+        }
+        for (const auto &record : hub.getFileTransferDetails(it.key())) {
+            record->remainingString(words);
+            record->info->sizeString(true);
+            record->info->sizeString(false);
+        }
+    }
+    for (const auto &info : model->info) {
+        info->versionName();
+        info->OSName();
+        info->imageForOS();
+    }
+}
+
+// Whatever the agent said, the Downloads folder holds plain files only.
+void checkDownloads(const QString &folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (!entry.isFile() || entry.isSymLink() || entry.absolutePath() != QDir(folder).absolutePath())
+            __builtin_trap();
+        QFile::remove(entry.filePath());
+    }
+}
+
+QTemporaryDir &downloadsRoot()
+{
+    static QTemporaryDir root;
+    return root;
 }
 
 } // namespace
@@ -85,6 +171,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QObject::connect(&client, &PeerClient::powerStatusReceived, &manager, &PeerDataManager::handlePowerResponse);
         QObject::connect(&client, &PeerClient::versionReceived, &checker, &UpdateChecker::handleTQAVersionResponse);
 
+        const QString downloads = downloadsRoot().filePath(QStringLiteral("Downloads"));
+        FuzzUser user;
+        ServicesManager::Environment environment;
+        environment.dataManager = &manager;
+        environment.ui = &user;
+        environment.debugSwitch = [debug] { return debug; };
+        environment.downloadsFolder = [downloads] { return downloads; };
+        ServicesManager hub(environment);
+        user.hub = &hub;
+        hub.setPeerClient(&client);
+        QObject::connect(&client, &PeerClient::serviceModelChangeReceived, &hub, &ServicesManager::handleServiceModelChange);
+        QObject::connect(&client, &PeerClient::serviceEventReceived, &hub, &ServicesManager::handleServiceEvent);
+
         if (flags & 4)
             NotificationCenter::defaultCenter().post(AppNotifications::PeerClientJoinZANStarted);
         client.processIncomingForTesting(bytes.left(cut));
@@ -92,7 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         client.processIncomingForTesting(QByteArrayLiteral("\n\n"));
         queue.queue.advance(20'000);
         askEveryQuery(manager, checker);
+        askTheHub(hub, manager);
+        checkDownloads(downloads);
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QLocale::setDefault(QLocale::c());
     return 0;
 }

@@ -51,7 +51,7 @@ QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &colour, Qt:
 
 ServicesTopBar::ServicesTopBar(QWidget *parent)
     : QWidget(parent)
-    , m_title(plainLabel(this, AppFonts::topBarTitle(), AppColours::whiteText(), Qt::AlignHCenter | Qt::AlignBottom))
+    , m_title(plainLabel(this, AppFonts::topBarTitle(), AppColours::defaultTextColour(), Qt::AlignHCenter | Qt::AlignBottom))
     , m_detail(plainLabel(this, AppFonts::topBarDetail(), AppColours::defaultLightTextColour(),
                           Qt::AlignHCenter | Qt::AlignTop))
 {

@@ -9,6 +9,8 @@
 #include "services/ServicesManager.h"
 
 #include <QCloseEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -22,6 +24,9 @@ public:
         : m_controller(controller)
     {
         setObjectName(QStringLiteral("PeerServicesWindowController"));
+        // The usual key to close a window.
+        auto *close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+        QObject::connect(close, &QShortcut::activated, this, &QWidget::close);
     }
 
 protected:

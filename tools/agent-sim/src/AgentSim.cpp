@@ -1375,8 +1375,10 @@ QString AgentSim::offerFile(const ControlCommand &command)
         return u"error: %1 offers no file transfer"_s.arg(m_network.peerName(peerId));
     if (!servicesRunning())
         return u"error: services are not running"_s;
+    if (!command.fileId.isEmpty() && findTransfer(peerId, command.fileId))
+        return u"error: %1 already has a transfer %2"_s.arg(m_network.peerName(peerId), command.fileId);
     auto transfer = std::make_unique<Transfer>();
-    transfer->id = u"ft-%1"_s.arg(++m_transferCount);
+    transfer->id = command.fileId.isEmpty() ? u"ft-%1"_s.arg(++m_transferCount) : command.fileId;
     transfer->sending = false;
     transfer->status = fileStatus(FileTransferStatus::waiting);
     transfer->errorCode = transferError(FileTransferError::none);
@@ -1391,6 +1393,10 @@ QString AgentSim::offerFile(const ControlCommand &command)
         transfer->filename = command.name.isEmpty() ? u"meeting-notes.txt"_s : QFileInfo(command.name).fileName();
         transfer->total = command.size >= 0 ? command.size : 48 * 1024;
     }
+    // A hostile peer's name, sent as it is: the client must keep it in
+    // its Downloads folder. Nothing here ever writes by this name.
+    if (command.filename)
+        transfer->filename = *command.filename;
     const QString id = transfer->id;
     const QString shown = u"%1 offers %2 (%3 bytes) as %4"_s.arg(m_network.peerName(peerId), transfer->filename)
                               .arg(transfer->total)

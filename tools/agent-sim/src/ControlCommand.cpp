@@ -163,6 +163,9 @@ std::optional<ControlCommand> parseControl(const QString &line, QString *error)
         if (object.value(u"size"_s).isDouble() && object.value(u"size"_s).toDouble() >= 0)
             command.size = qint64(object.value(u"size"_s).toDouble());
         command.text = textOf(object, u"text"_s);
+        command.fileId = textOf(object, u"id"_s);
+        if (object.value(u"filename"_s).isString())
+            command.filename = object.value(u"filename"_s).toString();
     } else {
         const QList<Token> tokens = tokenize(trimmed);
         command.verb = tokens.value(0).text.toLower();
@@ -203,6 +206,7 @@ QString controlHelp()
     return uR"(control commands (words, or a JSON object with "cmd" and the same names):
   offer PEER [FILE]          the peer offers FILE (its real bytes), or a made-up file
   offer PEER NAME SIZE       the peer offers made-up content of SIZE bytes named NAME
+                             (JSON form: "id" sets the transfer id, "filename" a name sent as it is)
   ring PEER                  the peer calls in on chat
   say PEER TEXT              the peer sends TEXT in the current call
   hangup PEER                the peer ends the current call

@@ -2,6 +2,7 @@
 // The control channel's commands: one a line, either words
 // ("ring p-anna", "network off") or a JSON object with "cmd"
 // ({"cmd": "offer", "peer": "Anna's iMac", "file": "/tmp/a.pdf"}).
+// Only the JSON form of "offer" takes "id" and "filename".
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ struct ControlCommand {
     QString file;     // offer: a real file whose bytes are offered
     QString name;     // offer without a file: the offered name
     qint64 size = -1; // offer without a file: the offered size
+    QString fileId;   // offer: the transfer's id ("id"), so that two peers can offer the same one
+    std::optional<QString> filename; // offer: the name sent exactly as given ("filename"), hostile ones included
     QString text;     // say, raw
 };
 

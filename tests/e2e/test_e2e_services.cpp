@@ -1,0 +1,364 @@
+// The real zan-connect under a virtual X display against the real stand-in
+// agent on port 7719: offered files accepted into Downloads (under a free
+// name, whatever the peer calls them) or refused, offers of the same file
+// id from two peers, a call answered, a call from an unknown address, and a
+// services window's keep-alive and close. Alerts are answered with Return
+// and Escape as a person would.
+
+#include "ProcessControl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString binary(const QString &name)
+{
+    return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
+}
+
+bool agentListening()
+{
+    QTcpSocket probe;
+    probe.connectToHost(u"127.0.0.1"_s, 7719);
+    const bool up = probe.waitForConnected(200);
+    probe.abort();
+    return up;
+}
+
+// The client's commands that the agent recorded, in order.
+QList<QJsonObject> recorded(const QString &path)
+{
+    QList<QJsonObject> result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject command = QJsonDocument::fromJson(line).object().value(u"line"_s).toObject();
+        if (!command.isEmpty())
+            result.append(command);
+    }
+    return result;
+}
+
+QJsonObject detailsOf(const QJsonObject &command)
+{
+    return command.value(u"details"_s).toObject();
+}
+
+} // namespace
+
+class TestE2EServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void acceptedOfferLandsUnderAFreeName();
+    void refusedOfferSendsOnlyTheRefusal();
+    void hostileNamesStayInDownloads();
+    void sameFileIdFromTwoPeersIsAskedTwice();
+    void callFromAnUnknownAddressRingsNothing();
+    void answeredCallOpensTheWindowThatKeepsItsServicesActive();
+
+private:
+    void control(const QByteArray &line);
+    QStringList visibleWindows(const QString &name);
+    void pressKey(const QString &window, const char *key);
+    // Waits for a window of that name that is not among before and answers
+    // it with a key.
+    void answerNewWindow(const QString &name, const QStringList &before, const char *key);
+    QList<QJsonObject> commandsSince(qsizetype mark, const QString &command);
+    QList<QJsonObject> serviceCommandsSince(qsizetype mark, const QString &command);
+    QStringList filesOutsideDownloads() const;
+
+    QTemporaryDir m_dir;
+    QString m_display;
+    QString m_record;
+    QString m_downloads;
+    QProcess m_xvfb;
+    QProcess m_agent;
+    QProcess m_app;
+};
+
+void TestE2EServices::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"ZAN Connect"_s);
+    QVERIFY(QFile::exists(binary(u"zan-agent-sim"_s)));
+    QVERIFY(QFile::exists(binary(u"zan-connect"_s)));
+    QVERIFY2(!QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty(), "Xvfb is needed");
+    QVERIFY2(!QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(), "xdotool is needed");
+    QVERIFY2(!agentListening(), "port 7719 is taken");
+
+    // A display of its own; Xvfb names the free number it took.
+    m_xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x900x24"_s, u"-nolisten"_s, u"tcp"_s});
+    QVERIFY(m_xvfb.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running, 10000);
+    m_display = u':' + QString::fromLatin1(m_xvfb.readLine().trimmed());
+    QVERIFY(m_display.size() > 1);
+
+    m_downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QVERIFY(QDir().mkpath(m_downloads));
+    m_record = m_dir.filePath(u"client.jsonl"_s);
+    m_agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_agent.start(binary(u"zan-agent-sim"_s), {u"--speed"_s, u"20"_s, u"--record"_s, m_record});
+    QVERIFY(m_agent.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.insert(u"DISPLAY"_s, m_display);
+    environment.insert(u"LANG"_s, u"C.UTF-8"_s);
+    environment.remove(u"LANGUAGE"_s);
+    m_app.setProcessEnvironment(environment);
+    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_app.start(binary(u"zan-connect"_s), {});
+    QVERIFY(m_app.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(u"ZAN Connect"_s).isEmpty(), 15000);
+    // The services model has arrived once the client has had time to connect.
+    QTRY_VERIFY_WITH_TIMEOUT(!recorded(m_record).isEmpty(), 10000);
+    QTest::qWait(500);
+}
+
+void TestE2EServices::cleanupTestCase()
+{
+    stopProcess(m_app);
+    stopProcess(m_agent);
+    stopProcess(m_xvfb);
+}
+
+void TestE2EServices::control(const QByteArray &line)
+{
+    m_agent.write(line + '\n');
+    QVERIFY(m_agent.waitForBytesWritten(2000));
+}
+
+// The mapped windows of the application whose title is exactly name, from
+// the display's window tree.
+QStringList TestE2EServices::visibleWindows(const QString &name)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, m_display);
+    QProcess tree;
+    tree.setProcessEnvironment(environment);
+    tree.start(u"xwininfo"_s, {u"-root"_s, u"-tree"_s});
+    tree.waitForFinished(5000);
+    const QString marker = u" \""_s + name + u"\": (\"zan-connect\""_s;
+    QStringList ids;
+    for (const QString &line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n')) {
+        if (!line.contains(marker))
+            continue;
+        const QString id = line.trimmed().section(u' ', 0, 0);
+        QProcess state;
+        state.setProcessEnvironment(environment);
+        state.start(u"xwininfo"_s, {u"-id"_s, id});
+        state.waitForFinished(5000);
+        if (state.readAllStandardOutput().contains("IsViewable"))
+            ids << id;
+    }
+    return ids;
+}
+
+void TestE2EServices::pressKey(const QString &window, const char *key)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, m_display);
+    QProcess press;
+    press.setProcessEnvironment(environment);
+    press.start(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window, u"key"_s,
+                               QString::fromLatin1(key)});
+    QVERIFY(press.waitForFinished(5000));
+}
+
+void TestE2EServices::answerNewWindow(const QString &name, const QStringList &before, const char *key)
+{
+    QString window;
+    const auto appeared = [&] {
+        for (const QString &id : visibleWindows(name)) {
+            if (!before.contains(id))
+                window = id;
+        }
+        return !window.isEmpty();
+    };
+    QVERIFY2(QTest::qWaitFor(appeared, 10000), "no alert came");
+    pressKey(window, key);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(name).contains(window), 10000);
+}
+
+QList<QJsonObject> TestE2EServices::commandsSince(qsizetype mark, const QString &command)
+{
+    QList<QJsonObject> found;
+    const QList<QJsonObject> all = recorded(m_record);
+    for (qsizetype i = mark; i < all.size(); ++i) {
+        if (all[i].value(u"name"_s).toString() == command)
+            found << all[i];
+    }
+    return found;
+}
+
+QList<QJsonObject> TestE2EServices::serviceCommandsSince(qsizetype mark, const QString &command)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &c : commandsSince(mark, u"service-command"_s)) {
+        if (detailsOf(c).value(u"command"_s).toString() == command)
+            found << c;
+    }
+    return found;
+}
+
+QStringList TestE2EServices::filesOutsideDownloads() const
+{
+    QStringList files;
+    QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.startsWith(m_downloads + u'/'))
+            files << path;
+    }
+    files.sort();
+    return files;
+}
+
+void TestE2EServices::acceptedOfferLandsUnderAFreeName()
+{
+    QFile taken(m_downloads + u"/notes.txt"_s);
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const qsizetype mark = recorded(m_record).size();
+    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    control(R"({"cmd":"offer","peer":"p-anna","name":"notes.txt","size":3000})");
+    answerNewWindow(u"ZAN Connect"_s, windows, "Return");
+
+    QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
+    const QString target = m_downloads + u"/(1) notes.txt"_s;
+    const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
+    QCOMPARE(params.value(u"file"_s).toString(), target);
+    QCOMPARE(params.value(u"accept"_s).toString(), u"true"_s);
+    QVERIFY(params.contains(u"user"_s));
+
+    // "service-active" true for that peer came before the acceptance.
+    const QList<QJsonObject> all = recorded(m_record);
+    qsizetype active = -1;
+    qsizetype receive = -1;
+    for (qsizetype i = mark; i < all.size(); ++i) {
+        const QJsonObject details = detailsOf(all[i]);
+        if (active < 0 && all[i].value(u"name"_s) == u"service-active"_s && details.value(u"active"_s).toBool()
+            && details.value(u"address"_s) == u"10.20.0.11"_s)
+            active = i;
+        if (receive < 0 && details.value(u"command"_s) == u"file-receive"_s)
+            receive = i;
+    }
+    QVERIFY(active >= 0 && active < receive);
+    // The agent fills the file the client made.
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(target).size(), 3000, 15000);
+    QCOMPARE(QFileInfo(m_downloads + u"/notes.txt"_s).size(), 0);
+}
+
+void TestE2EServices::refusedOfferSendsOnlyTheRefusal()
+{
+    const qsizetype mark = recorded(m_record).size();
+    const QStringList before = QDir(m_downloads).entryList(QDir::Files);
+    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    control(R"({"cmd":"offer","peer":"p-ben","name":"plans.pdf","size":250000,"id":"refused-1"})");
+    answerNewWindow(u"ZAN Connect"_s, windows, "Escape");
+    QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
+    const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
+    QCOMPARE(params, (QJsonObject{{u"file-id"_s, u"refused-1"_s}, {u"accept"_s, u"false"_s}}));
+    QCOMPARE(QDir(m_downloads).entryList(QDir::Files), before);
+}
+
+void TestE2EServices::hostileNamesStayInDownloads()
+{
+    const QStringList outside = filesOutsideDownloads();
+    struct Case
+    {
+        const char *name;
+        const char *lands;
+    };
+    const Case cases[] = {{"../../.bashrc", "bashrc"}, {"/etc/cron.d/evil", "evil"}, {"a\\u0007b\\nc.txt", "abc.txt"},
+                          {"..", "download"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const qsizetype mark = recorded(m_record).size();
+        const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+        control(QByteArray(R"({"cmd":"offer","peer":"p-kim","name":"x","size":0,"id":"hostile-)")
+                + QByteArray::number(++n) + R"(","filename":")" + c.name + R"("})");
+        answerNewWindow(u"ZAN Connect"_s, windows, "Return");
+        QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
+        const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
+        QCOMPARE(params.value(u"file"_s).toString(), m_downloads + u'/' + QString::fromUtf8(c.lands));
+        QVERIFY(QFileInfo(params.value(u"file"_s).toString()).isFile());
+    }
+    QCOMPARE(filesOutsideDownloads(), outside);
+}
+
+void TestE2EServices::sameFileIdFromTwoPeersIsAskedTwice()
+{
+    const qsizetype mark = recorded(m_record).size();
+    QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    control(R"({"cmd":"offer","peer":"p-anna","name":"same.txt","size":10,"id":"shared-id"})");
+    answerNewWindow(u"ZAN Connect"_s, windows, "Escape");
+    windows = visibleWindows(u"ZAN Connect"_s);
+    control(R"({"cmd":"offer","peer":"p-ben","name":"same.txt","size":10,"id":"shared-id"})");
+    answerNewWindow(u"ZAN Connect"_s, windows, "Escape");
+    QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 2, 10000);
+    const QList<QJsonObject> refusals = serviceCommandsSince(mark, u"file-receive"_s);
+    QCOMPARE(detailsOf(refusals[0]).value(u"address"_s).toString(), u"10.20.0.11"_s);
+    QCOMPARE(detailsOf(refusals[1]).value(u"address"_s).toString(), u"10.20.0.12"_s);
+}
+
+void TestE2EServices::callFromAnUnknownAddressRingsNothing()
+{
+    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    const qsizetype mark = recorded(m_record).size();
+    control(R"(raw {"type":"event","name":"service","details":{"address":"10.99.0.1","service":"2","command":"call"}}\n\n)");
+    // Something the client answers, to know the event was handled.
+    control("services");
+    QTest::qWait(1500);
+    QCOMPARE(visibleWindows(u"ZAN Connect"_s), windows);
+    QVERIFY(serviceCommandsSince(mark, u"answer"_s).isEmpty());
+    QVERIFY(serviceCommandsSince(mark, u"hangup"_s).isEmpty());
+}
+
+void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
+{
+    const qsizetype mark = recorded(m_record).size();
+    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    control("ring p-kim");
+    answerNewWindow(u"ZAN Connect"_s, windows, "Return");
+    QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"answer"_s).size(), 1, 10000);
+    QVERIFY(detailsOf(serviceCommandsSince(mark, u"answer"_s).first()).value(u"params"_s).toObject().contains(u"user"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"ZAN Connect - Services"_s).size(), 1, 10000);
+
+    const auto activeFor = [this](qsizetype from, bool active) {
+        int n = 0;
+        for (const QJsonObject &c : commandsSince(from, u"service-active"_s)) {
+            const QJsonObject details = detailsOf(c);
+            n += details.value(u"address"_s) == u"10.40.0.32"_s && details.value(u"active"_s).toBool() == active;
+        }
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(activeFor(mark, true), 1, 5000);
+    // The keep-alive: one more every 15 s while the window is open.
+    QTRY_COMPARE_WITH_TIMEOUT(activeFor(mark, true), 2, 17000);
+
+    // Closed with the usual key: "service-active" false, twice.
+    pressKey(visibleWindows(u"ZAN Connect - Services"_s).first(), "ctrl+w");
+    QTRY_COMPARE_WITH_TIMEOUT(activeFor(mark, false), 2, 10000);
+    QVERIFY(visibleWindows(u"ZAN Connect - Services"_s).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestE2EServices)
+#include "test_e2e_services.moc"
