@@ -1465,6 +1465,31 @@ private slots:
                  QStringList{u"holiday.zip"_s});
     }
 
+    // Two peers may offer the same transfer id; one peer may not twice; a
+    // name given as "filename" reaches the client exactly as it is.
+    void offersWithChosenIdsAndNamesAsGiven()
+    {
+        auto agent = startSim();
+        QVERIFY(agent);
+        SimClient client;
+        QVERIFY(greet(client, *agent));
+        const QString hostile = u"../../etc/\u0007passwd"_s;
+        QVERIFY(agent->control(uR"({"cmd":"offer","peer":"p-anna","name":"x","size":0,"id":"same","filename":"../../etc/\u0007passwd"})"_s)
+                    .startsWith(u"ok"_s));
+        QVERIFY(agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"y","size":5,"id":"same"})"_s).startsWith(u"ok"_s));
+        QVERIFY(agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"z","size":5,"id":"same"})"_s).startsWith(u"error"_s));
+        const auto anna = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+            return t.value(u"file_id"_s).toString() == u"same"_s;
+        }));
+        QVERIFY(anna);
+        const QJsonObject offered = transferOf(detailsOf(anna), u"p-anna"_s);
+        QCOMPARE(offered.value(u"filename"_s).toString(), hostile);
+        QCOMPARE(offered.value(u"size_total"_s).toInteger(), 0);
+        QVERIFY(client.waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &t) {
+            return t.value(u"file_id"_s).toString() == u"same"_s && t.value(u"filename"_s).toString() == u"y"_s;
+        })));
+    }
+
     void receivingRefusesUnsafeTargets_data()
     {
         QTest::addColumn<QString>("target");  // "missing", "folder", "nonempty", "symlink"
