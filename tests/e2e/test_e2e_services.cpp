@@ -336,17 +336,27 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
 {
     const qsizetype mark = recorded(m_record).size();
     const QStringList windows = visibleWindows(u"ZAN Connect"_s);
-    control("ring p-kim");
+    const QStringList servicesBefore = visibleWindows(u"ZAN Connect - Services"_s);
+    // A peer without a window yet.
+    control("ring p-dee");
     answerNewWindow(u"ZAN Connect"_s, windows, "Return");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"answer"_s).size(), 1, 10000);
     QVERIFY(detailsOf(serviceCommandsSince(mark, u"answer"_s).first()).value(u"params"_s).toObject().contains(u"user"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"ZAN Connect - Services"_s).size(), 1, 10000);
+    QString opened;
+    const auto newWindow = [&] {
+        for (const QString &id : visibleWindows(u"ZAN Connect - Services"_s)) {
+            if (!servicesBefore.contains(id))
+                opened = id;
+        }
+        return !opened.isEmpty();
+    };
+    QVERIFY(QTest::qWaitFor(newWindow, 10000));
 
     const auto activeFor = [this](qsizetype from, bool active) {
         int n = 0;
         for (const QJsonObject &c : commandsSince(from, u"service-active"_s)) {
             const QJsonObject details = detailsOf(c);
-            n += details.value(u"address"_s) == u"10.40.0.32"_s && details.value(u"active"_s).toBool() == active;
+            n += details.value(u"address"_s) == u"10.20.0.14"_s && details.value(u"active"_s).toBool() == active;
         }
         return n;
     };
@@ -355,9 +365,9 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
     QTRY_COMPARE_WITH_TIMEOUT(activeFor(mark, true), 2, 17000);
 
     // Closed with the usual key: "service-active" false, twice.
-    pressKey(visibleWindows(u"ZAN Connect - Services"_s).first(), "ctrl+w");
+    pressKey(opened, "ctrl+w");
     QTRY_COMPARE_WITH_TIMEOUT(activeFor(mark, false), 2, 10000);
-    QVERIFY(visibleWindows(u"ZAN Connect - Services"_s).isEmpty());
+    QCOMPARE(visibleWindows(u"ZAN Connect - Services"_s), servicesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestE2EServices)
