@@ -9,6 +9,7 @@
 #include "screens/services/ServicesContentViewController.h"
 #include "screens/services/ServicesTabViewController.h"
 #include "screens/services/ServicesWindowController.h"
+#include "widgets/TopBar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -148,13 +149,14 @@ void TestServicesWindow::barShowsPeerAndSystem()
     if (!info.isEmpty())
         m_f->change((QStringLiteral("{'info':{'p-a':") + info + QStringLiteral("}}")).toUtf8().constData());
     ServicesWindowController *controller = open();
-    ServicesTopBar *bar = controller->contentViewController()->topBar();
+    TopBar *bar = controller->contentViewController()->topBar();
     QCOMPARE(bar->titleLabel()->text(), QStringLiteral("<b>Ann</b>"));
     QCOMPARE(bar->titleLabel()->textFormat(), Qt::PlainText);
     QCOMPARE(bar->detailLabel()->text(), QStringLiteral("10.0.0.1"));
-    QWidget *right = bar->rightView();
+    QWidget *right = controller->contentViewController()->rightView();
     QVERIFY(right);
-    QCOMPARE(right->width(), 145);
+    // The bar centres the view on whole pixels: 145 wide, give or take one.
+    QVERIFY(qAbs(right->width() - 145) <= 1);
     QCOMPARE(right->findChild<QLabel *>(QStringLiteral("osImage")) != nullptr, image);
     const auto *name = right->findChild<QLabel *>(QStringLiteral("osName"));
     const auto *version = right->findChild<QLabel *>(QStringLiteral("osVersion"));

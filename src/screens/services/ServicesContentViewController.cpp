@@ -6,6 +6,9 @@
 #include "screens/services/ServicesTabViewController.h"
 #include "services/ServicesManager.h"
 #include "widgets/AppImages.h"
+#include "widgets/Autoresizing.h"
+#include "widgets/Frames.h"
+#include "widgets/TopBar.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 
@@ -17,11 +20,6 @@ namespace {
 
 constexpr int osImageSide = 40;
 
-// A frame given from the bottom-left corner of its parent, as a Qt rectangle.
-QRect bottomLeftFrame(int x, int y, int width, int height, int parentHeight)
-{
-    return QRect(x, parentHeight - y - height, width, height);
-}
 
 void paintBackground(QWidget *widget, const QColor &colour)
 {
@@ -47,39 +45,6 @@ QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &colour, Qt:
 
 } // namespace
 
-// --- The bar -------------------------------------------------------------------
-
-ServicesTopBar::ServicesTopBar(QWidget *parent)
-    : QWidget(parent)
-    , m_title(plainLabel(this, AppFonts::topBarTitle(), AppColours::defaultTextColour(), Qt::AlignHCenter | Qt::AlignBottom))
-    , m_detail(plainLabel(this, AppFonts::topBarDetail(), AppColours::defaultLightTextColour(),
-                          Qt::AlignHCenter | Qt::AlignTop))
-{
-    paintBackground(this, AppColours::topBarBackground());
-}
-
-void ServicesTopBar::setRightView(QWidget *view)
-{
-    if (m_rightView && m_rightView != view)
-        m_rightView->deleteLater();
-    m_rightView = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    resizeEvent(nullptr);
-}
-
-void ServicesTopBar::resizeEvent(QResizeEvent *)
-{
-    const int side = ServicesContentViewController::rightViewWidth;
-    const int middle = std::max(0, width() - 2 * side);
-    m_title->setGeometry(side, 4, middle, 30);
-    m_detail->setGeometry(side, 36, middle, 18);
-    if (m_rightView)
-        m_rightView->move(width() - m_rightView->width(), 0);
-}
-
 // --- The content -------------------------------------------------------------------
 
 ServicesContentViewController::ServicesContentViewController(ServicesManager *serviceManager,
@@ -87,13 +52,27 @@ ServicesContentViewController::ServicesContentViewController(ServicesManager *se
     : QWidget(parent)
     , m_serviceManager(serviceManager)
     , m_peer(std::move(peer))
-    , m_topBar(new ServicesTopBar(this))
+    , m_topBar(nullptr)
     , m_strip(new QWidget(this))
     , m_contentContainer(new QWidget(this))
     , m_tabs(new ServicesTabViewController(serviceManager, m_peer, m_contentContainer))
 {
+    resize(initialWidth, initialHeight);
+    const qreal W = width();
+    const qreal H = height();
+    const qreal bar = TopBar::barHeight;
     paintBackground(this, AppColours::topBarBackground());
+
+    m_topBar = new TopBar(QRect(0, 0, int(W), int(bar)), this);
+    Frames::setFrame(m_topBar, QRectF(0, H - bar, W, bar));
+    Autoresizing::setMask(m_topBar, Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin);
+
     paintBackground(m_strip, AppColours::viewBackgroundColour());
+    Frames::setFrame(m_strip, QRectF(0, H - bar - stripOffset, W, stripHeight));
+    Autoresizing::setMask(m_strip, Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin);
+
+    Frames::setFrame(m_contentContainer, QRectF(0, 0, W, H - bar));
+    Autoresizing::setMask(m_contentContainer, Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     auto *layout = new QVBoxLayout(m_contentContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
@@ -102,14 +81,6 @@ ServicesContentViewController::ServicesContentViewController(ServicesManager *se
 }
 
 ServicesContentViewController::~ServicesContentViewController() = default;
-
-void ServicesContentViewController::resizeEvent(QResizeEvent *)
-{
-    const int bar = ServicesTopBar::topBarHeight;
-    m_topBar->setGeometry(0, 0, width(), bar);
-    m_strip->setGeometry(bottomLeftFrame(0, height() - bar - stripOffset, width(), stripHeight, height()));
-    m_contentContainer->setGeometry(0, bar, width(), std::max(0, height() - bar));
-}
 
 void ServicesContentViewController::viewWillAppear()
 {
@@ -120,16 +91,19 @@ void ServicesContentViewController::viewWillAppear()
     if (!m_peer)
         return;
     if (m_peer->name)
-        m_topBar->titleLabel()->setText(*m_peer->name);
+        m_topBar->setTitleText(*m_peer->name);
     if (m_peer->ip)
-        m_topBar->detailLabel()->setText(*m_peer->ip);
-    m_topBar->setRightView(makeRightView());
+        m_topBar->setDetailText(*m_peer->ip);
+    if (m_rightView)
+        m_rightView->deleteLater();
+    m_rightView = makeRightView();
+    m_topBar->setRightView(m_rightView);
 }
 
 QWidget *ServicesContentViewController::makeRightView() const
 {
     auto *view = new QWidget;
-    view->resize(rightViewWidth, ServicesTopBar::topBarHeight);
+    view->resize(rightViewWidth, TopBar::barHeight);
     const auto info = m_serviceManager && m_peer && m_peer->id ? m_serviceManager->getInfoForPeer(*m_peer->id) : nullptr;
     const auto imageName = info ? info->imageForOS() : std::nullopt;
     const QIcon icon = imageName ? AppImages::icon(*imageName) : QIcon();
@@ -141,7 +115,7 @@ QWidget *ServicesContentViewController::makeRightView() const
     image->setPixmap(icon.pixmap(osImageSide, osImageSide));
     const int H = view->height();
     const int imageY = (H - osImageSide) / 2;
-    image->setGeometry(bottomLeftFrame(0, imageY, osImageSide, osImageSide, H));
+    Frames::setFrame(image, QRectF(0, imageY, osImageSide, osImageSide));
 
     const QFont font = AppFonts::appFontWithSize(11);
     const int x = osImageSide + 8;
@@ -151,10 +125,10 @@ QWidget *ServicesContentViewController::makeRightView() const
     name->setText(info->OSName() + QLatin1Char(' ') + info->versionName());
     const int labelHeight = 20;
     const int nameY = imageY + 4;
-    name->setGeometry(bottomLeftFrame(x, nameY, width, labelHeight, H));
+    Frames::setFrame(name, QRectF(x, nameY, width, labelHeight));
     auto *version = plainLabel(view, font, AppColours::defaultLightTextColour(), Qt::AlignLeft | Qt::AlignVCenter);
     version->setObjectName(QStringLiteral("osVersion"));
     version->setText(LocalisedStrings::version() + QLatin1Char(' ') + info->versionNumber());
-    version->setGeometry(bottomLeftFrame(x, nameY - labelHeight + 6, width, labelHeight, H));
+    Frames::setFrame(version, QRectF(x, nameY - labelHeight + 6, width, labelHeight));
     return view;
 }
