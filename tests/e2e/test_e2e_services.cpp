@@ -24,6 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The titles of the file prompt and of the call alert, in English.
+const QString offerTitle = u"Incoming file"_s;
+const QString callTitle = u"Incoming Chat Call"_s;
+
 QString binary(const QString &name)
 {
     return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
@@ -237,9 +241,9 @@ void TestE2EServices::acceptedOfferLandsUnderAFreeName()
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.close();
     const qsizetype mark = recorded(m_record).size();
-    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    const QStringList windows = visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-anna","name":"notes.txt","size":3000})");
-    answerNewWindow(u"ZAN Connect"_s, windows, "Return");
+    answerNewWindow(offerTitle, windows, "Return");
 
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
     const QString target = m_downloads + u"/(1) notes.txt"_s;
@@ -270,9 +274,9 @@ void TestE2EServices::refusedOfferSendsOnlyTheRefusal()
 {
     const qsizetype mark = recorded(m_record).size();
     const QStringList before = QDir(m_downloads).entryList(QDir::Files);
-    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    const QStringList windows = visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-ben","name":"plans.pdf","size":250000,"id":"refused-1"})");
-    answerNewWindow(u"ZAN Connect"_s, windows, "Escape");
+    answerNewWindow(offerTitle, windows, "Escape");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
     const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
     QCOMPARE(params, (QJsonObject{{u"file-id"_s, u"refused-1"_s}, {u"accept"_s, u"false"_s}}));
@@ -292,10 +296,10 @@ void TestE2EServices::hostileNamesStayInDownloads()
     int n = 0;
     for (const Case &c : cases) {
         const qsizetype mark = recorded(m_record).size();
-        const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+        const QStringList windows = visibleWindows(offerTitle);
         control(QByteArray(R"({"cmd":"offer","peer":"p-kim","name":"x","size":0,"id":"hostile-)")
                 + QByteArray::number(++n) + R"(","filename":")" + c.name + R"("})");
-        answerNewWindow(u"ZAN Connect"_s, windows, "Return");
+        answerNewWindow(offerTitle, windows, "Return");
         QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
         const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
         QCOMPARE(params.value(u"file"_s).toString(), m_downloads + u'/' + QString::fromUtf8(c.lands));
@@ -307,12 +311,12 @@ void TestE2EServices::hostileNamesStayInDownloads()
 void TestE2EServices::sameFileIdFromTwoPeersIsAskedTwice()
 {
     const qsizetype mark = recorded(m_record).size();
-    QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    QStringList windows = visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-anna","name":"same.txt","size":10,"id":"shared-id"})");
-    answerNewWindow(u"ZAN Connect"_s, windows, "Escape");
-    windows = visibleWindows(u"ZAN Connect"_s);
+    answerNewWindow(offerTitle, windows, "Escape");
+    windows = visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-ben","name":"same.txt","size":10,"id":"shared-id"})");
-    answerNewWindow(u"ZAN Connect"_s, windows, "Escape");
+    answerNewWindow(offerTitle, windows, "Escape");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 2, 10000);
     const QList<QJsonObject> refusals = serviceCommandsSince(mark, u"file-receive"_s);
     QCOMPARE(detailsOf(refusals[0]).value(u"address"_s).toString(), u"10.20.0.11"_s);
@@ -321,13 +325,12 @@ void TestE2EServices::sameFileIdFromTwoPeersIsAskedTwice()
 
 void TestE2EServices::callFromAnUnknownAddressRingsNothing()
 {
-    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
     const qsizetype mark = recorded(m_record).size();
     control(R"(raw {"type":"event","name":"service","details":{"address":"10.99.0.1","service":"2","command":"call"}}\n\n)");
     // Something the client answers, to know the event was handled.
     control("services");
     QTest::qWait(1500);
-    QCOMPARE(visibleWindows(u"ZAN Connect"_s), windows);
+    QCOMPARE(visibleWindows(callTitle), QStringList());
     QVERIFY(serviceCommandsSince(mark, u"answer"_s).isEmpty());
     QVERIFY(serviceCommandsSince(mark, u"hangup"_s).isEmpty());
 }
@@ -335,11 +338,11 @@ void TestE2EServices::callFromAnUnknownAddressRingsNothing()
 void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
 {
     const qsizetype mark = recorded(m_record).size();
-    const QStringList windows = visibleWindows(u"ZAN Connect"_s);
+    const QStringList windows = visibleWindows(callTitle);
     const QStringList servicesBefore = visibleWindows(u"ZAN Connect - Services"_s);
     // A peer without a window yet.
     control("ring p-dee");
-    answerNewWindow(u"ZAN Connect"_s, windows, "Return");
+    answerNewWindow(callTitle, windows, "Return");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"answer"_s).size(), 1, 10000);
     QVERIFY(detailsOf(serviceCommandsSince(mark, u"answer"_s).first()).value(u"params"_s).toObject().contains(u"user"_s));
     QString opened;
