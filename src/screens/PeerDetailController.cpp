@@ -11,6 +11,7 @@
 #include "widgets/Frames.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/PeerText.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -66,7 +67,7 @@ void PeerDetailController::viewDidLoad()
         searchField()->hide();
 
     const QString title = m_peer ? m_peer->name.value_or(m_peer->ip.value_or(QString())) : QString();
-    updateTopBarText(title, QString());
+    updateTopBarText(PeerText::forLine(title), QString());
 
     const qreal w = width();
     const qreal h = height();
@@ -169,7 +170,7 @@ void PeerDetailController::reloadTable()
         m_labelCells[row]->setText(detail.label);
         QLabel *value = m_valueCells[row];
         if (!detail.isImageRow) {
-            value->setText(detail.value);
+            value->setText(PeerText::forLine(detail.value));
             continue;
         }
         value->clear();

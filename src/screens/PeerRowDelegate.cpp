@@ -6,6 +6,7 @@
 #include "widgets/HoverTableRowView.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/PeerText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -123,12 +124,12 @@ void PeerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QFont nameFont = AppFonts::tableRowHeading();
     painter->setFont(nameFont);
     painter->drawText(g.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetrics(nameFont).elidedText(index.data().toString(), Qt::ElideRight, g.name.width()));
+                      QFontMetrics(nameFont).elidedText(PeerText::forLine(index.data().toString()), Qt::ElideRight, g.name.width()));
     const QFont addressFont = AppFonts::tableRowSubHeading();
     painter->setFont(addressFont);
     painter->drawText(g.address, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(addressFont)
-                          .elidedText(index.data(ZanPeerListModel::AddressTextRole).toString(), Qt::ElideRight,
+                          .elidedText(PeerText::forLine(index.data(ZanPeerListModel::AddressTextRole).toString()), Qt::ElideRight,
                                       g.address.width()));
     painter->restore();
 }

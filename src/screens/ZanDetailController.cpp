@@ -17,6 +17,7 @@
 #include "widgets/HoverRowTableView.h"
 #include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
+#include "widgets/PeerText.h"
 
 #include <QHeaderView>
 
@@ -162,7 +163,7 @@ void ZanDetailController::updateTopBar()
 void ZanDetailController::pushTopBar()
 {
     const QString title = m_zan ? m_zan->domain.value_or(m_zan->name.value_or(QString())) : QString();
-    updateTopBarText(title, DeviceRowRules::deviceCountText(m_peers.size(), LocalisedStrings::device(),
+    updateTopBarText(PeerText::forLine(title), DeviceRowRules::deviceCountText(m_peers.size(), LocalisedStrings::device(),
                                                             LocalisedStrings::devices()));
 }
 

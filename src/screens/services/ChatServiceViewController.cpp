@@ -17,6 +17,7 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "widgets/style/TextMeasure.h"
+#include "widgets/PeerText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,7 +69,7 @@ ChatServiceViewController::~ChatServiceViewController() = default;
 
 QString ChatServiceViewController::peerName() const
 {
-    return peer() ? peer()->name.value_or(QString()) : QString();
+    return peer() ? PeerText::forLine(peer()->name.value_or(QString())) : QString();
 }
 
 PeerClient *ChatServiceViewController::linkToAgent()
@@ -220,9 +221,9 @@ void ChatServiceViewController::checkConnectedStatus()
     }
     SystemLog::write(QStringLiteral("checkConnected Status ") + status->description());
     m_chatStatusInfo = status;
-    m_messages->setOtherName(status->user_them.isEmpty() ? peerName() : status->user_them);
+    m_messages->setOtherName(status->user_them.isEmpty() ? peerName() : PeerText::forLine(status->user_them));
     applyLook(chatLook(status->status, peerName(), ChatLookTexts::localised()));
-    m_talkStatusLabel->setText(chatTypingLine(m_isConnected, status->talking_them, status->user_them, peerName(),
+    m_talkStatusLabel->setText(chatTypingLine(m_isConnected, status->talking_them, PeerText::forLine(status->user_them), peerName(),
                                               LocalisedStrings::chatTalkingStatusActive()));
 }
 
