@@ -226,10 +226,12 @@ void TestE2ETransfers::receivesAnOfferedFile()
                                  || cardWith(u"holiday.jpg"_s, FileTransferStatus::complete),
                              20000);
     QVERIFY(!m_alerts.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"holiday.jpg"_s, FileTransferStatus::complete), 20000);
-
-    TransferProgressViewController *card = cardWith(u"holiday.jpg"_s, FileTransferStatus::complete);
-    QVERIFY(!card->revealButton()->isHidden());
+    // The card's record is the hub's own, so its status reads "complete" a
+    // moment before the tab's refresh gives the card its completed look.
+    TransferProgressViewController *card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = cardWith(u"holiday.jpg"_s, FileTransferStatus::complete))
+                                 && !card->revealButton()->isHidden(),
+                             20000);
     QVERIFY(card->cancelButton()->isHidden());
     const QString target = card->details->downloadFile.value_or(QString());
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
