@@ -318,6 +318,21 @@
         <extracomment>Text on button button on update notification</extracomment>
         <translation>Update</translation>
     </message>
+    <message id="ShowSideMenuButton">
+        <source>Show Menu</source>
+        <extracomment>Accessible name of the top bar&apos;s button that opens the side menu</extracomment>
+        <translation>Show Menu</translation>
+    </message>
+    <message id="PowerButton">
+        <source>Power</source>
+        <extracomment>Accessible name of the top bar&apos;s power button, which switches the agent on and off</extracomment>
+        <translation>Power</translation>
+    </message>
+    <message id="ReleaseNotesLoadFailed">
+        <source>The release notes could not be loaded.</source>
+        <extracomment>Shown in the release-notes popover when the notes cannot be loaded</extracomment>
+        <translation>The release notes could not be loaded.</translation>
+    </message>
     <message id="AreYouSure">
         <source>Are you sure?</source>
         <extracomment>Generic &apos;Are you Sure? question</extracomment>

@@ -63,7 +63,7 @@ public:
     void quitCheck();
 
     // --- Actions of other components ------------------------------------
-    void togglePeer();
+    void togglePeer() override;
     void activateApp();
     void statusItemClick();
     // A two-button warning alert, shown after the caller has returned; the

@@ -2,28 +2,10 @@
 
 #include "core/AppNotifications.h"
 #include "platform/NotificationCenter.h"
-#include "screens/PresentationStack.h"
-#include "screens/SceneRegistry.h"
+#include "screens/BaseTopBarViewController.h"
 #include "widgets/AppImages.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-
-namespace {
-
-// The window's content: the stack of screens, with Home at its bottom.
-QWidget *makeContent(QWidget *parent, PresentationStack *&stack)
-{
-    auto *content = new QWidget(parent);
-    content->setObjectName(QStringLiteral("contentContainer"));
-    content->resize(MainWindowController::defaultWidth, MainWindowController::defaultHeight);
-    stack = new PresentationStack(content, content);
-    if (ViewController *home = SceneRegistry::instantiate(QStringLiteral("Home")))
-        stack->setRoot(home);
-    return content;
-}
-
-} // namespace
 
 MainWindowController::MainWindowController(QWidget *parent)
     : QMainWindow(parent)
@@ -31,11 +13,20 @@ MainWindowController::MainWindowController(QWidget *parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("ZAN Connect"));
     setWindowIcon(AppImages::icon(AppImages::applicationIcon));
-    setCentralWidget(makeContent(this, m_contentStack));
+    m_root = new BaseTopBarViewController;
+    m_root->setObjectName(QStringLiteral("root"));
+    m_root->resize(defaultWidth, defaultHeight);
+    m_root->loadViewIfNeeded();
+    setCentralWidget(m_root);
     resize(defaultWidth, defaultHeight);
 }
 
 MainWindowController::~MainWindowController() = default;
+
+PresentationStack *MainWindowController::contentStack() const
+{
+    return m_root ? m_root->contentStack() : nullptr;
+}
 
 void MainWindowController::closeEvent(QCloseEvent *event)
 {

@@ -1,9 +1,11 @@
 #pragma once
-// The main window. Closing it announces "appMainWindowWillClose" and hides
+// The main window: its root screen (top bar, side menu, the content screens
+// under the bar). Closing it announces "appMainWindowWillClose" and hides
 // it; the application goes on in the tray and never quits on a close.
 
 #include <QMainWindow>
 
+class BaseTopBarViewController;
 class PresentationStack;
 
 class MainWindowController : public QMainWindow
@@ -16,8 +18,10 @@ public:
     explicit MainWindowController(QWidget *parent = nullptr);
     ~MainWindowController() override;
 
+    // The root screen: top bar, side menu and the content under the bar.
+    BaseTopBarViewController *root() const { return m_root; }
     // The screens of the window's content area; Home is the bottom one.
-    PresentationStack *contentStack() const { return m_contentStack; }
+    PresentationStack *contentStack() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -25,5 +29,5 @@ protected:
 private:
     void windowWillClose();
 
-    PresentationStack *m_contentStack = nullptr;
+    BaseTopBarViewController *m_root = nullptr;
 };

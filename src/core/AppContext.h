@@ -45,6 +45,10 @@ public:
     // Writes one line to the log file, when there is one.
     static void log(const QString &text);
 
+    // Switches the agent's power: off while it is on, on otherwise. The
+    // application delegate does it; a context without one does nothing.
+    virtual void togglePeer() {}
+
 private:
     Logger *m_logger = nullptr;
     PeerClient *m_peerClient = nullptr;

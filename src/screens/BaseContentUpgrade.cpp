@@ -3,6 +3,9 @@
 
 #include "screens/BaseContentViewController.h"
 
+#include "screens/ReleaseNotesController.h"
+#include "screens/SceneRegistry.h"
+
 #include "widgets/Alert.h"
 #include "widgets/AppImages.h"
 #include "core/AppContext.h"
@@ -162,5 +165,8 @@ void BaseContentViewController::onInfoClick(QWidget *sender)
     const UpdateChecker *checker = context ? context->updateCheck() : nullptr;
     const std::optional<QUrl> notes = checker ? checker->getReleaseNotesURL() : std::nullopt;
     SystemLog::write(u"releasenotes: "_s + (notes ? notes->toString() : u"nil"_s));
-    Q_UNUSED(sender)
+    auto *content = SceneRegistry::instantiateAs<ReleaseNotesController>(u"ReleaseNotesController"_s);
+    if (!content || !sender)
+        return;
+    PopoverContentViewController::showPopover(content, QSize(300, 400), sender, sender->rect(), Popover::Edge::Top);
 }

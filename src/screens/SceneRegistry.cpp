@@ -2,9 +2,12 @@
 
 #include "screens/GlobalErrorController.h"
 #include "screens/DeveloperTestViewController.h"
+#include "screens/HelpViewController.h"
 #include "screens/HomeViewController.h"
 #include "screens/JoinZANViewController.h"
 #include "screens/PeerDetailController.h"
+#include "screens/ReleaseNotesController.h"
+#include "screens/SideMenuViewController.h"
 #include "screens/ZanDetailController.h"
 
 #include <array>
@@ -38,6 +41,9 @@ constexpr std::array scenes{
     Scene{"GlobalError", &make<GlobalErrorController>},
     Scene{"ZanDetail", &make<ZanDetailController>},
     Scene{"PeerDetail", &make<PeerDetailController>},
+    Scene{"SideMenu", &make<SideMenuViewController>},
+    Scene{"HelpController", &make<HelpViewController>},
+    Scene{"ReleaseNotesController", &make<ReleaseNotesController>},
 };
 
 // Every segue: identifier -> the scene it presents.

@@ -1,8 +1,9 @@
 #include "widgets/Popover.h"
 
+#include "widgets/PopoverBackgroundView.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 
@@ -110,6 +111,7 @@ Popover::Popover(QWidget *content, QWidget *parent)
     , m_content(content)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    m_background = new PopoverBackgroundView(this);
     if (content)
         content->setParent(this);
 }
@@ -139,6 +141,8 @@ void Popover::showRelativeTo(const QRect &anchorRect, QWidget *anchorView, Edge 
     }
     m_placement = place(anchor, contentSize, available, preferredEdge);
     setGeometry(m_placement.geometry);
+    m_background->setGeometry(rect());
+    m_background->lower();
     layoutContent();
     setMask(QRegion(outline().toPolygon()));
     show();
@@ -200,16 +204,6 @@ QPolygonF Popover::outline() const
     arrow.lineTo(b);
     arrow.closeSubpath();
     return path.united(arrow).toFillPolygon();
-}
-
-void Popover::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF shape = outline();
-    painter.setPen(QPen(QColor(190, 190, 190), 1));
-    painter.setBrush(Qt::white);
-    painter.drawPolygon(shape);
 }
 
 void Popover::closeEvent(QCloseEvent *event)

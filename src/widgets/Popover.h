@@ -5,7 +5,8 @@
 // Escape); closing deletes it and emits closed().
 //
 // The popover owns its content widget, which keeps its size; the popover is
-// the content plus the arrow. The body and the arrow are painted white.
+// the content plus the arrow. A PopoverBackgroundView paints the body and
+// the arrow white.
 //
 // Test seam: setObserver() sees every popover as it is shown, with its
 // placement, so a test can read and close it without a person.
@@ -57,7 +58,6 @@ signals:
     void closed();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -65,6 +65,7 @@ private:
     void layoutContent();
 
     QPointer<QWidget> m_content;
+    QWidget *m_background = nullptr;
     Placement m_placement{QRect(), Edge::Top, 0};
     bool m_closedSent = false;
 };

@@ -531,6 +531,30 @@ const QString &updateNotificationUpdateButton()
     return text;
 }
 
+const QString &showSideMenuButton()
+{
+    //: Accessible name of the top bar's button that opens the side menu
+    //% "Show Menu"
+    static const QString text = qtTrId("ShowSideMenuButton");
+    return text;
+}
+
+const QString &powerButton()
+{
+    //: Accessible name of the top bar's power button, which switches the agent on and off
+    //% "Power"
+    static const QString text = qtTrId("PowerButton");
+    return text;
+}
+
+const QString &releaseNotesLoadFailed()
+{
+    //: Shown in the release-notes popover when the notes cannot be loaded
+    //% "The release notes could not be loaded."
+    static const QString text = qtTrId("ReleaseNotesLoadFailed");
+    return text;
+}
+
 const QString &areYouSure()
 {
     //: Generic 'Are you Sure? question
@@ -1165,6 +1189,9 @@ const QStringList &allKeys()
         QStringLiteral("UpdateNotificationTitle"),
         QStringLiteral("UpdateNotificationInfo"),
         QStringLiteral("UpdateNotificationUpdateButton"),
+        QStringLiteral("ShowSideMenuButton"),
+        QStringLiteral("PowerButton"),
+        QStringLiteral("ReleaseNotesLoadFailed"),
         QStringLiteral("AreYouSure"),
         QStringLiteral("SureYouWantToQuitProgram"),
         QStringLiteral("QuitConfirm"),

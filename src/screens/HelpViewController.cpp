@@ -1,0 +1,51 @@
+#include "screens/HelpViewController.h"
+
+#include "platform/SystemLog.h"
+#include "widgets/Autoresizing.h"
+#include "widgets/Frames.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr qreal margin = 15;
+}
+
+HelpViewController::HelpViewController(QWidget *parent)
+    : PopoverContentViewController(parent)
+{
+}
+
+void HelpViewController::viewDidLoad()
+{
+    // The scene's labels: the title along the top, the body under it down
+    // to the Close button.
+    const qreal w = width();
+    const qreal h = height();
+    m_titleLabel = TextField::label(QString(), this);
+    m_titleLabel->setObjectName(u"helpTitle"_s);
+    m_titleLabel->setFont(AppFonts::appSemiBoldFont(14));
+    m_titleLabel->setWordWrap(true);
+    QPalette titlePalette = m_titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, AppColours::darkTextColour());
+    m_titleLabel->setPalette(titlePalette);
+    Frames::setFrame(m_titleLabel, QRectF(margin, h - margin - 40, w - 2 * margin, 40));
+    Autoresizing::setMask(m_titleLabel, Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin);
+
+    m_bodyLabel = TextField::label(QString(), this);
+    m_bodyLabel->setObjectName(u"helpBody"_s);
+    m_bodyLabel->setFont(AppFonts::appFontWithSize(13));
+    m_bodyLabel->setWordWrap(true);
+    m_bodyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette bodyPalette = m_bodyLabel->palette();
+    bodyPalette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
+    m_bodyLabel->setPalette(bodyPalette);
+    const qreal bodyBottom = 10 + 24 + 10;
+    Frames::setFrame(m_bodyLabel, QRectF(margin, bodyBottom, w - 2 * margin, h - margin - 40 - 8 - bodyBottom));
+    Autoresizing::setMask(m_bodyLabel, Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+
+    PopoverContentViewController::viewDidLoad();
+    SystemLog::write(u"help view did load"_s);
+}

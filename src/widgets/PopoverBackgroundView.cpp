@@ -1,0 +1,9 @@
+#include "widgets/PopoverBackgroundView.h"
+
+#include <QPainter>
+
+void PopoverBackgroundView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
