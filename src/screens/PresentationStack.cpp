@@ -41,6 +41,7 @@ void PresentationStack::setRoot(ViewController *root)
     fill(root);
     m_screens.append(root);
     root->show();
+    root->viewWillAppear();
     emit topChanged(root);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The screens of one content area, bottom to top. The bottom (root) screen
-// is embedded and never dismissed; each presented screen lies over the one
+// is embedded (loaded, shown and told viewWillAppear()) and never dismissed; each presented screen lies over the one
 // that presented it, filling the area and following its size, and the
 // screens below it are hidden until it goes.
 //

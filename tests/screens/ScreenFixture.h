@@ -17,6 +17,14 @@
 #include <QJsonObject>
 #include <QStringList>
 
+// The shell as the screens see it; counts the power switches asked for.
+class TestContext : public AppContext
+{
+public:
+    void togglePeer() override { ++toggles; }
+    int toggles = 0;
+};
+
 class ScreenFixture
 {
 public:
@@ -44,7 +52,7 @@ public:
     QStringList &systemLog = logs.systemLog;
     QList<AlertRequest> &alerts = answers.requests;
     ScopedManualMainQueue clock;
-    AppContext context;
+    TestContext context;
     PeerDataManager dataManager{nullptr};
     UpdateChecker updateChecker;
 };

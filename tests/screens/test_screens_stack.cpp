@@ -53,6 +53,7 @@ class TestScreensStack : public QObject
 private slots:
     void everySceneIsMadeUnderItsIdentifier();
     void unknownScenesAndSeguesGiveNothing();
+    void theRootIsLoadedAndAppears();
     void presentPutsTheScreenOnTop();
     void dismissTakesTheScreensAbove();
     void theRootIsNeverDismissed();
@@ -84,6 +85,16 @@ void TestScreensStack::unknownScenesAndSeguesGiveNothing()
     Window window;
     QVERIFY(!window.root->performSegue(QStringLiteral("toNowhere"), nullptr));
     QCOMPARE(window.stack.screens().size(), 1);
+}
+
+void TestScreensStack::theRootIsLoadedAndAppears()
+{
+    QStringList journal;
+    QWidget container;
+    container.resize(300, 200);
+    PresentationStack stack(&container);
+    stack.setRoot(new Probe(QStringLiteral("root"), &journal));
+    QCOMPARE(journal, QStringList({QStringLiteral("root load 300x200"), QStringLiteral("root appear")}));
 }
 
 void TestScreensStack::presentPutsTheScreenOnTop()
