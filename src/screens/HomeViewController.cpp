@@ -4,6 +4,8 @@
 
 #include "screens/HomeViewController.h"
 
+#include "screens/BaseTopBarViewController.h"
+
 #include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
@@ -447,8 +449,12 @@ void HomeViewController::showDeveloperScreen()
 
 void HomeViewController::registerTopBarForConnections()
 {
+    if (BaseTopBarViewController *root = baseTopBarViewController())
+        root->observePeerConnected();
 }
 
 void HomeViewController::hideSideMenuOfRoot()
 {
+    if (BaseTopBarViewController *root = baseTopBarViewController())
+        root->hideSideMenu();
 }

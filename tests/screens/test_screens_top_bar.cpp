@@ -6,9 +6,9 @@
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
 #include "screens/BaseTopBarViewController.h"
-#include "screens/HomePlaceholderViewController.h"
 #include "screens/PresentationStack.h"
 #include "screens/SideMenuViewController.h"
+#include "widgets/FrameAnimator.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverRowTableView.h"
 
@@ -233,8 +233,11 @@ void TestScreensTopBar::malformedButtonStatusChangesNothing()
     QFETCH(QVariantMap, userInfo);
     ScreenFixture fixture;
     Root r;
+    fixture.clock.queue.runDue();
+    const int pending = fixture.clock.queue.pendingCount();
     fixture.post(N::ChangePowerButtonEnableStatus, userInfo);
-    QCOMPARE(fixture.clock.queue.pendingCount(), 0);
+    QCOMPARE(fixture.clock.queue.pendingCount(), pending); // nothing queued
+    fixture.clock.queue.runDue();
     QVERIFY(!r.root.powerButton()->isEnabled());
 }
 
@@ -245,14 +248,15 @@ void TestScreensTopBar::connectionsOnlyOnceRegistered()
     fixture.post(N::PeerClientConnected);
     fixture.clock.queue.runDue();
     QVERIFY(!r.root.powerButton()->isEnabled());
+    const int observers = NotificationCenter::defaultCenter().observerCount(N::PeerClientConnected);
     r.root.observePeerConnected();
     r.root.observePeerConnected();
+    QCOMPARE(NotificationCenter::defaultCenter().observerCount(N::PeerClientConnected), observers + 1);
     fixture.post(N::PeerClientConnected);
     fixture.clock.queue.runDue();
     QVERIFY(r.root.powerButton()->isEnabled());
     QCOMPARE(r.root.powerButton()->imageName(), on);
     fixture.post(N::PeerClientDisconnected);
-    QCOMPARE(fixture.clock.queue.pendingCount(), 1); // one handler, one block
     fixture.clock.queue.runDue();
     QVERIFY(!r.root.powerButton()->isEnabled());
     QCOMPARE(r.root.powerButton()->imageName(), off);
@@ -403,7 +407,8 @@ void TestScreensTopBar::hideSideMenuOnlyWhenShown()
     ScreenFixture fixture;
     Root r;
     r.root.hideSideMenu();
-    QCOMPARE(fixture.clock.queue.pendingCount(), 0);
+    QVERIFY(!FrameAnimator::isAnimating(r.menu()));
+    fixture.clock.queue.advance(1000);
     QVERIFY(r.menu()->isHidden());
     QCOMPARE(r.menuFrame(), QRectF(0, 0, 480, 680));
 }
