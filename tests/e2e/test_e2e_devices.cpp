@@ -6,6 +6,7 @@
 // answered by the agent's peer; a sent text comes back after the peer's
 // typing phase; the call is hung up.
 
+#include "E2ESupport.h"
 #include "ProcessControl.h"
 
 #include "app/AppDelegate.h"
@@ -38,20 +39,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString binary(const QString &name)
-{
-    return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
-}
-
-bool agentListening()
-{
-    QTcpSocket probe;
-    probe.connectToHost(u"127.0.0.1"_s, 7719);
-    const bool up = probe.waitForConnected(200);
-    probe.abort();
-    return up;
-}
 
 // The names of the commands, and the words of the service commands, that
 // the agent recorded of the client, in order.

@@ -6,6 +6,7 @@
 // the alert, whose Join sends "clear-invite" and then "invite" with the
 // agent's errorURL and "ignore-warning" "true".
 
+#include "E2ESupport.h"
 #include "ProcessControl.h"
 
 #include <QColor>
@@ -25,35 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString binary(const QString &name)
-{
-    return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
-}
-
-bool agentListening()
-{
-    QTcpSocket probe;
-    probe.connectToHost(u"127.0.0.1"_s, 7719);
-    const bool up = probe.waitForConnected(200);
-    probe.abort();
-    return up;
-}
-
-// The commands the agent recorded, in order.
-QList<QJsonObject> recordedCommands(const QString &path)
-{
-    QList<QJsonObject> commands;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return commands;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject command = QJsonDocument::fromJson(line).object().value(u"line"_s).toObject();
-        if (!command.isEmpty())
-            commands.append(command);
-    }
-    return commands;
-}
 
 QList<QJsonObject> named(const QList<QJsonObject> &commands, const QStringList &names)
 {

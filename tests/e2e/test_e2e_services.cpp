@@ -5,6 +5,7 @@
 // services window's keep-alive and close. Alerts are answered with Return
 // and Escape as a person would.
 
+#include "E2ESupport.h"
 #include "ProcessControl.h"
 
 #include <QCoreApplication>
@@ -27,35 +28,6 @@ namespace {
 // The titles of the file prompt and of the call alert, in English.
 const QString offerTitle = u"Incoming file"_s;
 const QString callTitle = u"Incoming Chat Call"_s;
-
-QString binary(const QString &name)
-{
-    return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
-}
-
-bool agentListening()
-{
-    QTcpSocket probe;
-    probe.connectToHost(u"127.0.0.1"_s, 7719);
-    const bool up = probe.waitForConnected(200);
-    probe.abort();
-    return up;
-}
-
-// The client's commands that the agent recorded, in order.
-QList<QJsonObject> recorded(const QString &path)
-{
-    QList<QJsonObject> result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject command = QJsonDocument::fromJson(line).object().value(u"line"_s).toObject();
-        if (!command.isEmpty())
-            result.append(command);
-    }
-    return result;
-}
 
 QJsonObject detailsOf(const QJsonObject &command)
 {
@@ -132,7 +104,7 @@ void TestE2EServices::initTestCase()
     QVERIFY(m_app.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(u"ZAN Connect"_s).isEmpty(), 15000);
     // The services model has arrived once the client has had time to connect.
-    QTRY_VERIFY_WITH_TIMEOUT(!recorded(m_record).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedCommands(m_record).isEmpty(), 10000);
     QTest::qWait(500);
 }
 
@@ -204,7 +176,7 @@ void TestE2EServices::answerNewWindow(const QString &name, const QStringList &be
 QList<QJsonObject> TestE2EServices::commandsSince(qsizetype mark, const QString &command)
 {
     QList<QJsonObject> found;
-    const QList<QJsonObject> all = recorded(m_record);
+    const QList<QJsonObject> all = recordedCommands(m_record);
     for (qsizetype i = mark; i < all.size(); ++i) {
         if (all[i].value(u"name"_s).toString() == command)
             found << all[i];
@@ -240,7 +212,7 @@ void TestE2EServices::acceptedOfferLandsUnderAFreeName()
     QFile taken(m_downloads + u"/notes.txt"_s);
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.close();
-    const qsizetype mark = recorded(m_record).size();
+    const qsizetype mark = recordedCommands(m_record).size();
     const QStringList windows = visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-anna","name":"notes.txt","size":3000})");
     answerNewWindow(offerTitle, windows, "Return");
@@ -253,7 +225,7 @@ void TestE2EServices::acceptedOfferLandsUnderAFreeName()
     QVERIFY(params.contains(u"user"_s));
 
     // "service-active" true for that peer came before the acceptance.
-    const QList<QJsonObject> all = recorded(m_record);
+    const QList<QJsonObject> all = recordedCommands(m_record);
     qsizetype active = -1;
     qsizetype receive = -1;
     for (qsizetype i = mark; i < all.size(); ++i) {
@@ -272,7 +244,7 @@ void TestE2EServices::acceptedOfferLandsUnderAFreeName()
 
 void TestE2EServices::refusedOfferSendsOnlyTheRefusal()
 {
-    const qsizetype mark = recorded(m_record).size();
+    const qsizetype mark = recordedCommands(m_record).size();
     const QStringList before = QDir(m_downloads).entryList(QDir::Files);
     const QStringList windows = visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-ben","name":"plans.pdf","size":250000,"id":"refused-1"})");
@@ -295,7 +267,7 @@ void TestE2EServices::hostileNamesStayInDownloads()
                           {"..", "download"}};
     int n = 0;
     for (const Case &c : cases) {
-        const qsizetype mark = recorded(m_record).size();
+        const qsizetype mark = recordedCommands(m_record).size();
         const QStringList windows = visibleWindows(offerTitle);
         control(QByteArray(R"({"cmd":"offer","peer":"p-kim","name":"x","size":0,"id":"hostile-)")
                 + QByteArray::number(++n) + R"(","filename":")" + c.name + R"("})");
@@ -310,7 +282,7 @@ void TestE2EServices::hostileNamesStayInDownloads()
 
 void TestE2EServices::sameFileIdFromTwoPeersIsAskedTwice()
 {
-    const qsizetype mark = recorded(m_record).size();
+    const qsizetype mark = recordedCommands(m_record).size();
     QStringList windows = visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-anna","name":"same.txt","size":10,"id":"shared-id"})");
     answerNewWindow(offerTitle, windows, "Escape");
@@ -325,7 +297,7 @@ void TestE2EServices::sameFileIdFromTwoPeersIsAskedTwice()
 
 void TestE2EServices::callFromAnUnknownAddressRingsNothing()
 {
-    const qsizetype mark = recorded(m_record).size();
+    const qsizetype mark = recordedCommands(m_record).size();
     control(R"(raw {"type":"event","name":"service","details":{"address":"10.99.0.1","service":"2","command":"call"}}\n\n)");
     // Something the client answers, to know the event was handled.
     control("services");
@@ -337,7 +309,7 @@ void TestE2EServices::callFromAnUnknownAddressRingsNothing()
 
 void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
 {
-    const qsizetype mark = recorded(m_record).size();
+    const qsizetype mark = recordedCommands(m_record).size();
     const QStringList windows = visibleWindows(callTitle);
     const QStringList servicesBefore = visibleWindows(u"ZAN Connect - Services"_s);
     // A peer without a window yet.

@@ -3,6 +3,7 @@
 // the minimum-version error brings a version request at once, and a dropped
 // connection is made again.
 
+#include "E2ESupport.h"
 #include "ProcessControl.h"
 
 #include <QCoreApplication>
@@ -24,11 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString binary(const QString &name)
-{
-    return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
-}
 
 QString clientLog()
 {
@@ -69,15 +65,6 @@ int countCommands(const QList<Recorded> &lines, const QString &name)
     for (const Recorded &r : lines)
         n += r.command.value(u"name"_s).toString() == name ? 1 : 0;
     return n;
-}
-
-bool agentListening()
-{
-    QTcpSocket probe;
-    probe.connectToHost(u"127.0.0.1"_s, 7719);
-    const bool up = probe.waitForConnected(200);
-    probe.abort();
-    return up;
 }
 
 } // namespace

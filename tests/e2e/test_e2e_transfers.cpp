@@ -5,6 +5,7 @@
 // is received into Downloads with the agent's bytes and its card runs from
 // receiving to complete; cancel on a running transfer sends "cancel".
 
+#include "E2ESupport.h"
 #include "ProcessControl.h"
 
 #include "app/AppDelegate.h"
@@ -39,35 +40,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString binary(const QString &name)
-{
-    return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
-}
-
-bool agentListening()
-{
-    QTcpSocket probe;
-    probe.connectToHost(u"127.0.0.1"_s, 7719);
-    const bool up = probe.waitForConnected(200);
-    probe.abort();
-    return up;
-}
-
-// The commands the agent recorded of the client.
-QList<QJsonObject> recordedCommands(const QString &path)
-{
-    QList<QJsonObject> commands;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return commands;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject command = QJsonDocument::fromJson(line).object().value(u"line"_s).toObject();
-        if (!command.isEmpty())
-            commands << command;
-    }
-    return commands;
-}
 
 QList<QJsonObject> serviceCommands(const QString &path, const QString &word)
 {
