@@ -165,8 +165,10 @@ void BaseContentViewController::onInfoClick(QWidget *sender)
     const UpdateChecker *checker = context ? context->updateCheck() : nullptr;
     const std::optional<QUrl> notes = checker ? checker->getReleaseNotesURL() : std::nullopt;
     SystemLog::write(u"releasenotes: "_s + (notes ? notes->toString() : u"nil"_s));
+    if (!sender)
+        return;
     auto *content = SceneRegistry::instantiateAs<ReleaseNotesController>(u"ReleaseNotesController"_s);
-    if (!content || !sender)
+    if (!content)
         return;
     PopoverContentViewController::showPopover(content, QSize(300, 400), sender, sender->rect(), Popover::Edge::Top);
 }

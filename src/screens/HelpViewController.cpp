@@ -7,6 +7,8 @@
 #include "widgets/style/AppFonts.h"
 #include "widgets/style/TextField.h"
 
+#include <QFontMetrics>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -16,6 +18,13 @@ constexpr qreal margin = 15;
 HelpViewController::HelpViewController(QWidget *parent)
     : PopoverContentViewController(parent)
 {
+}
+
+QSize HelpViewController::sizeForBody(const QString &body)
+{
+    const QFontMetrics metrics(AppFonts::appFontWithSize(13));
+    const int height = metrics.boundingRect(QRect(0, 0, popoverWidth, 100000), Qt::TextWordWrap, body).height();
+    return QSize(popoverWidth, height + 110);
 }
 
 void HelpViewController::viewDidLoad()
@@ -48,4 +57,19 @@ void HelpViewController::viewDidLoad()
 
     PopoverContentViewController::viewDidLoad();
     SystemLog::write(u"help view did load"_s);
+}
+
+void HelpViewController::viewWillAppear()
+{
+    fitBody();
+    PopoverContentViewController::viewWillAppear();
+}
+
+void HelpViewController::fitBody()
+{
+    if (!m_bodyLabel)
+        return;
+    const int shortBy = m_bodyLabel->heightForWidth(m_bodyLabel->width()) - m_bodyLabel->height();
+    if (shortBy > 0)
+        resize(width(), height() + shortBy);
 }

@@ -11,14 +11,14 @@
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
 #include "protocol/AgentErrorCodes.h"
-#include "screens/HelpPopoverContent.h"
+#include "screens/HelpViewController.h"
 #include "screens/HomeListView.h"
+#include "screens/SceneRegistry.h"
 #include "screens/models/ZanListModel.h"
 #include "widgets/Alert.h"
 #include "widgets/Popover.h"
-#include "widgets/style/AppFonts.h"
-
-#include <QFontMetrics>
+#include "widgets/style/AppColours.h"
+#include "widgets/style/TextField.h"
 
 using namespace Qt::StringLiterals;
 namespace LS = LocalisedStrings;
@@ -78,19 +78,19 @@ void HomeViewController::clearInvite()
 void HomeViewController::brokerErrorHelpClick(int tag, const QRect &buttonInList)
 {
     SystemLog::write(u"Show broker error help"_s);
-    const BrokerErrorHelp help = brokerErrorHelp(tag);
-    const QFontMetrics body(AppFonts::appFontWithSize(13));
-    const int bodyHeight = body.boundingRect(QRect(0, 0, helpPopoverWidth, 100000), Qt::TextWordWrap, help.body).height();
-
-    auto *content = new HelpPopoverContent(help.title, help.body);
-    content->resize(helpPopoverWidth, bodyHeight + 110);
-    auto *popover = new Popover(content, this);
-    content->closeHandler = [popover = QPointer<Popover>(popover)] {
-        if (popover)
-            popover->close();
-    };
-    const QRect anchor = buttonInList.translated(1, 0);
-    popover->showRelativeTo(anchor, m_zanTableView->viewport(), Popover::Edge::Bottom);
+    auto *help = SceneRegistry::instantiateAs<HelpViewController>(u"HelpController"_s);
+    if (!help)
+        return;
+    const BrokerErrorHelp texts = brokerErrorHelp(tag);
+    const QSize size = HelpViewController::sizeForBody(texts.body);
+    help->resize(size);
+    help->loadViewIfNeeded();
+    help->titleLabel()->setText(texts.title);
+    TextField::setTextColour(help->titleLabel(), AppColours::defaultTextColour());
+    help->bodyLabel()->setText(texts.body);
+    TextField::setTextColour(help->bodyLabel(), AppColours::defaultLightTextColour());
+    PopoverContentViewController::showPopover(help, size, m_zanTableView->viewport(), buttonInList.translated(1, 0),
+                                              Popover::Edge::Bottom);
 }
 
 void HomeViewController::removeBrokerClick(const QString &brokerId)

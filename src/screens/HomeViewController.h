@@ -44,7 +44,6 @@ public:
     static constexpr int TableRowHeight = 50;
     static constexpr int refreshAfterConnectMs = 1500;
     static constexpr int certificateAlertRearmMs = 500;
-    static constexpr int helpPopoverWidth = 280;
 
     explicit HomeViewController(QWidget *parent = nullptr);
     ~HomeViewController() override;

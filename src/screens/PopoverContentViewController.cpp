@@ -51,7 +51,8 @@ Popover *PopoverContentViewController::showPopover(PopoverContentViewController 
 {
     content->resize(size);
     content->loadViewIfNeeded();
-    auto *popover = new Popover(content);
+    // The popover goes with its anchor.
+    auto *popover = new Popover(content, anchor);
     QPointer<Popover> guard(popover);
     content->closeHandler = [guard] {
         if (guard)

@@ -27,7 +27,8 @@ public:
     virtual void closeClick();
 
     // Sizes and loads `content`, puts it in a new popover that stands on
-    // `edge` of `anchorRect` (in `anchor`'s coordinates) and shows it.
+    // `edge` of `anchorRect` (in `anchor`'s coordinates) and shows it. The
+    // popover is `anchor`'s child, deleted with it.
     static Popover *showPopover(PopoverContentViewController *content, const QSize &size, QWidget *anchor,
                                 const QRect &anchorRect, Popover::Edge edge);
 

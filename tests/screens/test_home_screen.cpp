@@ -8,7 +8,7 @@
 #include "core/texts/LocalisedStrings.h"
 #include "core/texts/Translations.h"
 #include "screens/DeveloperTestViewController.h"
-#include "screens/HelpPopoverContent.h"
+#include "screens/HelpViewController.h"
 #include "screens/HomeListView.h"
 #include "screens/HomeRowDelegate.h"
 #include "screens/JoinZANViewController.h"
@@ -17,6 +17,7 @@
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/HoverButton.h"
 #include "widgets/Spinner.h"
+#include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 
 #include <QApplication>
@@ -508,15 +509,30 @@ void TestHomeScreen::brokerHelp()
     clickAt(f->home, 0, row.helpButton.center());
     QCOMPARE(f->popovers.size(), 1);
     Popover *popover = f->popovers.first();
-    auto *content = qobject_cast<HelpPopoverContent *>(popover->content());
+    auto *content = qobject_cast<HelpViewController *>(popover->content());
     QVERIFY(content);
+    QCOMPARE(content->sceneIdentifier(), u"HelpController"_s);
     QTEST(content->titleLabel()->text(), "title");
     QCOMPARE(content->bodyLabel()->text(), body);
     QCOMPARE(content->bodyLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(content->titleLabel()->palette().color(content->titleLabel()->foregroundRole()),
+             AppColours::defaultTextColour());
+    QCOMPARE(content->bodyLabel()->palette().color(content->bodyLabel()->foregroundRole()),
+             AppColours::defaultLightTextColour());
+    // 280 wide and as high as the body needs: its height at 280 plus 110,
+    // or more where the body's own lines want it.
     const QFontMetrics metrics(AppFonts::appFontWithSize(13));
     const int height = metrics.boundingRect(QRect(0, 0, 280, 100000), Qt::TextWordWrap, body).height();
-    QCOMPARE(content->size(), QSize(280, height + 110));
+    QCOMPARE(content->width(), 280);
+    QVERIFY(content->height() >= height + 110);
     QCOMPARE(popover->edge(), Popover::Edge::Bottom);
+    // The arrow points at the help button, one point in from its left.
+    const QRect button = layoutOf(f->home, 0).helpButton;
+    const QPoint buttonCentre = f->home->zanTableView()->viewport()->mapToGlobal(
+        f->home->zanTableView()->visualRect(f->home->zanList()->index(0)).topLeft() + button.topLeft()
+        + QPoint(1 + button.width() / 2, button.height()));
+    QCOMPARE(popover->geometry().top(), buttonCentre.y());
+    QCOMPARE(popover->geometry().left() + popover->placement().arrowOffset, buttonCentre.x());
     QVERIFY(f->data.systemLog.contains(u"Show broker error help"_s));
     QTest::mouseClick(content->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!f->popovers.first());

@@ -3,6 +3,7 @@
 
 #include "ScreenFixture.h"
 #include "TestJson.h"
+#include "TsCatalogue.h"
 
 #include "core/texts/LocalisedStrings.h"
 #include "screens/BaseContentViewController.h"
@@ -12,7 +13,10 @@
 #include "screens/SceneRegistry.h"
 #include "widgets/Frames.h"
 #include "widgets/WebLinks.h"
+#include "widgets/style/AppFonts.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -89,6 +93,9 @@ private slots:
     void closeWithoutHandlerDoesNothing();
     void shownPopoverClosesThroughItsButton();
     void helpShowsPlainTexts();
+    void helpSizeForItsBody();
+    void helpBodyIsNeverCut_data();
+    void helpBodyIsNeverCut();
     void notesLoadWithTheirTimeOut();
     void notesShowWithoutScripts();
     void notesFailureShowsAShortMessage();
@@ -149,6 +156,62 @@ void TestScreensPopovers::helpShowsPlainTexts()
     // The body lies between the title and the Close button.
     QVERIFY(help.bodyLabel()->geometry().top() >= help.titleLabel()->geometry().bottom());
     QVERIFY(help.bodyLabel()->geometry().bottom() < help.closeButton()->geometry().top());
+}
+
+void TestScreensPopovers::helpSizeForItsBody()
+{
+    const QString body = u"Two words."_s;
+    const QFontMetrics metrics(AppFonts::appFontWithSize(13));
+    const int height = metrics.boundingRect(QRect(0, 0, 280, 100000), Qt::TextWordWrap, body).height();
+    QCOMPARE(HelpViewController::sizeForBody(body), QSize(280, height + 110));
+    // A longer body wraps into more lines at 280: a taller popover.
+    QVERIFY(HelpViewController::sizeForBody(body.repeated(40)).height() > height + 110);
+}
+
+void TestScreensPopovers::helpBodyIsNeverCut_data()
+{
+    // Every help body as each catalogue has it, and a long run without
+    // spaces.
+    QTest::addColumn<QString>("body");
+    const QStringList ids{u"BrokerErrorHelpBody"_s, u"BrokerErrorMinimumVersionHelpBody"_s,
+                          u"BrokerErrorCertificateExpiredHelpBody"_s, u"BrokerErrorCertificateSelfSignedHelpBody"_s,
+                          u"BrokerErrorCertificateInvalidHelpBody"_s};
+    for (const QString &language : {u"en"_s, u"zh_CN"_s}) {
+        const TsCatalogue catalogue = TsCatalogue::read(tsPath(language));
+        QVERIFY2(catalogue.error.isEmpty(), qPrintable(catalogue.error));
+        for (const QString &id : ids) {
+            const QString text = catalogue.messages.value(id).translation;
+            QVERIFY2(!text.isEmpty(), qPrintable(language + u' ' + id));
+            QTest::addRow("%s %s", qPrintable(language), qPrintable(id)) << text;
+        }
+    }
+    QTest::newRow("no spaces") << QString(u'\u6a21').repeated(300);
+}
+
+void TestScreensPopovers::helpBodyIsNeverCut()
+{
+    QFETCH(QString, body);
+    ScreenFixture fixture;
+    auto *help = SceneRegistry::instantiateAs<HelpViewController>(u"HelpController"_s);
+    QVERIFY(help);
+    QWidget window;
+    window.resize(480, 620);
+    window.show();
+    help->resize(HelpViewController::sizeForBody(body));
+    help->loadViewIfNeeded();
+    help->titleLabel()->setText(u"Certificate expired"_s);
+    help->bodyLabel()->setText(body);
+    QPointer<Popover> popover = PopoverContentViewController::showPopover(
+        help, HelpViewController::sizeForBody(body), &window, QRect(200, 100, 25, 25), Popover::Edge::Bottom);
+    QVERIFY(popover);
+    QLabel *label = help->bodyLabel();
+    QCOMPARE(help->width(), 280);
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(u"%1 needed, %2 given"_s.arg(label->heightForWidth(label->width())).arg(label->height())));
+    // The body ends above the Close button, and the popover holds it all.
+    QVERIFY(label->geometry().bottom() < help->closeButton()->geometry().top());
+    QCOMPARE(popover->placement().geometry.height(), help->height() + Popover::arrowLength);
+    popover->close();
 }
 
 void TestScreensPopovers::notesLoadWithTheirTimeOut()

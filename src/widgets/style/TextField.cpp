@@ -20,4 +20,13 @@ QLabel *label(const QString &text, QWidget *parent)
     return label;
 }
 
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
 } // namespace TextField

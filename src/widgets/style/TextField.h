@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QColor;
 class QLabel;
 class QWidget;
 
@@ -12,5 +13,8 @@ namespace TextField {
 // editable, not selectable, borderless, on a transparent background, sized
 // to fit the text. Owned by `parent`, or by the caller when there is none.
 QLabel *label(const QString &text, QWidget *parent = nullptr);
+
+// Draws the widget's text (its palette's WindowText) in `colour`.
+void setTextColour(QWidget *widget, const QColor &colour);
 
 } // namespace TextField
