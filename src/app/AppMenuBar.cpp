@@ -1,6 +1,7 @@
 #include "app/AppMenuBar.h"
 
 #include "app/AppDelegate.h"
+#include "widgets/AppShortcuts.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -14,7 +15,7 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     QMenu *menu = m_applicationMenu;
 
     QAction *join = menu->addAction(tr("&Join…"), target, &AppDelegate::joinZAN);
-    join->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    join->setShortcut(AppShortcuts::joinZan());
     join->setObjectName(QStringLiteral("joinZAN"));
     menu->addSeparator();
     menu->addAction(tr("Show &Log File"), target, &AppDelegate::showLogFile)->setObjectName(QStringLiteral("showLogFile"));
@@ -24,7 +25,7 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     menu->addAction(tr("&Try Connect"), target, &AppDelegate::tryConnect)->setObjectName(QStringLiteral("tryConnect"));
     menu->addSeparator();
     QAction *quit = menu->addAction(tr("&Quit"), target, &AppDelegate::quitCheck);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcut(AppShortcuts::quit());
     quit->setMenuRole(QAction::QuitRole);
     quit->setObjectName(QStringLiteral("quitCheck"));
 

@@ -7,6 +7,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "widgets/AppShortcuts.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/ColourView.h"
 #include "widgets/Frames.h"
@@ -48,9 +49,7 @@ QLabel *menuText(const QString &text, const QFont &font, QWidget *parent)
 {
     QLabel *label = TextField::label(text, parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppColours::sideMenuTextColour());
-    label->setPalette(palette);
+    TextField::setTextColour(label, AppColours::sideMenuTextColour());
     return label;
 }
 
@@ -84,12 +83,12 @@ SideMenuViewController::SideMenuViewController(QWidget *parent)
 
 MenuOption SideMenuViewController::joinOption()
 {
-    return {LocalisedStrings::sideMenuJoin(), JoinTag, u"⌘ N"_s};
+    return {LocalisedStrings::sideMenuJoin(), JoinTag, AppShortcuts::label(AppShortcuts::joinZan())};
 }
 
 MenuOption SideMenuViewController::closeOption()
 {
-    return {LocalisedStrings::sideMenuClose(), CloseTag, u"⌘ Q"_s};
+    return {LocalisedStrings::sideMenuClose(), CloseTag, AppShortcuts::label(AppShortcuts::quit())};
 }
 
 QList<MenuOption> SideMenuViewController::normalOptions()
@@ -167,6 +166,18 @@ QWidget *SideMenuViewController::cellForRow(int row)
     auto *cell = new QWidget;
     cell->resize(int(w), int(h));
 
+    // The shortcut at the right end, as wide as the platform's text for it
+    // needs (at least 40); the button reaches up to it.
+    qreal shortCutWidth = 40;
+    if (option.shortCut) {
+        QLabel *shortCut = menuText(*option.shortCut, AppFonts::appFontWithSize(15), cell);
+        shortCut->setObjectName(u"menuShortCut"_s);
+        shortCut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        shortCutWidth = std::max<qreal>(shortCutWidth, shortCut->sizeHint().width());
+        Frames::setFrame(shortCut, QRectF(w - 10 - shortCutWidth, (h - 22) / 2, shortCutWidth, 22));
+        Autoresizing::setMask(shortCut, Autoresizing::FlexibleLeftMargin);
+    }
+
     auto *button = new HoverBackgroundButton(cell);
     button->setObjectName(u"menuOption"_s);
     button->setProperty("tag", option.tag);
@@ -175,7 +186,7 @@ QWidget *SideMenuViewController::cellForRow(int row)
     button->setTitleColour(AppColours::sideMenuTextColour());
     button->setAccessibleName(option.name);
     const qreal buttonHeight = button->sizeHint().height();
-    Frames::setFrame(button, QRectF(18, (h - buttonHeight) / 2, w - 18 - 50, buttonHeight));
+    Frames::setFrame(button, QRectF(18, (h - buttonHeight) / 2, w - 18 - 10 - shortCutWidth, buttonHeight));
     Autoresizing::setMask(button, Autoresizing::FlexibleWidth);
     const int tag = option.tag;
     connect(button, &QAbstractButton::clicked, this, [this, tag] { menuOptionClick(tag); });
@@ -185,12 +196,6 @@ QWidget *SideMenuViewController::cellForRow(int row)
         line->setObjectName(u"menuDivider"_s);
         Frames::setFrame(line, QRectF(18, 0, w - 36, 1));
         Autoresizing::setMask(line, Autoresizing::FlexibleWidth);
-    }
-    if (option.shortCut) {
-        QLabel *shortCut = menuText(*option.shortCut, AppFonts::appFontWithSize(15), cell);
-        shortCut->setObjectName(u"menuShortCut"_s);
-        Frames::setFrame(shortCut, QRectF(w - 10 - 40, (h - 22) / 2, 40, 22));
-        Autoresizing::setMask(shortCut, Autoresizing::FlexibleLeftMargin);
     }
     return cell;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The menu that slides in from the left over the main window: a dark panel
-// with its title and two rows, Join ("⌘ N") and Close ("⌘ Q"); while the
-// agent's power is off or an application error stands, only Close.
+// with its title and two rows, Join and Close, each with its shortcut as the
+// platform writes it ("Ctrl+N", "Ctrl+Q"); while the agent's power is off or
+// an application error stands, only Close.
 //
 // A choice posts "sideMenuEvent" ("name": "JoinZan" or "CloseApp") and then
 // calls clickAwayHander, as does a click beside the panel; the root slides

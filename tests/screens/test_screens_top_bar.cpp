@@ -11,6 +11,7 @@
 #include "widgets/FrameAnimator.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverRowTableView.h"
+#include "widgets/style/AppColours.h"
 
 #include <QLabel>
 #include <QTest>
@@ -423,9 +424,20 @@ void TestScreensTopBar::menuRows()
     QWidget *join = menu->menuTable()->indexWidget(menu->menuModel()->index(0, 0));
     QWidget *close = menu->menuTable()->indexWidget(menu->menuModel()->index(1, 0));
     QVERIFY(join && close);
-    QCOMPARE(join->findChild<QLabel *>(u"menuShortCut"_s)->text(), u"⌘ N"_s);
+    // The shortcuts as this platform writes them, drawn whole in the menu's
+    // text colour at the right end of the row, right of the choice.
+    const QList<std::pair<QWidget *, QString>> shortcuts{{join, u"Ctrl+N"_s}, {close, u"Ctrl+Q"_s}};
+    for (const auto &[cell, text] : shortcuts) {
+        auto *label = cell->findChild<QLabel *>(u"menuShortCut"_s);
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->palette().color(label->foregroundRole()), AppColours::sideMenuTextColour());
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(label->width() >= 40);
+        QCOMPARE(label->geometry().right() + 1, cell->width() - 10);
+        QVERIFY(cell->findChild<QAbstractButton *>(u"menuOption"_s)->geometry().right() < label->geometry().left());
+    }
     QVERIFY(join->findChild<QWidget *>(u"menuDivider"_s));
-    QCOMPARE(close->findChild<QLabel *>(u"menuShortCut"_s)->text(), u"⌘ Q"_s);
     QCOMPARE(close->findChild<QWidget *>(u"menuDivider"_s), nullptr);
     QCOMPARE(join->findChild<QAbstractButton *>(u"menuOption"_s)->text(), LocalisedStrings::sideMenuJoin());
     QCOMPARE(close->findChild<QAbstractButton *>(u"menuOption"_s)->text(), LocalisedStrings::sideMenuClose());

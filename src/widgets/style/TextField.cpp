@@ -24,8 +24,11 @@ void setTextColour(QWidget *widget, const QColor &colour)
 {
     if (!widget)
         return;
+    // Text too: a widget inside an item view (an index widget) draws its
+    // text in the Text role, which it takes from the view's viewport.
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
 }
 

@@ -14,7 +14,8 @@ namespace TextField {
 // to fit the text. Owned by `parent`, or by the caller when there is none.
 QLabel *label(const QString &text, QWidget *parent = nullptr);
 
-// Draws the widget's text (its palette's WindowText) in `colour`.
+// Draws the widget's text in `colour` (its palette's WindowText and Text),
+// wherever the widget stands.
 void setTextColour(QWidget *widget, const QColor &colour);
 
 } // namespace TextField
