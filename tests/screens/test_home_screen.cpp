@@ -20,6 +20,7 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -94,6 +95,7 @@ private slots:
     void topBarFollowsTheNumberOfRows();
     void refreshesAfterEveryConnect();
     void rowGeometry();
+    void rowsNameThemselvesAndTheirButtons();
     void clicksOnRows_data();
     void clicksOnRows();
     void theSameRowOpensAgainAfterBack();
@@ -484,6 +486,64 @@ void TestHomeScreen::otherInviteFailuresHaveTheXButton()
     QCOMPARE(f->home->zanList()->rowCount(), 1);
     f->modelChange(json("{'invites':[]}"));
     QCOMPARE(f->home->zanList()->rowCount(), 0);
+}
+
+void TestHomeScreen::rowsNameThemselvesAndTheirButtons()
+{
+    // What each kind of row says: its texts, and the buttons painted on it.
+    QHash<QString, std::pair<QString, QStringList>> expected;
+    expected.insert(u"B"_s, {LS::brokerErrorCertificateExpired() + u", broker.example, "_s + LS::brokerErrorRowRemoveDetail(),
+                             {LS::brokerErrorHelpButton(), LS::remove()}});
+    expected.insert(u"M"_s, {LS::brokerErrorMinimumVersionRowTitle() + u", old.example, "_s
+                                 + LS::brokerErrorMinimumVersionDetail(),
+                             {LS::brokerErrorHelpButton()}});
+    expected.insert(PeerDataManager::joinMarkerId, {LS::joiningZanProgress(), {}});
+    expected.insert(PeerDataManager::inviteErrorMarkerId,
+                    {LS::errorInviteInvalidEnrollment() + u", https://bad.example/j"_s, {LS::clearInviteButton()}});
+    expected.insert(u"a"_s, {u"a.zan, 0 "_s + LS::devices(), {}});
+
+    ZanListModel *model = f->home->zanList();
+    QSet<QString> seen;
+    const auto checkRows = [&] {
+        // The tree as a screen reader that starts now reads it (without a
+        // reader listening the view does not keep a tree up to date).
+        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(f->home->zanTableView()))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f->home->zanTableView());
+        QVERIFY(list && list->tableInterface());
+        QCOMPARE(list->tableInterface()->rowCount(), model->rowCount());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row);
+            const QVariant brokerId = index.data(ZanListModel::BrokerIdRole);
+            const QString key = brokerId.isValid() ? brokerId.toString() : index.data(ZanListModel::KeyRole).toString();
+            QVERIFY2(expected.contains(key), qPrintable(key));
+            seen.insert(key);
+            const auto &[text, buttons] = expected.value(key);
+            QAccessibleInterface *cell = list->tableInterface()->cellAt(row, 0);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), text);
+            QCOMPARE(cell->text(QAccessible::Description), buttons.join(u", "_s));
+            // The names are those of the buttons the delegate paints and hit-tests.
+            const auto layout = layoutOf(f->home, row);
+            QStringList painted;
+            if (!layout.clearButton.isEmpty())
+                painted << LS::clearInviteButton();
+            if (!layout.helpButton.isEmpty())
+                painted << LS::brokerErrorHelpButton();
+            if (!layout.removeButton.isEmpty())
+                painted << LS::remove();
+            QCOMPARE(painted, buttons);
+        }
+    };
+
+    f->post(u"clientjoining"_s);
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'10'},"
+                        "'m':{'id':'M','name':'old.example','errorCode':'7'}},"
+                        "'zans':{'a':{'id':'a','status':'connected','domain':'a.zan','peers':[]}}}"));
+    checkRows();
+    f->modelChange(json("{'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad.example/j'}]}"));
+    checkRows();
+    QCOMPARE(seen.size(), expected.size());
 }
 
 // --- Brokers -------------------------------------------------------------------------------

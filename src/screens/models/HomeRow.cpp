@@ -105,6 +105,30 @@ void fillBrokerErrorRow(HomeRow &row, const ZAN &record)
 
 } // namespace
 
+QString homeRowAccessibleText(const HomeRow &row)
+{
+    QStringList texts;
+    for (const QString *text : {&row.firstLine, &row.secondLine, &row.detail, &row.removeText}) {
+        if (!text->isEmpty())
+            texts << *text;
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QStringList homeRowButtonNames(const HomeRow &row)
+{
+    if (row.joiningLook)
+        return {};
+    if (row.errorLook)
+        return {LS::clearInviteButton()};
+    if (row.kind != HomeRowKind::BrokerError)
+        return {};
+    QStringList names{LS::brokerErrorHelpButton()};
+    if (row.removeButton)
+        names << LS::remove();
+    return names;
+}
+
 QString deviceCountText(bool peersPresent, qsizetype deviceCount)
 {
     if (!peersPresent)

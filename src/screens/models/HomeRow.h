@@ -7,6 +7,7 @@
 #include "screens/models/HomeRowPolicy.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -65,6 +66,14 @@ struct HomeRow
 
 // The row of one record.
 HomeRow makeHomeRow(const ZAN &record, const HomeRowInput &input);
+
+// What the row says to a screen reader: its texts in the order they are
+// shown, joined by ", " (Qt::AccessibleTextRole).
+QString homeRowAccessibleText(const HomeRow &row);
+// The names of the buttons painted on the row, in the order they are shown
+// (the failed invite's X; a broker's help and Remove buttons); the row's
+// Qt::AccessibleDescriptionRole joins them by ", ".
+QStringList homeRowButtonNames(const HomeRow &row);
 
 // "<n> device(s)" by the rules of a ZAN row: an absent peer list reads
 // "0 device" (singular), a present one counts the other peers.

@@ -55,6 +55,10 @@ QVariant ZanListModel::data(const QModelIndex &index, int role) const
         return r->openable;
     case SpinnerRole:
         return index.row() == m_spinnerRow;
+    case Qt::AccessibleTextRole:
+        return homeRowAccessibleText(*r);
+    case Qt::AccessibleDescriptionRole:
+        return homeRowButtonNames(*r).join(QStringLiteral(", "));
     default:
         return {};
     }

@@ -6,7 +6,9 @@
 // changed their place moved, and rows whose look changed reported with
 // dataChanged; a refresh never resets the model.
 //
-// QtCore only: the delegate paints from the roles below.
+// QtCore only: the delegate paints from the roles below. A screen reader
+// hears a row's texts (Qt::AccessibleTextRole) and the names of the buttons
+// painted on it (Qt::AccessibleDescriptionRole).
 
 #include "screens/models/HomeRow.h"
 
