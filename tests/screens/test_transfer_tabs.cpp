@@ -119,6 +119,9 @@ private slots:
     void dropTextIsPlain();
 
     void camerasWithTheirLinks();
+    void linksStayInsideTheirRow_data();
+    void linksStayInsideTheirRow();
+    void longLinksAreCutAtTheRowsEdge();
     void copiesTheLinkBesideTheButton();
     void opensOnlyWebLinks();
     void cameraRowsAreReadOnce();
@@ -335,6 +338,82 @@ void TestTransferTabs::camerasWithTheirLinks()
     const QList<LinkField *> yard = tab->linkFields(1);
     QCOMPARE(yard.size(), 3);
     QCOMPARE(yard[0]->text(), u"https://10.0.0.1:9000/snap?src=10.0.0.1:9000"_s);
+}
+
+void TestTransferTabs::linksStayInsideTheirRow_data()
+{
+    QTest::addColumn<int>("links");
+    QTest::addColumn<int>("height");
+    // 150 while the links stay below the texts (which end 95 from the top),
+    // then 20 more a link.
+    QTest::newRow("1") << 1 << 150;
+    QTest::newRow("2") << 2 << 150;
+    QTest::newRow("3") << 3 << 155;
+    QTest::newRow("7") << 7 << 235;
+    QTest::newRow("8") << 8 << 255;
+    QTest::newRow("12") << 12 << 335;
+}
+
+void TestTransferTabs::linksStayInsideTheirRow()
+{
+    QFETCH(int, links);
+    QByteArray camera = "{'name':'Many','loc':'Hall','desc':'Two lines of description for the hall','port':'1','links':[";
+    for (int i = 0; i < links; ++i)
+        camera += "{'link':'rtsp://<endpoint>/" + QByteArray::number(i) + "'},";
+    camera.chop(1);
+    camera += "]}";
+    auto tab = cameraTab(QByteArray(camera + ",{'name':'Next','port':'2','links':[{'link':'rtsp://<endpoint>/'}]}").constData());
+    QCOMPARE(tab->numberOfRows(), 2);
+    CameraRowView *row = tab->rowView(0);
+    QTEST(row->height(), "height");
+    QCOMPARE(CameraRowView::heightForLinks(links), row->height());
+
+    const QList<LinkField *> fields = tab->linkFields(0);
+    const QList<HoverButton *> copies = tab->copyButtons(0);
+    QCOMPARE(fields.size(), links);
+    QCOMPARE(copies.size(), links);
+    const int textsBottom = row->descriptionLabel()->geometry().bottom() + 1;
+    for (int i = 0; i < links; ++i) {
+        // From the bottom edge up, 20 apart, inside the row and below its texts.
+        QCOMPARE(Frames::frame(fields[i]).topLeft(), QPointF(100, 20 * i));
+        QCOMPARE(Frames::frame(copies[i]), QRectF(80, 20 * i, 20, 20));
+        for (const QWidget *part : {static_cast<QWidget *>(fields[i]), static_cast<QWidget *>(copies[i])}) {
+            QVERIFY(row->rect().contains(part->geometry()));
+            QVERIFY(part->geometry().top() >= textsBottom);
+        }
+    }
+    // The next camera starts below this one.
+    QVERIFY(tab->rowView(1)->geometry().top() > row->geometry().bottom());
+}
+
+void TestTransferTabs::longLinksAreCutAtTheRowsEdge()
+{
+    const QByteArray path(300, 'a');
+    auto tab = cameraTab(("{'name':'Long','port':'1','links':[{'link':'http://<endpoint>/" + path
+                          + "'},{'link':'http://<endpoint>/short'}]}")
+                             .constData());
+    CameraRowView *row = tab->rowView(0);
+    const QList<LinkField *> fields = tab->linkFields(0);
+    QCOMPARE(fields.size(), 2);
+    const QString full = u"http://10.0.0.1:1/"_s + QString::fromLatin1(path);
+    QCOMPARE(fields[0]->text(), full);
+    QCOMPARE(fields[0]->geometry().right() + 1, row->width() - 10);
+    QVERIFY(fields[0]->shownText().size() < full.size());
+    QVERIFY(fields[0]->fontMetrics().horizontalAdvance(fields[0]->shownText()) <= fields[0]->width());
+    QCOMPARE(fields[0]->toolTip(), full);
+    QCOMPARE(fields[0]->accessibleName(), full);
+    // A short link keeps its text whole and has no tool tip.
+    QCOMPARE(fields[1]->shownText(), fields[1]->text());
+    QVERIFY(fields[1]->toolTip().isEmpty());
+    // Copy takes the whole link, not what fits.
+    tab->copyButtons(0)[0]->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), full);
+    // A narrower window cuts more; a wider one shows the link whole again.
+    tab->resize(300, 500);
+    QCOMPARE(fields[0]->geometry().right() + 1, row->width() - 10);
+    tab->resize(4000, 500);
+    QCOMPARE(fields[0]->shownText(), full);
+    QVERIFY(fields[0]->toolTip().isEmpty());
 }
 
 void TestTransferTabs::copiesTheLinkBesideTheButton()

@@ -66,7 +66,13 @@ const char *const cameras =
     "'port':'8080','links':[{'type':'web','link':'http://<endpoint>/'},{'type':'rtsp','link':"
     "'rtsp://<endpoint>/live'},{'type':'web','link':'not a link at all'}]},"
     "{'name':'<b>Garden</b>','loc':'Back yard','desc':'','port':'8081','links':[{'type':'web','link':"
-    "'https://<endpoint>/snapshot.jpg'}]}"
+    "'https://<endpoint>/snapshot.jpg'}]},"
+    "{'name':'Warehouse','loc':'Loading bay','desc':'Nine streams: the dock, the racks and the doors, by day "
+    "and by night, with a long description that wraps onto a second line','port':'554','links':["
+    "{'link':'rtsp://<endpoint>/dock'},{'link':'rtsp://<endpoint>/racks/north'},{'link':'rtsp://<endpoint>/racks/south'},"
+    "{'link':'http://<endpoint>/doors'},{'link':'rtsp://<endpoint>/night/dock'},{'link':'rtsp://<endpoint>/night/racks'},"
+    "{'link':'rtsp://<endpoint>/night/doors'},{'link':'https://<endpoint>/overview'},"
+    "{'link':'https://<endpoint>/archive/2026/01/01/a-very-long-path-that-goes-on-well-past-the-right-edge-of-the-row.mp4'}]}"
     "]}}]}}}";
 
 } // namespace
@@ -109,7 +115,7 @@ int main(int argc, char **argv)
 
     hub.handleServiceModelChange(json(cameras));
     IOTCameraServiceViewController cameraTab(&hub, peer);
-    cameraTab.resize(640, 560);
+    cameraTab.resize(640, 820);
     cameraTab.show();
     save(cameraTab, folder + u"/cameras-"_s + language + u".png"_s);
     return 0;

@@ -3,8 +3,10 @@
 #include "platform/SystemLog.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/Frames.h"
 #include "widgets/PeerText.h"
 #include "widgets/PictureView.h"
+#include "screens/services/LinkField.h"
 
 #include <QLabel>
 
@@ -68,12 +70,21 @@ void CameraRowView::setCameraDescription(const QString &description)
     m_descriptionLabel->setText(PeerText::forLine(description, 500));
 }
 
-void CameraRowView::setLinksView(QWidget *view)
+int CameraRowView::heightForLinks(qsizetype links)
 {
-    m_linksView = view;
-    view->setParent(this);
-    view->setGeometry(rect());
-    view->show();
+    const qsizetype needed = textsBottom + linkHeight * links;
+    return int(std::min<qsizetype>(std::max<qsizetype>(rowHeight, needed), QWIDGETSIZE_MAX));
+}
+
+void CameraRowView::addLink(LinkField *field, QWidget *copyButton)
+{
+    field->setParent(this);
+    copyButton->setParent(this);
+    m_links.append(Link{field, copyButton});
+    setFixedHeight(heightForLinks(m_links.size()));
+    setup();
+    field->show();
+    copyButton->show();
 }
 
 void CameraRowView::setup()
@@ -88,8 +99,18 @@ void CameraRowView::setup()
     m_locationLabel->setGeometry(x, 15 + 20, labelWidth, 20);
     m_descriptionLabel->setGeometry(x, 15 + 20 + 20, labelWidth, 40);
     m_line->setGeometry(0, h - 1, w, 1);
-    if (m_linksView)
-        m_linksView->setGeometry(0, 0, w, h);
+    constexpr int copyX = 80;
+    constexpr int linkX = 100;
+    constexpr int rightMargin = 10;
+    for (qsizetype i = 0; i < m_links.size(); ++i) {
+        const qreal y = linkHeight * qreal(i);
+        if (m_links[i].copyButton)
+            Frames::setFrame(m_links[i].copyButton, QRectF(copyX, y, linkHeight, linkHeight));
+        if (LinkField *field = m_links[i].field) {
+            const int room = std::max(0, w - linkX - rightMargin);
+            Frames::setFrame(field, QRectF(linkX, y, std::min(field->sizeHint().width(), room), linkHeight));
+        }
+    }
 }
 
 void CameraRowView::setLabelColour(const QColor &colour)

@@ -8,7 +8,6 @@
 #include "services/ServicesManager.h"
 #include "widgets/style/AppColours.h"
 #include "core/texts/LocalisedStrings.h"
-#include "widgets/Frames.h"
 #include "widgets/HoverButton.h"
 
 #include <QClipboard>
@@ -20,11 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int linkHeight = 20;
-constexpr int copyButtonX = 80;
-constexpr int linkFieldX = 100;
-constexpr int maxLinkWidth = 4000;
 
 void fillBackground(QWidget *widget)
 {
@@ -115,33 +109,24 @@ void IOTCameraServiceViewController::reloadTable()
         rowView->setTitle(camera.name);
         rowView->setLocation(camera.loc);
         rowView->setCameraDescription(camera.desc);
-        makeLinksView(row, rowView);
+        addLinks(row, rowView);
         m_rowLayout->insertWidget(row, rowView);
         m_rowViews.append(rowView);
     }
 }
 
-QWidget *IOTCameraServiceViewController::makeLinksView(int row, CameraRowView *rowView)
+void IOTCameraServiceViewController::addLinks(int row, CameraRowView *rowView)
 {
-    // The links stand in a view over the whole row, stacked from its bottom
-    // edge up, 20 apart without gaps.
-    auto *cell = new QWidget;
-    cell->resize(rowView->width(), CameraRowView::rowHeight);
     const QList<CameraLinks::ShownLink> links = shownLinks(row);
     for (int i = 0; i < links.size(); ++i) {
-        auto *field = new LinkField(links[i].url, links[i].text, cell);
-        // As wide as its text, so only a click on the link opens it.
-        Frames::setFrame(field, QRectF(linkFieldX, linkHeight * i, std::min(field->sizeHint().width(), maxLinkWidth),
-                                       linkHeight));
-        auto *copy = new HoverButton(cell);
+        auto *field = new LinkField(links[i].url, links[i].text);
+        auto *copy = new HoverButton;
         copy->setMouseOffImage(u"iot-copy-link-icon"_s);
         copy->setAccessibleName(LocalisedStrings::iotCameraCopyLink());
         copy->setFocusPolicy(Qt::NoFocus);
-        Frames::setFrame(copy, QRectF(copyButtonX, linkHeight * i, linkHeight, linkHeight));
         connect(copy, &HoverButton::clicked, this, [this, row, i] { onCopyButton(row, i); });
+        rowView->addLink(field, copy);
     }
-    rowView->setLinksView(cell);
-    return cell;
 }
 
 CameraRowView *IOTCameraServiceViewController::rowView(int row) const

@@ -48,7 +48,7 @@ public:
 
 private:
     void reloadTable();
-    QWidget *makeLinksView(int row, CameraRowView *rowView);
+    void addLinks(int row, CameraRowView *rowView);
     QString peerAddress() const;
 
     QScrollArea *m_cameraTable = nullptr;

@@ -5,6 +5,8 @@
 #include "widgets/style/AppColours.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,24 @@ LinkField::LinkField(const QUrl &linkUrl, const QString &text, QWidget *parent)
 bool LinkField::opensOnClick() const
 {
     return url && WebLinks::isWebURL(*url);
+}
+
+QString LinkField::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+void LinkField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shownText(),
+                          foregroundRole());
+}
+
+void LinkField::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    setToolTip(shownText() == text() ? QString() : text());
 }
 
 void LinkField::mousePressEvent(QMouseEvent *event)
