@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +148,46 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Fetched {
+    int status = 0;
+    QString contentType;
+    QByteArray body;
+};
+
+// A page of the agent's web server, fetched as the client fetches its notes.
+Fetched fetch(const QString &url)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(5000);
+    QNetworkReply *reply = network.get(request);
+    QTest::qWaitFor([reply] { return reply->isFinished(); }, 6000);
+    Fetched fetched;
+    fetched.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    fetched.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    fetched.body = reply->readAll();
+    delete reply;
+    return fetched;
+}
+
+// What the agent's web server answers to these bytes, up to its closing.
+QByteArray rawExchange(quint16 port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(3000))
+        return {};
+    socket.write(request);
+    QByteArray answer;
+    QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        5000);
+    return answer + socket.readAll();
 }
 
 } // namespace
@@ -1049,6 +1092,180 @@ private slots:
         const QJsonObject reply = detailsOf(client.waitForName(u"version"_s));
         QCOMPARE(reply.value(u"needs_upgrade"_s).toBool(), true);
         QCOMPARE(at(reply, u"upgrade/mac"_s).toString(), u"https://downloads.zan.example/zan-connect-1.5.0.pkg"_s);
+    }
+
+
+    void notesServerServesTheOfferedUpgrade()
+    {
+        sim::SimOptions options;
+        options.notesPort = 0;
+        options.offerUpgrade = true;
+        auto agent = startSim(fastDemo(), options);
+        QVERIFY(agent);
+        QVERIFY(agent->notesServer().isListening());
+        const QString base = u"http://127.0.0.1:%1/"_s.arg(agent->notesServer().port());
+        QVERIFY(m_log.join(u'\n').contains(u"release notes on "_s + base));
+        SimClient client;
+        QVERIFY(greet(client, *agent));
+        client.command(u"version"_s);
+        const QJsonObject reply = detailsOf(client.waitForName(u"version"_s));
+        QCOMPARE(reply.value(u"needs_upgrade"_s).toBool(), true);
+        // The demo's upgrade, with the agent's own addresses in place of the internet's.
+        QCOMPARE(at(reply, u"upgrade/version"_s).toString(), u"1.5.0"_s);
+        QCOMPARE(at(reply, u"upgrade/notes/default"_s).toString(), base + u"release-notes/1.5.0/en"_s);
+        QCOMPARE(at(reply, u"upgrade/notes/zh"_s).toString(), base + u"release-notes/1.5.0/zh"_s);
+        QCOMPARE(at(reply, u"upgrade/mac"_s).toString(), base + u"download/zan-connect-1.5.0.pkg"_s);
+
+        const Fetched english = fetch(at(reply, u"upgrade/notes/default"_s).toString());
+        QCOMPARE(english.status, 200);
+        QVERIFY(english.contentType.startsWith(u"text/html"_s));
+        QVERIFY(english.body.contains("<html lang=\"en\">"));
+        QVERIFY(english.body.contains("<h1>ZAN Connect 1.5.0</h1>"));
+        QVERIFY(!english.body.contains("<script"));
+        const Fetched chinese = fetch(at(reply, u"upgrade/notes/zh"_s).toString());
+        QCOMPARE(chinese.status, 200);
+        QVERIFY(chinese.body.contains("<html lang=\"zh-Hans\">"));
+        QVERIFY(QString::fromUtf8(chinese.body).contains(u"发行说明"_s));
+        const Fetched download = fetch(at(reply, u"upgrade/mac"_s).toString());
+        QCOMPARE(download.status, 200);
+        QVERIFY(download.body.contains("Nothing to download"));
+        QVERIFY(m_log.join(u'\n').contains(u"notes: GET /release-notes/1.5.0/zh HTTP/1.1 → 200"_s));
+
+        // No upgrade offered: no links at all.
+        QVERIFY(agent->control(u"upgrade off"_s).startsWith(u"ok"_s));
+        client.command(u"version"_s);
+        QVERIFY(!detailsOf(client.waitForName(u"version"_s)).contains(u"upgrade"_s));
+    }
+
+    void notesServerIsOffUnlessAsked()
+    {
+        auto agent = startSim();
+        QVERIFY(agent);
+        QVERIFY(!agent->notesServer().isListening());
+        QVERIFY(!m_log.join(u'\n').contains(u"release notes"_s));
+    }
+
+    void upgradeOfTheControlChannelNamesTheAgentsPages()
+    {
+        Scenario scenario = fastDemo();
+        scenario.version = QJsonObject{{u"version"_s, u"1.0.0"_s}};
+        sim::SimOptions options;
+        options.notesPort = 0;
+        auto agent = startSim(scenario, options);
+        QVERIFY(agent);
+        SimClient client;
+        QVERIFY(greet(client, *agent));
+        client.command(u"version"_s);
+        QVERIFY(!detailsOf(client.waitForName(u"version"_s)).contains(u"upgrade"_s));
+        QVERIFY(agent->control(u"upgrade on"_s).startsWith(u"ok"_s));
+        client.command(u"version"_s);
+        const QJsonObject reply = detailsOf(client.waitForName(u"version"_s));
+        const QString base = u"http://127.0.0.1:%1/"_s.arg(agent->notesServer().port());
+        QCOMPARE(at(reply, u"upgrade/notes/default"_s).toString(), base + u"release-notes/99.0.0/en"_s);
+        QCOMPARE(fetch(at(reply, u"upgrade/notes/default"_s).toString()).status, 200);
+    }
+
+    void notesVersionIsSafeInPathAndPage_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("inPath");
+        QTest::newRow("plain") << u"2.0.1-beta"_s << u"2.0.1-beta"_s;
+        QTest::newRow("markup") << u"<b>1</b>"_s << u"latest"_s;
+        QTest::newRow("path") << u"../../etc"_s << u"latest"_s;
+        QTest::newRow("empty") << QString() << u"latest"_s;
+        QTest::newRow("long") << QString(40, u'1') << u"latest"_s;
+    }
+
+    void notesVersionIsSafeInPathAndPage()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, inPath);
+        Scenario scenario = fastDemo();
+        QJsonObject versionRecord = scenario.version;
+        QJsonObject upgrade = versionRecord.value(u"upgrade"_s).toObject();
+        upgrade.insert(u"version"_s, version);
+        versionRecord.insert(u"upgrade"_s, upgrade);
+        scenario.version = versionRecord;
+        sim::SimOptions options;
+        options.notesPort = 0;
+        options.offerUpgrade = true;
+        auto agent = startSim(scenario, options);
+        QVERIFY(agent);
+        SimClient client;
+        QVERIFY(greet(client, *agent));
+        client.command(u"version"_s);
+        const QString link = at(detailsOf(client.waitForName(u"version"_s)), u"upgrade/notes/default"_s).toString();
+        QCOMPARE(link, u"http://127.0.0.1:%1/release-notes/%2/en"_s.arg(agent->notesServer().port()).arg(inPath));
+        const Fetched page = fetch(link);
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("<h1>ZAN Connect " + inPath.toUtf8() + "</h1>"));
+    }
+
+    void notesServerAnswersEveryOtherRequest_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("statusLine");
+        QTest::addColumn<bool>("withBody");
+        QTest::newRow("unknown page") << QByteArray("GET /secret HTTP/1.1\r\nHost: x\r\n\r\n")
+                                      << QByteArray("HTTP/1.1 404 Not Found") << true;
+        QTest::newRow("language") << QByteArray("GET /release-notes/1.5.0/fr HTTP/1.1\r\n\r\n")
+                                  << QByteArray("HTTP/1.1 404 Not Found") << true;
+        QTest::newRow("markup in the version")
+            << QByteArray("GET /release-notes/%3Cb%3E/en HTTP/1.1\r\n\r\n") << QByteArray("HTTP/1.1 404 Not Found")
+            << true;
+        QTest::newRow("query") << QByteArray("GET /release-notes/1.5.0/en?x=<b> HTTP/1.1\r\n\r\n")
+                               << QByteArray("HTTP/1.1 200 OK") << true;
+        QTest::newRow("bare line feeds") << QByteArray("GET /release-notes/1.5.0/zh HTTP/1.0\n\n")
+                                         << QByteArray("HTTP/1.1 200 OK") << true;
+        QTest::newRow("head") << QByteArray("HEAD /release-notes/1.5.0/en HTTP/1.1\r\n\r\n")
+                              << QByteArray("HTTP/1.1 200 OK") << false;
+        QTest::newRow("post") << QByteArray("POST /release-notes/1.5.0/en HTTP/1.1\r\nContent-Length: 2\r\n\r\nhi")
+                              << QByteArray("HTTP/1.1 405 Method Not Allowed") << true;
+        QTest::newRow("not http") << QByteArray("hello\r\n\r\n") << QByteArray("HTTP/1.1 400 Bad Request") << true;
+        QTest::newRow("absolute target") << QByteArray("GET http://evil.example/ HTTP/1.1\r\n\r\n")
+                                         << QByteArray("HTTP/1.1 400 Bad Request") << true;
+        QTest::newRow("head without end") << QByteArray("GET /" + QByteArray(9000, 'a'))
+                                          << QByteArray("HTTP/1.1 400 Bad Request") << true;
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01\r\n\r\n", 7) << QByteArray("HTTP/1.1 400 Bad Request")
+                                << true;
+    }
+
+    void notesServerAnswersEveryOtherRequest()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, statusLine);
+        QFETCH(bool, withBody);
+        sim::SimOptions options;
+        options.notesPort = 0;
+        auto agent = startSim(fastDemo(), options);
+        QVERIFY(agent);
+        const quint16 port = agent->notesServer().port();
+        const QByteArray answer = rawExchange(port, request);
+        QVERIFY2(answer.startsWith(statusLine + "\r\n"), answer.left(80).constData());
+        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+        QVERIFY(headEnd > 0);
+        const QByteArray body = answer.mid(headEnd + 4);
+        QCOMPARE(!body.isEmpty(), withBody);
+        if (withBody)
+            QVERIFY(answer.contains("Content-Length: " + QByteArray::number(body.size()) + "\r\n"));
+        // Nothing of the request comes back, and the server goes on serving.
+        QVERIFY(!body.contains("<b>"));
+        QVERIFY(!body.contains("evil"));
+        QCOMPARE(fetch(u"http://127.0.0.1:%1/release-notes/1.5.0/en"_s.arg(port)).status, 200);
+    }
+
+    void notesServerPortTakenFailsTheStart()
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+        sim::SimOptions options;
+        options.port = 0;
+        options.notesPort = taken.serverPort();
+        AgentSim agent(fastDemo(), options);
+        agent.setLogSink([](const QString &) {});
+        QString error;
+        QVERIFY(!agent.start(&error));
+        QVERIFY2(error.contains(u"release notes"_s), qPrintable(error));
     }
 
     // ----- services -----

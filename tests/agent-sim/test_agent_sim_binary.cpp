@@ -142,6 +142,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("port") << QStringList{u"--port"_s, u"99999"_s} << QByteArray("--port");
+        QTest::newRow("notes port") << QStringList{u"--port"_s, u"0"_s, u"--notes-port"_s, u"-1"_s}
+                                    << QByteArray("--notes-port");
         QTest::newRow("speed") << QStringList{u"--speed"_s, u"0"_s} << QByteArray("--speed");
         QTest::newRow("missing scenario") << QStringList{u"--scenario"_s, u"/no/such/scenario.json"_s}
                                           << QByteArray("cannot read");

@@ -45,6 +45,9 @@ AgentSim::AgentSim(Scenario scenario, SimOptions options, QObject *parent)
     m_keepAliveTimer.setInterval(std::clamp(m_scenario.timing.keepAliveTimeoutMs / 8, 10, 1000));
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &AgentSim::checkKeepAlives);
     m_keepAliveTimer.start();
+    m_notes.setLogSink([this](const QString &line) { log(line); });
+    if (m_options.offerUpgrade)
+        setUpgradeOffered(true);
 }
 
 AgentSim::~AgentSim()
@@ -82,6 +85,16 @@ bool AgentSim::start(QString *error)
             .arg(m_speed));
     for (const QString &warning : std::as_const(m_scenario.warnings))
         log(u"scenario: "_s + warning);
+    if (m_options.notesPort) {
+        const int notesPort = *m_options.notesPort;
+        const bool valid = notesPort >= 0 && notesPort <= 65535;
+        if (!valid && error)
+            *error = u"not a port for the release notes: %1"_s.arg(notesPort);
+        if (!valid || !m_notes.start(quint16(notesPort), error)) {
+            m_server->close();
+            return false;
+        }
+    }
     log(u"listening on %1:%2"_s.arg(m_server->serverAddress().toString()).arg(m_server->serverPort()));
     return true;
 }
@@ -98,6 +111,7 @@ void AgentSim::stop()
         m_server->close();
     m_transferTimer.stop();
     m_keepAliveTimer.stop();
+    m_notes.stop();
     m_recorder.close();
 }
 

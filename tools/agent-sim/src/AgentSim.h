@@ -4,6 +4,7 @@
 // commands and plays the remote peers' side with short, scalable delays.
 
 #include "ControlCommand.h"
+#include "NotesServer.h"
 #include "Recorder.h"
 #include "Scenario.h"
 #include "SimNetwork.h"
@@ -37,6 +38,8 @@ struct SimOptions {
     std::optional<double> speed;  // overrides the scenario's
     qsizetype maxLineBytes = defaultMaxLineBytes;
     QString recordPath;
+    std::optional<int> notesPort; // serve the release notes on 127.0.0.1 (0: any free port); absent: not
+    bool offerUpgrade = false;    // the version reply asks for an upgrade from the start
 };
 
 class AgentSim : public QObject
@@ -51,6 +54,8 @@ public:
     QHostAddress serverAddress() const;
     quint16 serverPort() const;
     bool hasClient() const;
+    // The release notes' server; not listening unless the options ask for it.
+    const NotesServer &notesServer() const { return m_notes; }
 
     // Where the log lines go; the default writes them to standard error.
     void setLogSink(std::function<void(const QString &)> sink);
@@ -121,6 +126,8 @@ private:
     void onSetPower(const QJsonObject &details);
     void onClearBroker(const QJsonObject &details);
     void onVersion();
+    QJsonObject versionReply() const;
+    void setUpgradeOffered(bool on);
     void onServiceConnect(const QJsonObject &details);
     void onServiceDisconnect(const QJsonObject &details);
     void onServiceActive(const QJsonObject &details);
@@ -202,6 +209,7 @@ private:
     bool m_muted = false;
     QString m_answering;            // id of the command being handled
     Recorder m_recorder;
+    NotesServer m_notes;
     std::function<void(const QString &)> m_logSink;
 
     quint64 m_inviteEpoch = 0;

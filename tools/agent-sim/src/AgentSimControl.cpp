@@ -68,16 +68,7 @@ QString AgentSim::runControl(const ControlCommand &command)
         return u"ok: %1 bytes sent as they are"_s.arg(command.text.toUtf8().size());
     }
     if (verb == u"upgrade"_s) {
-        m_scenario.version.insert(u"needs_upgrade"_s, command.state == u"on"_s);
-        if (command.state == u"on"_s && !m_scenario.version.value(u"upgrade"_s).isObject()) {
-            m_scenario.version.insert(
-                u"upgrade"_s,
-                QJsonObject{{u"version"_s, u"99.0.0"_s},
-                            {u"build"_s, u"9999"_s},
-                            {u"mac"_s, u"https://downloads.zan.example/zan-connect-latest.pkg"_s},
-                            {u"notes"_s, QJsonObject{{u"default"_s, u"https://zan.example/release-notes/latest/en"_s},
-                                                     {u"zh"_s, u"https://zan.example/release-notes/latest/zh"_s}}}});
-        }
+        setUpgradeOffered(command.state == u"on"_s);
         return u"ok: the version reply %1"_s.arg(command.state == u"on"_s ? u"asks for an upgrade"_s
                                                                           : u"needs no upgrade"_s);
     }
@@ -191,6 +182,10 @@ QString AgentSim::statusSummary() const
                                                   textOf(it.value(), u"status"_s),
                                                   textList(it->value(u"peers"_s)).join(u", "_s));
     }
+    lines << u"version: %1"_s.arg(m_scenario.version.value(u"needs_upgrade"_s).toBool() ? u"asks for an upgrade"_s
+                                                                                     : u"needs no upgrade"_s);
+    if (m_notes.isListening())
+        lines << u"release notes: %1/"_s.arg(m_notes.baseURL());
     lines << u"services: %1; connected: %2"_s.arg(servicesRunning() ? u"running"_s : u"stopped"_s,
                                                   m_connectedPeers.join(u", "_s));
     for (const auto &[peerId, peerSession] : m_sessions) {

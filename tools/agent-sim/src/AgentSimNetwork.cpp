@@ -368,10 +368,41 @@ void AgentSim::onClearBroker(const QJsonObject &details)
 
 void AgentSim::onVersion()
 {
+    sendResponse(CommandName::version, versionReply());
+}
+
+QJsonObject AgentSim::versionReply() const
+{
     QJsonObject reply = m_scenario.version;
-    if (!reply.value(u"needs_upgrade"_s).toBool())
+    if (!reply.value(u"needs_upgrade"_s).toBool()) {
         reply.remove(u"upgrade"_s);
-    sendResponse(CommandName::version, reply);
+        return reply;
+    }
+    // With its own web server the agent names its own pages, so the notes
+    // and the download link work without the internet.
+    QJsonObject upgrade = reply.value(u"upgrade"_s).toObject();
+    if (m_notes.isListening() && !upgrade.isEmpty()) {
+        const QString version = upgrade.value(u"version"_s).toString();
+        upgrade.insert(u"mac"_s, m_notes.downloadURL(version));
+        upgrade.insert(u"notes"_s, QJsonObject{{u"default"_s, m_notes.notesURL(version, u"en"_s)},
+                                              {u"zh"_s, m_notes.notesURL(version, u"zh"_s)}});
+        reply.insert(u"upgrade"_s, upgrade);
+    }
+    return reply;
+}
+
+void AgentSim::setUpgradeOffered(bool on)
+{
+    m_scenario.version.insert(u"needs_upgrade"_s, on);
+    if (on && !m_scenario.version.value(u"upgrade"_s).isObject()) {
+        m_scenario.version.insert(
+            u"upgrade"_s,
+            QJsonObject{{u"version"_s, u"99.0.0"_s},
+                        {u"build"_s, u"9999"_s},
+                        {u"mac"_s, u"https://downloads.zan.example/zan-connect-latest.pkg"_s},
+                        {u"notes"_s, QJsonObject{{u"default"_s, u"https://zan.example/release-notes/latest/en"_s},
+                                                 {u"zh"_s, u"https://zan.example/release-notes/latest/zh"_s}}}});
+    }
 }
 
 } // namespace sim

@@ -72,9 +72,13 @@ int main(int argc, char *argv[])
                                            u"bytes"_s);
     const QCommandLineOption dumpOption(u"dump-scenario"_s,
                                         u"Print the built-in demo scenario (a starting point for your own) and exit."_s);
+    const QCommandLineOption notesPortOption(
+        u"notes-port"_s, u"Serve the release notes over HTTP on 127.0.0.1:port (0 picks a free one); off when absent."_s,
+        u"port"_s);
+    const QCommandLineOption upgradeOption(u"upgrade"_s, u"Ask the client for an upgrade from the start."_s);
     const QCommandLineOption noStdinOption(u"no-control"_s, u"Do not read control commands from standard input."_s);
     parser.addOptions({hostOption, portOption, scenarioOption, speedOption, recordOption, maxLineOption, dumpOption,
-                       noStdinOption});
+                       notesPortOption, upgradeOption, noStdinOption});
     parser.process(app);
 
     if (parser.isSet(dumpOption)) {
@@ -112,6 +116,16 @@ int main(int argc, char *argv[])
         }
         options.maxLineBytes = bytes;
     }
+    if (parser.isSet(notesPortOption)) {
+        bool ok = false;
+        const int port = parser.value(notesPortOption).toInt(&ok);
+        if (!ok || port < 0 || port > 65535) {
+            printError(u"--notes-port needs a number from 0 to 65535"_s);
+            return 2;
+        }
+        options.notesPort = port;
+    }
+    options.offerUpgrade = parser.isSet(upgradeOption);
     options.recordPath = parser.value(recordOption);
 
     sim::Scenario scenario;
