@@ -8,6 +8,7 @@
 
 #include "E2ESupport.h"
 #include "ProcessControl.h"
+#include "VirtualDisplay.h"
 
 #include <QColor>
 #include <QDir>
@@ -56,19 +57,6 @@ QByteArray emptyScenario()
     return QJsonDocument(scenario).toJson();
 }
 
-// How many pixels of the screen have exactly this colour.
-int pixelsOf(const QImage &screen, const QColor &colour)
-{
-    const QRgb wanted = colour.rgb();
-    int count = 0;
-    for (int y = 0; y < screen.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
-        for (int x = 0; x < screen.width(); ++x)
-            count += (line[x] | 0xff000000) == wanted ? 1 : 0;
-    }
-    return count;
-}
-
 const QColor joiningRow(220, 231, 241); // a join in progress
 const QColor connectedZan(0x2e, 0xaa, 0x4f); // a connected ZAN's status image
 
@@ -83,48 +71,25 @@ private slots:
     void joinsWithThePastedLinkAndTheCertificateAlert();
 
 private:
-    QString x(const QStringList &arguments, bool *ok = nullptr);
-    QImage screen();
+    QString x(const QStringList &arguments, bool *ok = nullptr) { return m_screen.run(arguments, ok); }
     bool waitForPixels(const QColor &colour, bool present, int timeoutMs);
     bool waitForCommands(const QStringList &names, int count, int timeoutMs);
     // A visible window with a name, other than the main window; "" for none.
     QString otherWindow(const QString &mainWindow);
 
     QTemporaryDir m_dir;
-    QProcess m_xvfb;
+    VirtualDisplay m_screen{m_dir.path()};
     QProcess m_agent;
     QProcess m_app;
-    QString m_display;
     QString m_record;
 };
-
-QString TestE2EHome::x(const QStringList &arguments, bool *ok)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display);
-    tool.setProcessEnvironment(environment);
-    tool.start(arguments.first(), arguments.mid(1));
-    const bool done = tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    if (ok)
-        *ok = done;
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-QImage TestE2EHome::screen()
-{
-    const QString path = m_dir.filePath(u"screen.png"_s);
-    QFile::remove(path);
-    x({binary(u"zan-screen-grab"_s), path});
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
 
 bool TestE2EHome::waitForPixels(const QColor &colour, bool present, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
-        if ((pixelsOf(screen(), colour) > 20) == present)
+        if ((pixelsOf(m_screen.grab(), colour) > 20) == present)
             return true;
         QTest::qWait(100);
     }
@@ -153,11 +118,7 @@ void TestE2EHome::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(), "xdotool is needed");
     QVERIFY2(!agentListening(), "port 7719 is taken");
 
-    m_xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x900x24"_s, u"-nolisten"_s, u"tcp"_s});
-    QVERIFY(m_xvfb.waitForStarted());
-    QVERIFY(QTest::qWaitFor([this] { return m_xvfb.canReadLine(); }, 10000) || m_xvfb.waitForReadyRead(5000));
-    m_display = u":"_s + QString::fromLatin1(m_xvfb.readLine()).trimmed();
-    QVERIFY(m_display.size() > 1);
+    QVERIFY(m_screen.start());
 
     const QString scenario = m_dir.filePath(u"empty.json"_s);
     QFile file(scenario);
@@ -171,8 +132,7 @@ void TestE2EHome::initTestCase()
     QVERIFY(m_agent.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display);
+    QProcessEnvironment environment = m_screen.environment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.insert(u"LANGUAGE"_s, u"en"_s);
     m_app.setProcessEnvironment(environment);
@@ -185,7 +145,6 @@ void TestE2EHome::cleanupTestCase()
 {
     stopProcess(m_app);
     stopProcess(m_agent);
-    stopProcess(m_xvfb);
 }
 
 void TestE2EHome::joinsWithThePastedLinkAndTheCertificateAlert()

@@ -1,0 +1,147 @@
+#pragma once
+// A virtual X display (Xvfb) of a test's own, and what the end-to-end tests
+// do there: run a tool on it (xdotool, xwininfo), look at its screen
+// (zan-screen-grab) and find colours on it.
+
+#include "E2ESupport.h"
+#include "ProcessControl.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStringList>
+#include <QTest>
+
+class VirtualDisplay
+{
+public:
+    // Screenshots go into workDir.
+    explicit VirtualDisplay(QString workDir)
+        : m_workDir(std::move(workDir))
+    {
+    }
+    ~VirtualDisplay() { stopProcess(m_xvfb); }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    // Starts Xvfb on a free display number, which it names itself.
+    bool start(const QString &screen = QStringLiteral("1280x900x24"))
+    {
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                              QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted())
+            return false;
+        if (!QTest::qWaitFor([this] { return m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running; }, 10000))
+            return false;
+        const QByteArray number = m_xvfb.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        m_name = u':' + QString::fromLatin1(number);
+        return true;
+    }
+
+    QString name() const { return m_name; }
+
+    // The test's environment with DISPLAY naming this display.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        return environment;
+    }
+
+    // Runs a tool on the display; gives its standard output, trimmed. ok:
+    // whether it ended normally with code 0.
+    QString run(const QStringList &arguments, bool *ok = nullptr) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
+        tool.start(arguments.first(), arguments.mid(1));
+        const bool done =
+            tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        if (ok)
+            *ok = done;
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // xdotool with these arguments.
+    QString xdotool(const QStringList &arguments, bool *ok = nullptr) const
+    {
+        return run(QStringList{QStringLiteral("xdotool")} + arguments, ok);
+    }
+
+    // What the screen shows now.
+    QImage grab() const
+    {
+        const QString path = m_workDir + QStringLiteral("/screen.png");
+        QFile::remove(path);
+        run({binary(QStringLiteral("zan-screen-grab")), path});
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // A window's place on the screen (xdotool getwindowgeometry).
+    QRect geometry(const QString &window) const
+    {
+        QRect rect;
+        const QStringList lines =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(u'\n');
+        for (const QString &line : lines) {
+            const QString key = line.section(u'=', 0, 0);
+            const int value = line.section(u'=', 1).toInt();
+            if (key == QLatin1StringView("X"))
+                rect.moveLeft(value);
+            else if (key == QLatin1StringView("Y"))
+                rect.moveTop(value);
+            else if (key == QLatin1StringView("WIDTH"))
+                rect.setWidth(value);
+            else if (key == QLatin1StringView("HEIGHT"))
+                rect.setHeight(value);
+        }
+        return rect;
+    }
+
+    // Clicks the left button at a point of the screen.
+    void click(const QPoint &at) const
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+private:
+    QString m_workDir;
+    QString m_name;
+    QProcess m_xvfb;
+};
+
+// The pixels of exactly this colour inside area (the whole image when area
+// is empty): how many, and the smallest rectangle holding them.
+struct ColourFound {
+    int count = 0;
+    QRect bounds;
+};
+
+inline ColourFound findColour(const QImage &image, const QColor &colour, QRect area = {})
+{
+    area = area.isEmpty() ? image.rect() : area.intersected(image.rect());
+    const QRgb wanted = colour.rgb() | 0xff000000;
+    ColourFound found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((line[x] | 0xff000000) != wanted)
+                continue;
+            ++found.count;
+            found.bounds = found.bounds.united(QRect(x, y, 1, 1));
+        }
+    }
+    return found;
+}
+
+inline int pixelsOf(const QImage &image, const QColor &colour, const QRect &area = {})
+{
+    return findColour(image, colour, area).count;
+}
