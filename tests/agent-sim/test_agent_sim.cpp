@@ -163,8 +163,11 @@ Fetched fetch(const QString &url)
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(5000);
     QNetworkReply *reply = network.get(request);
-    QTest::qWaitFor([reply] { return reply->isFinished(); }, 6000);
     Fetched fetched;
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 6000)) {
+        delete reply;
+        return fetched;  // status 0: no answer
+    }
     fetched.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     fetched.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     fetched.body = reply->readAll();
@@ -181,13 +184,14 @@ QByteArray rawExchange(quint16 port, const QByteArray &request)
         return {};
     socket.write(request);
     QByteArray answer;
-    QTest::qWaitFor(
+    const bool closed = QTest::qWaitFor(
         [&] {
             answer += socket.readAll();
             return socket.state() == QAbstractSocket::UnconnectedState;
         },
         5000);
-    return answer + socket.readAll();
+    // A server that answers without closing leaves the answer unfinished.
+    return closed ? answer + socket.readAll() : QByteArray();
 }
 
 } // namespace
