@@ -37,11 +37,7 @@ constexpr int bannerSlideMs = 850;
 
 QLabel *whiteLabel(const QString &text, const QFont &font, QWidget *parent)
 {
-    QLabel *label = TextField::label(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppColours::whiteText());
-    label->setPalette(palette);
+    QLabel *label = TextField::label(text, font, AppColours::whiteText(), parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

@@ -79,14 +79,10 @@ void GlobalErrorController::setup()
 {
     SystemLog::write(u"Setup"_s);
     m_errorTitle->setFont(AppFonts::appSemiBoldFont(18));
-    QPalette titlePalette = m_errorTitle->palette();
-    titlePalette.setColor(QPalette::WindowText, AppColours::redWarningTextColour());
-    m_errorTitle->setPalette(titlePalette);
+    TextField::setTextColour(m_errorTitle, AppColours::redWarningTextColour());
 
     m_errorInfo->setFont(AppFonts::body());
-    QPalette infoPalette = m_errorInfo->palette();
-    infoPalette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
-    m_errorInfo->setPalette(infoPalette);
+    TextField::setTextColour(m_errorInfo, AppColours::defaultLightTextColour());
 
     if (!error)
         return;

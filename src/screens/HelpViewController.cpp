@@ -37,9 +37,7 @@ void HelpViewController::viewDidLoad()
     m_titleLabel->setObjectName(u"helpTitle"_s);
     m_titleLabel->setFont(AppFonts::appSemiBoldFont(14));
     m_titleLabel->setWordWrap(true);
-    QPalette titlePalette = m_titleLabel->palette();
-    titlePalette.setColor(QPalette::WindowText, AppColours::darkTextColour());
-    m_titleLabel->setPalette(titlePalette);
+    TextField::setTextColour(m_titleLabel, AppColours::darkTextColour());
     Frames::setFrame(m_titleLabel, QRectF(margin, h - margin - 40, w - 2 * margin, 40));
     Autoresizing::setMask(m_titleLabel, Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin);
 
@@ -48,9 +46,7 @@ void HelpViewController::viewDidLoad()
     m_bodyLabel->setFont(AppFonts::appFontWithSize(13));
     m_bodyLabel->setWordWrap(true);
     m_bodyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette bodyPalette = m_bodyLabel->palette();
-    bodyPalette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
-    m_bodyLabel->setPalette(bodyPalette);
+    TextField::setTextColour(m_bodyLabel, AppColours::defaultLightTextColour());
     const qreal bodyBottom = 10 + 24 + 10;
     Frames::setFrame(m_bodyLabel, QRectF(margin, bodyBottom, w - 2 * margin, h - margin - 40 - 8 - bodyBottom));
     Autoresizing::setMask(m_bodyLabel, Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);

@@ -26,6 +26,7 @@
 #include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,19 +44,6 @@ constexpr int loadingSpinnerSide = 32;
 const QString segueToJoinZan = u"toJoinZan"_s;
 const QString segueToZanDetail = u"toZanDetail"_s;
 const QString segueTestShow = u"testShow"_s;
-
-QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 // "{name = JoinZan}": the user info as a log line shows it.
 QString describe(const QVariantMap &userInfo)
@@ -180,12 +168,12 @@ void HomeViewController::buildWelcomeView()
     auto *column = new QVBoxLayout(m_firstRunContainer);
     column->setContentsMargins(30, 0, 30, 0);
     column->setSpacing(0);
-    m_welcomeHeading = centredLabel(LS::welcomeHeadingString(), AppFonts::appSemiBoldFont(17),
+    m_welcomeHeading = TextField::centredLabel(LS::welcomeHeadingString(), AppFonts::appSemiBoldFont(17),
                                     AppColours::defaultTextColour(), m_firstRunContainer);
     m_welcomeHeading->setObjectName(u"welcomeHeading"_s);
-    m_welcomeSubHeading = centredLabel(LS::welcomeSubHeadingString(), AppFonts::appBoldFont(19),
+    m_welcomeSubHeading = TextField::centredLabel(LS::welcomeSubHeadingString(), AppFonts::appBoldFont(19),
                                        AppColours::defaultTextColour(), m_firstRunContainer);
-    m_welcomeInfo = centredLabel(LS::welcomeFooterString() + u"\n"_s + LS::welcomeSubFooterString(),
+    m_welcomeInfo = TextField::centredLabel(LS::welcomeFooterString() + u"\n"_s + LS::welcomeSubFooterString(),
                                  AppFonts::appSemiBoldFont(15), AppColours::defaultLightTextColour(),
                                  m_firstRunContainer);
     m_welcomeInfo->setObjectName(u"welcomeInfo"_s);

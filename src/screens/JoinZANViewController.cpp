@@ -12,6 +12,7 @@
 #include "widgets/HoverButton.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +60,7 @@ void JoinZANViewController::viewDidLoad()
     m_infoLabel->setObjectName(u"infoLabel"_s);
     m_infoLabel->setTextFormat(Qt::PlainText);
     m_infoLabel->setFont(AppFonts::appBoldFont(16));
-    QPalette palette = m_infoLabel->palette();
-    palette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
-    m_infoLabel->setPalette(palette);
+    TextField::setTextColour(m_infoLabel, AppColours::defaultLightTextColour());
     Frames::setFrame(m_infoLabel, QRectF(sideMargin, h - 110, w - 2 * sideMargin, 24));
     Autoresizing::setMask(m_infoLabel, topRow);
 

@@ -12,6 +12,8 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "widgets/PeerText.h"
+#include "widgets/style/TextField.h"
+#include "widgets/style/Background.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -51,13 +53,7 @@ QLabel *PeerDetailController::valueCell(int row) const
 
 QLabel *PeerDetailController::makeCell(const QFont &font)
 {
-    auto *label = new QLabel(m_infoTable);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
-    label->setPalette(palette);
-    return label;
+    return TextField::label(QString(), font, AppColours::defaultLightTextColour(), m_infoTable);
 }
 
 void PeerDetailController::viewDidLoad()
@@ -79,9 +75,7 @@ void PeerDetailController::viewDidLoad()
     m_detailsHeading->setTextFormat(Qt::PlainText);
     m_detailsHeading->setFont(AppFonts::appSemiBoldFont(18));
     m_detailsHeading->setText(LocalisedStrings::deviceDetailHeading());
-    QPalette headingPalette = m_detailsHeading->palette();
-    headingPalette.setColor(QPalette::WindowText, AppColours::defaultTextColour());
-    m_detailsHeading->setPalette(headingPalette);
+    TextField::setTextColour(m_detailsHeading, AppColours::defaultTextColour());
     Frames::setFrame(m_detailsHeading, QRectF(margin, top - headingHeight, w - 2 * margin, headingHeight));
     Autoresizing::setMask(m_detailsHeading, stretchAcross);
 
@@ -90,10 +84,7 @@ void PeerDetailController::viewDidLoad()
     const qreal tableHeight = rowHeight * qreal(m_labels.size());
     m_infoTable = new QWidget(this);
     m_infoTable->setObjectName(QStringLiteral("infoTable"));
-    m_infoTable->setAutoFillBackground(true);
-    QPalette tablePalette = m_infoTable->palette();
-    tablePalette.setColor(QPalette::Window, AppColours::viewBackgroundColour());
-    m_infoTable->setPalette(tablePalette);
+    Background::fill(m_infoTable, AppColours::viewBackgroundColour());
     Frames::setFrame(m_infoTable, QRectF(margin, tableTop - tableHeight, w - 2 * margin, tableHeight));
     Autoresizing::setMask(m_infoTable, stretchAcross);
 

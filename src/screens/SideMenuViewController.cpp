@@ -47,10 +47,7 @@ public:
 
 QLabel *menuText(const QString &text, const QFont &font, QWidget *parent)
 {
-    QLabel *label = TextField::label(text, parent);
-    label->setFont(font);
-    TextField::setTextColour(label, AppColours::sideMenuTextColour());
-    return label;
+    return TextField::label(text, font, AppColours::sideMenuTextColour(), parent);
 }
 
 } // namespace

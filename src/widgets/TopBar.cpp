@@ -15,11 +15,7 @@ namespace {
 
 QLabel *barLabel(const QFont &font, const QColor &colour, QWidget *parent)
 {
-    QLabel *label = TextField::label(QString(), parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    QLabel *label = TextField::label(QString(), font, colour, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     return label;
 }

@@ -1,5 +1,7 @@
 // Text measuring, the frame text, the debugging borders and the plain label.
 
+#include "widgets/style/AppFonts.h"
+#include "widgets/style/Background.h"
 #include "widgets/style/TextField.h"
 #include "widgets/style/TextMeasure.h"
 #include "widgets/style/ViewDebug.h"
@@ -8,6 +10,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTextLayout>
 #include <QWidget>
@@ -77,6 +81,9 @@ private slots:
     // label
     void labelShowsPlainText();
     void labelIsAPassiveTransparentFit();
+    void styledLabelDrawsInItsColourEverywhere();
+    void centredLabelWrapsFromItsTop();
+    void backgroundFillsBehindChildren();
 };
 
 void TestStyleViews::heightRounding_data()
@@ -304,6 +311,74 @@ void TestStyleViews::labelIsAPassiveTransparentFit()
     QCOMPARE(label->palette().color(QPalette::Window).alpha(), 0);
     QCOMPARE(label->size(), label->sizeHint());
     QVERIFY(label->width() >= advance(label->text(), label->font()) - 1);
+}
+
+namespace {
+
+// The pixels of `widget` drawn on white that are clearly `colour`'s.
+int pixelsOf(QWidget *widget, const QColor &colour)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40
+                && std::abs(pixel.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+void TestStyleViews::styledLabelDrawsInItsColourEverywhere()
+{
+    const QColor red(220, 0, 0);
+    const QFont font = AppFonts::appSemiBoldFont(17);
+    QWidget plain;
+    QLabel *free = TextField::label(QStringLiteral("<i>Join</i>"), font, red, &plain);
+    QCOMPARE(free->textFormat(), Qt::PlainText);
+    QCOMPARE(free->font().pixelSize(), 17);
+    QCOMPARE(free->size(), free->sizeHint());
+    QVERIFY(pixelsOf(free, red) > 0);
+
+    // Inside an item view a widget takes the view's text role: still red.
+    QStandardItemModel model(1, 1);
+    QTableView table;
+    table.setModel(&model);
+    table.resize(300, 100);
+    auto *cell = new QWidget;
+    QLabel *inView = TextField::label(QStringLiteral("Ctrl+N"), font, red, cell);
+    table.setIndexWidget(model.index(0, 0), cell);
+    table.show();
+    QCOMPARE(inView->palette().color(inView->foregroundRole()), red);
+    QVERIFY(pixelsOf(inView, red) > 0);
+}
+
+void TestStyleViews::centredLabelWrapsFromItsTop()
+{
+    QLabel *label = TextField::centredLabel(QStringLiteral("a b"), AppFonts::appFontWithSize(13), Qt::blue);
+    std::unique_ptr<QLabel> owned(label);
+    QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    QVERIFY(label->wordWrap());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->palette().color(label->foregroundRole()), QColor(Qt::blue));
+}
+
+void TestStyleViews::backgroundFillsBehindChildren()
+{
+    const QColor green(0, 160, 0);
+    QWidget panel;
+    panel.resize(40, 40);
+    Background::fill(&panel, green);
+    auto *child = new QWidget(&panel);
+    child->setGeometry(0, 0, 10, 10);
+    QCOMPARE(panel.grab().toImage().pixelColor(30, 30), green);
+    Background::fill(nullptr, green); // nothing to fill: no crash
 }
 
 QTEST_MAIN(TestStyleViews)

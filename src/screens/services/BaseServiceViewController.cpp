@@ -2,6 +2,7 @@
 
 #include "services/ServicesManager.h"
 #include "widgets/style/AppColours.h"
+#include "widgets/style/Background.h"
 
 #include <QPalette>
 
@@ -11,10 +12,7 @@ BaseServiceViewController::BaseServiceViewController(ServicesManager *serviceMan
     , m_serviceManager(serviceManager)
     , m_peer(std::move(peer))
 {
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, AppColours::viewBackgroundColour());
-    setPalette(background);
+    Background::fill(this, AppColours::viewBackgroundColour());
 }
 
 BaseServiceViewController::~BaseServiceViewController() = default;

@@ -7,6 +7,8 @@
 #include "widgets/PeerText.h"
 #include "widgets/PictureView.h"
 #include "screens/services/LinkField.h"
+#include "widgets/style/TextField.h"
+#include "widgets/style/Background.h"
 
 #include <QLabel>
 
@@ -27,14 +29,6 @@ QLabel *rowLabel(const QFont &font, QWidget *parent)
     return label;
 }
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 CameraRowView::CameraRowView(QWidget *parent)
@@ -42,7 +36,7 @@ CameraRowView::CameraRowView(QWidget *parent)
 {
     setFixedHeight(rowHeight);
     m_background = new QWidget(this);
-    fill(m_background, AppColours::viewBackgroundColour());
+    Background::fill(m_background, AppColours::viewBackgroundColour());
 
     m_icon = new PictureView(image, this);
     m_titleLabel = rowLabel(AppFonts::appSemiBoldFont(16), this);
@@ -51,7 +45,7 @@ CameraRowView::CameraRowView(QWidget *parent)
     m_descriptionLabel->setWordWrap(true);
     setLabelColour(AppColours::darkTextColour());
     m_line = new QWidget(this);
-    fill(m_line, AppColours::defaultLightTextColour());
+    Background::fill(m_line, AppColours::defaultLightTextColour());
     setup();
 }
 
@@ -115,11 +109,8 @@ void CameraRowView::setup()
 
 void CameraRowView::setLabelColour(const QColor &colour)
 {
-    for (QLabel *label : {m_titleLabel, m_locationLabel, m_descriptionLabel}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
+    for (QLabel *label : {m_titleLabel, m_locationLabel, m_descriptionLabel})
+        TextField::setTextColour(label, colour);
 }
 
 void CameraRowView::enterEvent(QEnterEvent *event)

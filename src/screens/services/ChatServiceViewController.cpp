@@ -18,6 +18,7 @@
 #include "widgets/style/AppFonts.h"
 #include "widgets/style/TextMeasure.h"
 #include "widgets/PeerText.h"
+#include "widgets/style/TextField.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,13 +35,7 @@ constexpr int talkLineHeight = 18;
 
 QLabel *makeLabel(QWidget *parent, const QColor &colour, const QFont &font = QApplication::font())
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+    return TextField::label(QString(), font, colour, parent);
 }
 
 QList<ChatRow> rowsOf(const QList<std::shared_ptr<ServiceEvent>> &events)

@@ -19,6 +19,8 @@
 #include "widgets/OpenPanel.h"
 #include "widgets/PeerText.h"
 #include "widgets/PictureView.h"
+#include "widgets/style/TextField.h"
+#include "widgets/style/Background.h"
 
 #include <QLabel>
 #include <QTabBar>
@@ -41,20 +43,6 @@ constexpr int transferIconTop = 22;
 constexpr int dropTextWidth = 160;
 constexpr int gradientHeight = 12;
 constexpr int listsInset = 20;
-
-QLabel *centredLabel(const QString &text, const QFont &font, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
-    label->setPalette(palette);
-    return label;
-}
 
 QString describe(const QList<QUrl> &urls)
 {
@@ -105,9 +93,11 @@ void FileTransferServiceViewController::viewDidLoad()
     // A long name is cut, so the drop text keeps to a few lines.
     const QString peerName = PeerText::forLine(peer() && peer()->name ? *peer()->name : QString(), 60);
     const QFont dropFont = AppFonts::appSemiBoldFont(14);
-    m_dropText = centredLabel(T::fileTransferDropInfo() + u' ' + peerName, dropFont, m_dropView);
+    m_dropText = TextField::centredLabel(T::fileTransferDropInfo() + u' ' + peerName, dropFont,
+                                        AppColours::defaultLightTextColour(), m_dropView);
     m_dropTextHeight = int(std::ceil(TextMeasure::textHeight(m_dropText->text(), dropFont, dropTextWidth)));
-    m_orText = centredLabel(T::orWord(), AppFonts::appFontWithSize(14), m_dropView);
+    m_orText = TextField::centredLabel(T::orWord(), AppFonts::appFontWithSize(14), AppColours::defaultLightTextColour(),
+                                      m_dropView);
     m_orText->setWordWrap(false);
 
     m_selectButton = new HoverBackgroundButton(m_dropView);
@@ -122,10 +112,7 @@ void FileTransferServiceViewController::viewDidLoad()
     connect(m_selectButton, &HoverBackgroundButton::clicked, this, &FileTransferServiceViewController::selectFile);
 
     m_divider = new QWidget(m_dropView);
-    m_divider->setAutoFillBackground(true);
-    QPalette dividerPalette = m_divider->palette();
-    dividerPalette.setColor(QPalette::Window, AppColours::barDivider());
-    m_divider->setPalette(dividerPalette);
+    Background::fill(m_divider, AppColours::barDivider());
 
     layoutContent();
 

@@ -9,6 +9,7 @@
 #include "widgets/style/AppColours.h"
 #include "core/texts/LocalisedStrings.h"
 #include "widgets/HoverButton.h"
+#include "widgets/style/Background.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,18 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void fillBackground(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, AppColours::viewBackgroundColour());
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-} // namespace
 
 IOTCameraServiceViewController::IOTCameraServiceViewController(ServicesManager *serviceManager,
                                                                std::shared_ptr<Peer> peer, QWidget *parent)
@@ -55,8 +44,8 @@ void IOTCameraServiceViewController::viewDidLoad()
     m_rowLayout->setSpacing(0);
     m_rowLayout->addStretch(1);
     m_cameraTable->setWidget(m_rows);
-    fillBackground(m_cameraTable->viewport());
-    fillBackground(m_rows);
+    Background::fill(m_cameraTable->viewport(), AppColours::viewBackgroundColour());
+    Background::fill(m_rows, AppColours::viewBackgroundColour());
     SystemLog::write(u"iot load.  parent "_s
                      + QString::fromLatin1(parentWidget() ? parentWidget()->metaObject()->className() : "none"));
 

@@ -3,6 +3,7 @@
 #include "widgets/AppImages.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,14 +13,9 @@ namespace {
 
 QLabel *makeField(QWidget *parent, const QFont &font)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = TextField::label(QString(), font, AppColours::whiteText(), parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(font);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppColours::whiteText());
-    label->setPalette(palette);
     return label;
 }
 

@@ -10,6 +10,7 @@
 #include "services/ServicesManager.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
 
 #include <QLabel>
 
@@ -29,9 +30,7 @@ ServiceSelectController::ServiceSelectController(ServicesManager *serviceManager
     m_infoTitle->setTextFormat(Qt::PlainText);
     m_infoTitle->setFont(AppFonts::appFontWithSize(16));
     m_infoTitle->setText(LocalisedStrings::serviceSelectTitle());
-    QPalette palette = m_infoTitle->palette();
-    palette.setColor(QPalette::WindowText, AppColours::defaultLightTextColour());
-    m_infoTitle->setPalette(palette);
+    TextField::setTextColour(m_infoTitle, AppColours::defaultLightTextColour());
 
     m_servicesCollection = new QWidget(this);
     m_servicesCollection->setObjectName(QStringLiteral("servicesCollection"));

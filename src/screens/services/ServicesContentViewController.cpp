@@ -11,6 +11,8 @@
 #include "widgets/TopBar.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
+#include "widgets/style/Background.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -20,26 +22,11 @@ namespace {
 
 constexpr int osImageSide = 40;
 
-
-void paintBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
 // Peer texts are shown as they are, never as rich text.
 QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &colour, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setFont(font);
+    QLabel *label = TextField::label(QString(), font, colour, parent);
     label->setAlignment(alignment);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
@@ -61,13 +48,13 @@ ServicesContentViewController::ServicesContentViewController(ServicesManager *se
     const qreal W = width();
     const qreal H = height();
     const qreal bar = TopBar::barHeight;
-    paintBackground(this, AppColours::topBarBackground());
+    Background::fill(this, AppColours::topBarBackground());
 
     m_topBar = new TopBar(QRect(0, 0, int(W), int(bar)), this);
     Frames::setFrame(m_topBar, QRectF(0, H - bar, W, bar));
     Autoresizing::setMask(m_topBar, Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin);
 
-    paintBackground(m_strip, AppColours::viewBackgroundColour());
+    Background::fill(m_strip, AppColours::viewBackgroundColour());
     Frames::setFrame(m_strip, QRectF(0, H - bar - stripOffset, W, stripHeight));
     Autoresizing::setMask(m_strip, Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin);
 

@@ -14,6 +14,7 @@
 #include "widgets/HoverButton.h"
 #include "widgets/PeerText.h"
 #include "widgets/Spinner.h"
+#include "widgets/style/TextField.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -42,13 +43,6 @@ constexpr int barBottomInset = 8;
 
 // The red of the system's warnings, for a failed transfer's title.
 const QColor systemRed(255, 59, 48);
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 QLabel *plainLabel(QWidget *parent)
 {
@@ -86,10 +80,10 @@ void TransferProgressViewController::viewDidLoad()
 
     m_titleLabel = plainLabel(this);
     m_titleLabel->setFont(AppFonts::appFontWithSize(13));
-    setTextColour(m_titleLabel, AppColours::darkTextColour());
+    TextField::setTextColour(m_titleLabel, AppColours::darkTextColour());
     m_detailLabel = plainLabel(this);
     m_detailLabel->setFont(AppFonts::appFontWithSize(10));
-    setTextColour(m_detailLabel, AppColours::defaultLightTextColour());
+    TextField::setTextColour(m_detailLabel, AppColours::defaultLightTextColour());
 
     m_progressBar = new QProgressBar(this);
     m_progressBar->setRange(0, 100);
@@ -127,7 +121,7 @@ void TransferProgressViewController::apply(const TransferCardLook &look)
     m_fullTitle = look.title;
     m_detailLabel->setText(look.detail);
     if (look.titleRed)
-        setTextColour(m_titleLabel, systemRed);
+        TextField::setTextColour(m_titleLabel, systemRed);
 
     if (look.barValue)
         m_progressBar->setValue(*look.barValue);

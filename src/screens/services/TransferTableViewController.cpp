@@ -3,6 +3,7 @@
 #include "model/TransferRecords.h"
 #include "screens/services/TransferProgressViewController.h"
 #include "widgets/style/AppColours.h"
+#include "widgets/style/Background.h"
 
 #include <QScrollArea>
 #include <QSet>
@@ -13,14 +14,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int rowGap = TransferTableViewController::rowHeight - TransferProgressViewController::cardHeight;
-
-void paintBackground(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, AppColours::viewBackgroundColour());
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -48,9 +41,9 @@ void TransferTableViewController::viewDidLoad()
     m_rowLayout->setSpacing(rowGap);
     m_rowLayout->addStretch(1);
     m_transferTable->setWidget(m_rows);
-    paintBackground(m_transferTable->viewport());
-    paintBackground(m_rows);
-    paintBackground(this);
+    Background::fill(m_transferTable->viewport(), AppColours::viewBackgroundColour());
+    Background::fill(m_rows, AppColours::viewBackgroundColour());
+    Background::fill(this, AppColours::viewBackgroundColour());
     reloadTable();
 }
 

@@ -20,6 +20,23 @@ QLabel *label(const QString &text, QWidget *parent)
     return label;
 }
 
+QLabel *label(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    QLabel *made = label(text, parent);
+    made->setFont(font);
+    setTextColour(made, colour);
+    made->adjustSize();
+    return made;
+}
+
+QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    QLabel *made = label(text, font, colour, parent);
+    made->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    made->setWordWrap(true);
+    return made;
+}
+
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     if (!widget)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QColor;
+class QFont;
 class QLabel;
 class QWidget;
 
@@ -13,6 +14,10 @@ namespace TextField {
 // editable, not selectable, borderless, on a transparent background, sized
 // to fit the text. Owned by `parent`, or by the caller when there is none.
 QLabel *label(const QString &text, QWidget *parent = nullptr);
+// The same in `font` and `colour`.
+QLabel *label(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
+// The same, its lines wrapped at words and centred across it from its top.
+QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
 
 // Draws the widget's text in `colour` (its palette's WindowText and Text),
 // wherever the widget stands.
