@@ -1124,7 +1124,7 @@ private slots:
         QCOMPARE(english.status, 200);
         QVERIFY(english.contentType.startsWith(u"text/html"_s));
         QVERIFY(english.body.contains("<html lang=\"en\">"));
-        QVERIFY(english.body.contains("<h1>ZAN Connect 1.5.0</h1>"));
+        QVERIFY(english.body.contains(">ZAN Connect 1.5.0</p>"));
         QVERIFY(!english.body.contains("<script"));
         const Fetched chinese = fetch(at(reply, u"upgrade/notes/zh"_s).toString());
         QCOMPARE(chinese.status, 200);
@@ -1202,7 +1202,7 @@ private slots:
         QCOMPARE(link, u"http://127.0.0.1:%1/release-notes/%2/en"_s.arg(agent->notesServer().port()).arg(inPath));
         const Fetched page = fetch(link);
         QCOMPARE(page.status, 200);
-        QVERIFY(page.body.contains("<h1>ZAN Connect " + inPath.toUtf8() + "</h1>"));
+        QVERIFY(page.body.contains(">ZAN Connect " + inPath.toUtf8() + "</p>"));
     }
 
     void notesServerAnswersEveryOtherRequest_data()

@@ -9,10 +9,13 @@ namespace sim::NotesPages {
 namespace {
 
 // The look every page shares. The heading sits on a pale green band.
+// Headings are paragraphs of a class: Qt's text browser sizes <h1>..<h6>
+// by its own steps whatever the style sheet says.
 constexpr char16_t styleSheet[] =
     u"body { font-family: sans-serif; font-size: 13px; color: #202020; margin: 10px; }"
-    u" h1 { font-size: 17px; color: #0a1f44; background-color: #e4f2e7; margin: 0 0 8px 0; }"
-    u" h2 { font-size: 14px; color: #0a1f44; margin: 12px 0 4px 0; }"
+    u" p.title { font-size: 17px; font-weight: bold; color: #0a1f44; background-color: #e4f2e7;"
+    u" margin: 0 0 8px 0; }"
+    u" p.section { font-size: 14px; font-weight: bold; color: #0a1f44; margin: 12px 0 4px 0; }"
     u" li { margin-bottom: 4px; }"
     u" p.aside { font-size: 11px; color: #5a5a5a; margin-top: 14px; }";
 
@@ -39,7 +42,7 @@ QByteArray releaseNotes(const QString &version, bool chinese)
     const QString name = u"ZAN Connect "_s + version;
     if (chinese) {
         const QString body =
-            u"<h1>%1</h1>\n<p>%2</p>\n<h2>%3</h2>\n%4<h2>%5</h2>\n%6<p class=\"aside\">%7 <a href=\"%8\">%9</a></p>\n"_s
+            u"<p class=\"title\">%1</p>\n<p>%2</p>\n<p class=\"section\">%3</p>\n%4<p class=\"section\">%5</p>\n%6<p class=\"aside\">%7 <a href=\"%8\">%9</a></p>\n"_s
                 .arg(name.toHtmlEscaped(), u"此版本让加入网络和与同伴协作更加顺畅。"_s, u"新功能"_s,
                      list({u"粘贴邀请链接即可加入 ZAN，链接会先经过检查再发送。"_s,
                            u"聊天通话时可以看到对方正在输入。"_s,
@@ -53,7 +56,7 @@ QByteArray releaseNotes(const QString &version, bool chinese)
         return page(u"zh-Hans"_s, name + u" 发行说明"_s, body);
     }
     const QString body =
-        u"<h1>%1</h1>\n<p>%2</p>\n<h2>%3</h2>\n%4<h2>%5</h2>\n%6<p class=\"aside\">%7 <a href=\"%8\">%9</a></p>\n"_s
+        u"<p class=\"title\">%1</p>\n<p>%2</p>\n<p class=\"section\">%3</p>\n%4<p class=\"section\">%5</p>\n%6<p class=\"aside\">%7 <a href=\"%8\">%9</a></p>\n"_s
             .arg(name.toHtmlEscaped(), u"This release makes joining a network and working with your peers smoother."_s,
                  u"What's new"_s,
                  list({u"Join a ZAN by pasting its invite link; the link is checked before it is sent."_s,
@@ -72,24 +75,24 @@ QByteArray releaseNotes(const QString &version, bool chinese)
 QByteArray download()
 {
     return page(u"en"_s, u"ZAN Connect download"_s,
-                u"<h1>Nothing to download</h1>\n<p>This address belongs to zan-agent-sim, the stand-in agent. "
+                u"<p class=\"title\">Nothing to download</p>\n<p>This address belongs to zan-agent-sim, the stand-in agent. "
                 u"It offers an upgrade so that the update banner can be tried, but it has no installer to give.</p>\n"
                 u"<p lang=\"zh-Hans\">此地址属于模拟代理 zan-agent-sim。它提供升级只是为了试用更新横幅，并没有可下载的安装程序。</p>\n"_s);
 }
 
 QByteArray notFound()
 {
-    return page(u"en"_s, u"Not found"_s, u"<h1>Not found</h1>\n<p>The stand-in agent serves no page here.</p>\n"_s);
+    return page(u"en"_s, u"Not found"_s, u"<p class=\"title\">Not found</p>\n<p>The stand-in agent serves no page here.</p>\n"_s);
 }
 
 QByteArray badRequest()
 {
-    return page(u"en"_s, u"Bad request"_s, u"<h1>Bad request</h1>\n<p>That was not a request this server understands.</p>\n"_s);
+    return page(u"en"_s, u"Bad request"_s, u"<p class=\"title\">Bad request</p>\n<p>That was not a request this server understands.</p>\n"_s);
 }
 
 QByteArray methodNotAllowed()
 {
-    return page(u"en"_s, u"Method not allowed"_s, u"<h1>Method not allowed</h1>\n<p>Only GET and HEAD are served.</p>\n"_s);
+    return page(u"en"_s, u"Method not allowed"_s, u"<p class=\"title\">Method not allowed</p>\n<p>Only GET and HEAD are served.</p>\n"_s);
 }
 
 } // namespace sim::NotesPages
