@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         PeerClient client(QStringLiteral("127.0.0.1"), 1, nullptr);
         client.setAppID(QStringLiteral("00000000-0000-4000-8000-000000000000"));
         checker.setPeerClient(&client);
-        QObject::connect(&client, &PeerClient::modelChangeReceived, &manager, &PeerDataManager::clientModelChange);
+        QObject::connect(&client, &PeerClient::modelChangeReceived, &manager, &PeerDataManager::clientModelChangeRead);
         QObject::connect(&client, &PeerClient::powerStatusReceived, &manager, &PeerDataManager::handlePowerResponse);
         QObject::connect(&client, &PeerClient::versionReceived, &checker, &UpdateChecker::handleTQAVersionResponse);
 

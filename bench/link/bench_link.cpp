@@ -6,6 +6,7 @@
 
 #include "link/MessageFramer.h"
 #include "link/PeerClient.h"
+#include "model/NetworkModel.h"
 #include "platform/SystemLog.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ int main(int argc, char *argv[])
         PeerClient client(QStringLiteral("127.0.0.1"), 1, nullptr);
         int delivered = 0;
         QObject::connect(&client, &PeerClient::modelChangeReceived,
-                         [&](const QJsonObject &change) { delivered += change.isEmpty() ? 0 : 1; });
+                         [&](const std::shared_ptr<NetworkModel> &change) { delivered += change->peers.isEmpty() ? 0 : 1; });
         const double t = bestOf(runs, [&] {
             for (qsizetype at = 0; at < message.size(); at += piece)
                 client.processIncomingForTesting(QByteArray::fromRawData(message.constData() + at,

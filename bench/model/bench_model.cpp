@@ -236,7 +236,7 @@ public:
             manager = std::make_unique<PeerDataManager>(m_logger.get());
             client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, m_logger.get());
             QObject::connect(client.get(), &PeerClient::modelChangeReceived, manager.get(),
-                             &PeerDataManager::clientModelChange);
+                             &PeerDataManager::clientModelChangeRead);
         };
         const auto readLists = [&] {
             for (const auto &zan : manager->getZANs(true))
@@ -273,7 +273,7 @@ public:
         auto manager = std::make_unique<PeerDataManager>(nullptr);
         auto client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), 1, nullptr);
         QObject::connect(client.get(), &PeerClient::modelChangeReceived, manager.get(),
-                         &PeerDataManager::clientModelChange);
+                         &PeerDataManager::clientModelChangeRead);
         const QByteArray bytes = fullChange(peerCount);
         const qint64 before = residentBytes();
         client->processIncomingForTesting(bytes);

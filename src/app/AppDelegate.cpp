@@ -174,7 +174,7 @@ PeerClient *AppDelegate::createPeerClient()
 void AppDelegate::installLinkHandlers(PeerClient &link)
 {
     if (PeerDataManager *data = dataManager()) {
-        connect(&link, &PeerClient::modelChangeReceived, data, &PeerDataManager::clientModelChange);
+        connect(&link, &PeerClient::modelChangeReceived, data, &PeerDataManager::clientModelChangeRead);
         connect(&link, &PeerClient::powerStatusReceived, data, &PeerDataManager::handlePowerResponse);
     }
     if (UpdateChecker *checker = updateCheck())

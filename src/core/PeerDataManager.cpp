@@ -86,7 +86,14 @@ bool PeerDataManager::isPowerOn() const
 
 void PeerDataManager::clientModelChange(const QJsonObject &change)
 {
-    m_modelChanges.push_back(NetworkModel::fromJson(change, m_log));
+    clientModelChangeRead(NetworkModel::fromJson(change, m_log));
+}
+
+void PeerDataManager::clientModelChangeRead(const std::shared_ptr<NetworkModel> &change)
+{
+    if (!change)
+        return;
+    m_modelChanges.push_back(change);
     processChangeQueue();
 }
 

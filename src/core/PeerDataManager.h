@@ -82,10 +82,12 @@ public:
     void logPrintModel() const;
     void logPrintStatus() const;
 
-    // The link's handlers: the "details" of a "model-change", and the
-    // "power" of a "set-power" answer.
-    void clientModelChange(const QJsonObject &change);
+    // The link's handlers: the change of a "model-change", and the "power"
+    // of a "set-power" answer.
+    void clientModelChangeRead(const std::shared_ptr<NetworkModel> &change);
     void handlePowerResponse(const QString &status);
+    // The "details" of a "model-change", read into a change and queued.
+    void clientModelChange(const QJsonObject &change);
 
     // Observer of "clientjoining": starts timing a join.
     void gotJoinZanStarted();

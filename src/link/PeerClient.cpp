@@ -2,6 +2,8 @@
 
 #include "link/LinkNotifications.h"
 #include "link/PeerMessage.h"
+#include "model/ModelChangeReader.h"
+#include "model/NetworkModel.h"
 #include "model/ServiceEvent.h"
 #include "platform/LogSink.h"
 #include "platform/MainQueue.h"
@@ -291,6 +293,13 @@ void PeerClient::handleMessage(QByteArray &&text)
 {
     // Whatever handling the message logs goes to the file in one write.
     const LogSink::Batch batch(m_logger);
+    if (m_directModelReading) {
+        if (const std::shared_ptr<NetworkModel> change = ModelChangeReader::read(text)) {
+            logProcessingResponse(CommandName::modelChange);
+            emit modelChangeReceived(change);
+            return;
+        }
+    }
     const std::optional<QJsonObject> message = stringToDictionary(text);
     if (!message) {
         const QString line = QStringLiteral("PeerClient:: couldn't serialise: ")
@@ -299,7 +308,7 @@ void PeerClient::handleMessage(QByteArray &&text)
         log(line);
         return;
     }
-    const QJsonValue type = message->value(QStringLiteral("type"));
+    const QJsonValue type = message->value(MessageKey::type);
     if (type == MessageType::response)
         processResponse(*message);
     else if (type == MessageType::event)
@@ -324,14 +333,14 @@ std::optional<QJsonObject> PeerClient::stringToDictionary(const QByteArray &json
 
 void PeerClient::processResponse(const QJsonObject &response)
 {
-    const QJsonValue nameValue = response.value(QStringLiteral("name"));
+    const QJsonValue nameValue = response.value(MessageKey::name);
     if (!nameValue.isString()) {
         log(QStringLiteral("--- process response:: No name ---"));
         return;
     }
     const QString name = nameValue.toString();
-    SystemLog::write(QStringLiteral("PeerClient:: processing response: ") + AgentText::quoted(name));
-    const QJsonValue detailsValue = response.value(QStringLiteral("details"));
+    logProcessingResponse(name);
+    const QJsonValue detailsValue = response.value(MessageKey::details);
     const bool hasDetails = detailsValue.isObject();
     const QJsonObject details = detailsValue.toObject();
 
@@ -343,11 +352,11 @@ void PeerClient::processResponse(const QJsonObject &response)
         }
         // A text in place of a record set stands for an empty set.
         QJsonObject change = details;
-        for (const QString &key : {QStringLiteral("brokers"), QStringLiteral("zans"), QStringLiteral("peers")}) {
+        for (const QLatin1String key : {RecordSetKey::brokers, RecordSetKey::zans, RecordSetKey::peers}) {
             if (change.value(key).isString())
                 change.insert(key, QJsonObject());
         }
-        emit modelChangeReceived(change);
+        emit modelChangeReceived(NetworkModel::fromJson(change, m_logger));
     } else if (name == CommandName::setPower) {
         if (!hasDetails) {
             // Only the beginning: whatever else the message holds stays out.
@@ -372,11 +381,16 @@ void PeerClient::processResponse(const QJsonObject &response)
     }
 }
 
+void PeerClient::logProcessingResponse(const QString &name) const
+{
+    SystemLog::write(QStringLiteral("PeerClient:: processing response: ") + AgentText::quoted(name));
+}
+
 void PeerClient::processEvent(const QJsonObject &event)
 {
-    const QJsonValue name = event.value(QStringLiteral("name"));
+    const QJsonValue name = event.value(MessageKey::name);
     if (name.isString() && name.toString() == CommandName::service) {
-        const QJsonValue details = event.value(QStringLiteral("details"));
+        const QJsonValue details = event.value(MessageKey::details);
         if (!details.isObject())
             return;
         auto serviceEvent = MappedObject::make<ServiceEvent>(details.toObject());

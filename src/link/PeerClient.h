@@ -27,6 +27,7 @@
 #include <optional>
 
 class LogSink;
+class NetworkModel;
 class Peer;
 class PeerMessage;
 class QTcpSocket;
@@ -100,10 +101,17 @@ public:
     // The complete messages that wait to be handled, in bytes with overhead.
     qsizetype waitingMessageBytes() const { return m_readyBytes; }
 
+    // A plain "model-change" is read straight into the change's records
+    // (ModelChangeReader); off, every message takes the general road
+    // (QJsonDocument and the mapper). Both give the same changes and lines:
+    // tests and fuzzing compare the two.
+    void setDirectModelReading(bool on) { m_directModelReading = on; }
+
 signals:
-    // The "details" of a "model-change" (a text in place of a record set
-    // already turned into an empty set).
-    void modelChangeReceived(const QJsonObject &change);
+    // The change that a "model-change" carries, read into records (a text
+    // in place of a record set stands for an empty set). Its records may be
+    // adopted by whoever merges it.
+    void modelChangeReceived(const std::shared_ptr<NetworkModel> &change);
     // The "power" of a "set-power" answer.
     void powerStatusReceived(const QString &power);
     // The "details" of a "version" answer.
@@ -135,6 +143,7 @@ private:
     std::optional<QJsonObject> stringToDictionary(const QByteArray &json);
     void processResponse(const QJsonObject &response);
     void processEvent(const QJsonObject &event);
+    void logProcessingResponse(const QString &name) const;
 
     void log(const QString &text) const;
 
@@ -149,6 +158,7 @@ private:
     bool m_doSendDisconnect = true;
     bool m_isJson = false;
     bool m_isLogging = false;
+    bool m_directModelReading = true;
     int m_messageId = 100;
     quint64 m_connection = 0; // numbers the connections, for delayed posts
 

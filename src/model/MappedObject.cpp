@@ -15,11 +15,9 @@
 
 namespace Mapper {
 
-namespace {
-
 // The words that thousands of records repeat (status words, connection
 // types, error codes) are kept once, whatever record holds them.
-QString shared(QString &&text)
+QString sharedText(QString &&text)
 {
     constexpr qsizetype longestWord = 16;
     if (text.size() > longestWord)
@@ -37,15 +35,13 @@ QString shared(QString &&text)
     return found != words.cend() ? *found : std::move(text);
 }
 
-} // namespace
-
 ReadResult Codec<QString>::read(const QJsonValue &v, QString &out, int &)
 {
     if (v.isNull() || v.isUndefined())
         return ReadResult::Absent;
     if (!v.isString())
         return ReadResult::WrongType;
-    out = shared(v.toString());
+    out = sharedText(v.toString());
     return ReadResult::Stored;
 }
 
@@ -216,6 +212,12 @@ MappedFields::MappedFields(std::vector<MappedField> fields)
         add(upperFirst(name), i, 3);
         add(lowerFirst(name), i, 4);
         add(snakeCase(name), i, 5);
+    }
+    if (m_fields.size() > plainFieldLimit)
+        return;
+    for (auto it = m_exact.cbegin(); it != m_exact.cend(); ++it) {
+        if (it.value().size() == 1)
+            m_plainKeys.insert(it.key().toUtf8(), it.value().front().field);
     }
 }
 

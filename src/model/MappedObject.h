@@ -119,6 +119,71 @@ struct IsOptional<std::optional<T>> : std::true_type
 {
 };
 
+// The text as a field keeps it: the words that thousands of records repeat
+// (status words, connection types, error codes) are shared.
+QString sharedText(QString &&text);
+
+// How a field takes a value read straight from the JSON text, without a
+// QJsonValue (see ModelChangeReader). Fields of other types have none and
+// are read through QJsonValue only.
+enum class PlainKind { None, Text, TextList, Record, RecordList };
+
+struct PlainStore
+{
+    PlainKind kind = PlainKind::None;
+    // Text: stores the text.
+    std::function<void(MappedObject &, QString &&)> text;
+    // TextList: stores the list.
+    std::function<void(MappedObject &, QStringList &&)> textList;
+    // RecordList: stores an empty list, to which newRecord appends.
+    std::function<void(MappedObject &)> startList;
+    // Record: stores a new record in place of the field's; RecordList: appends
+    // a new record. Either way the new record is returned, to be filled.
+    std::function<MappedObject &(MappedObject &)> newRecord;
+};
+
+template <typename T>
+struct Unwrapped
+{
+    using type = T;
+};
+template <typename T>
+struct Unwrapped<std::optional<T>>
+{
+    using type = T;
+};
+
+template <typename T>
+struct RecordPointer : std::false_type
+{
+};
+template <typename R>
+struct RecordPointer<std::shared_ptr<R>> : std::true_type
+{
+    using record = R;
+};
+
+template <typename T>
+struct RecordPointerList : std::false_type
+{
+};
+template <typename R>
+struct RecordPointerList<QList<std::shared_ptr<R>>> : std::true_type
+{
+    using record = R;
+};
+
+template <typename T>
+T &unwrapped(T &value)
+{
+    return value;
+}
+template <typename T>
+T &unwrapped(std::optional<T> &value)
+{
+    return *value;
+}
+
 } // namespace Mapper
 
 // One field of a record: its name and how to read, write and merge it.
@@ -131,6 +196,7 @@ struct MappedField
     // kept value changed. Empty for fields that are not optional: a record
     // merges those itself.
     std::function<bool(MappedObject &kept, const MappedObject &received)> merge;
+    Mapper::PlainStore plain;
 };
 
 // The field table of one record class, with the key candidates worked out
@@ -149,7 +215,7 @@ public:
                 return Mapper::Codec<T>::read(v, static_cast<R &>(o).*member, skipped);
             },
             [member](const MappedObject &o) { return Mapper::Codec<T>::write(static_cast<const R &>(o).*member); },
-            mergeOf<R>(member)};
+            mergeOf<R>(member), plainOf<R>(member)};
     }
 
     // A field of an enumeration over text (the enumeration itself, or an
@@ -174,7 +240,7 @@ public:
                 else
                     return value ? QJsonValue(table.text(*value)) : QJsonValue(QJsonValue::Undefined);
             },
-            mergeOf<R>(member)};
+            mergeOf<R>(member), Mapper::PlainStore{}};
     }
 
     // The merge of an optional field: a present received value replaces the
@@ -196,8 +262,56 @@ public:
         }
     }
 
+    // How a field of type F takes a value read straight from the text: texts,
+    // lists of texts, records and lists of records (optional or not) do.
+    template <typename R, typename F>
+    static Mapper::PlainStore plainOf(F R::*member)
+    {
+        using V = typename Mapper::Unwrapped<F>::type;
+        Mapper::PlainStore store;
+        if constexpr (std::is_same_v<V, QString>) {
+            store.kind = Mapper::PlainKind::Text;
+            store.text = [member](MappedObject &o, QString &&text) {
+                static_cast<R &>(o).*member = Mapper::sharedText(std::move(text));
+            };
+        } else if constexpr (std::is_same_v<V, QStringList>) {
+            store.kind = Mapper::PlainKind::TextList;
+            store.textList = [member](MappedObject &o, QStringList &&list) {
+                static_cast<R &>(o).*member = std::move(list);
+            };
+        } else if constexpr (Mapper::RecordPointer<V>::value) {
+            using Record = typename Mapper::RecordPointer<V>::record;
+            store.kind = Mapper::PlainKind::Record;
+            store.newRecord = [member](MappedObject &o) -> MappedObject & {
+                auto record = std::make_shared<Record>();
+                MappedObject &filled = *record;
+                static_cast<R &>(o).*member = std::move(record);
+                return filled;
+            };
+        } else if constexpr (Mapper::RecordPointerList<V>::value) {
+            using Record = typename Mapper::RecordPointerList<V>::record;
+            store.kind = Mapper::PlainKind::RecordList;
+            store.startList = [member](MappedObject &o) { static_cast<R &>(o).*member = V(); };
+            store.newRecord = [member](MappedObject &o) -> MappedObject & {
+                auto record = std::make_shared<Record>();
+                MappedObject &filled = *record;
+                Mapper::unwrapped(static_cast<R &>(o).*member).append(std::move(record));
+                return filled;
+            };
+        }
+        return store;
+    }
+
     const std::vector<MappedField> &fields() const { return m_fields; }
     int indexOf(const QString &name) const { return m_byName.value(name, -1); }
+
+    // The field that a key (UTF-8) fills when it is the only key for it, or
+    // -1 when the key is not one that a single field takes by its name or its
+    // name's forms without replacements: such keys are for the general
+    // reading, which also reports what it does not take.
+    int plainFieldForKey(const QByteArray &utf8Key) const { return m_plainKeys.value(utf8Key, -1); }
+    // How many fields plainFieldForKey() can tell apart in one record.
+    static constexpr size_t plainFieldLimit = 64;
 
     struct Candidate
     {
@@ -226,6 +340,7 @@ private:
     std::vector<MappedField> m_fields;
     QHash<QString, int> m_byName;
     QHash<QString, std::vector<Candidate>> m_exact;
+    QHash<QByteArray, int> m_plainKeys;
 };
 
 class MappedObject
@@ -249,6 +364,8 @@ public:
     QString description() const;
 
     virtual const char *className() const = 0;
+
+    const MappedFields &fieldTable() const { return mappedFields(); }
 
     // Where the mapper reports values that it could not store. By default the
     // reports go to the system log.

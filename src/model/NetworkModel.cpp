@@ -136,17 +136,16 @@ QString NetworkModel::formatIdList(const QStringList &ids)
 
 void NetworkModel::setValueForUndefinedKey(const QJsonValue &value, const QString &key)
 {
-    const bool isRecordSet = key == QLatin1String("brokers") || key == QLatin1String("zans")
-        || key == QLatin1String("peers");
+    const bool isRecordSet = key == RecordSetKey::brokers || key == RecordSetKey::zans || key == RecordSetKey::peers;
     if (isRecordSet) {
         if (value.isUndefined() || value.isNull())
             return;
-        if (key == QLatin1String("brokers")) {
+        if (key == RecordSetKey::brokers) {
             RecordMap<Broker> read = readRecords<Broker>(value, key, m_log);
             // The dictionary comes into being with its first broker.
             if (!read.isEmpty())
                 brokers = std::move(read);
-        } else if (key == QLatin1String("zans")) {
+        } else if (key == RecordSetKey::zans) {
             zans = readRecords<ZAN>(value, key, m_log);
         } else {
             peers = readRecords<Peer>(value, key, m_log);
@@ -162,9 +161,9 @@ void NetworkModel::setValueForUndefinedKey(const QJsonValue &value, const QStrin
 void NetworkModel::writeExtraJson(QJsonObject &json) const
 {
     if (brokers)
-        json.insert(QStringLiteral("brokers"), recordsToJson(*brokers));
-    json.insert(QStringLiteral("zans"), recordsToJson(zans));
-    json.insert(QStringLiteral("peers"), recordsToJson(peers));
+        json.insert(RecordSetKey::brokers, recordsToJson(*brokers));
+    json.insert(RecordSetKey::zans, recordsToJson(zans));
+    json.insert(RecordSetKey::peers, recordsToJson(peers));
 }
 
 void NetworkModel::collectPeersOfZan(const QString &zanId, QStringList &collected) const

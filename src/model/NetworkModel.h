@@ -26,6 +26,13 @@ using InviteList = QList<std::shared_ptr<Invite>>;
 
 class LogSink;
 
+// The keys of a change's record sets: objects of records by id.
+namespace RecordSetKey {
+inline constexpr QLatin1String brokers("brokers");
+inline constexpr QLatin1String zans("zans");
+inline constexpr QLatin1String peers("peers");
+} // namespace RecordSetKey
+
 // Which kept records a merge added, changed in place or removed, by id: what
 // the list models need to refresh only their changed rows.
 struct ModelChanges

@@ -11,6 +11,13 @@ inline const QString response = QStringLiteral("response");
 inline const QString event = QStringLiteral("event");
 } // namespace MessageType
 
+// The keys of the messages' envelope.
+namespace MessageKey {
+inline const QString type = QStringLiteral("type");
+inline const QString name = QStringLiteral("name");
+inline const QString details = QStringLiteral("details");
+} // namespace MessageKey
+
 namespace CommandName {
 inline const QString getModel = QStringLiteral("get-model");
 inline const QString modelChange = QStringLiteral("model-change");

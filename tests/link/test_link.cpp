@@ -10,6 +10,7 @@
 #include "core/Logger.h"
 #include "link/PeerClient.h"
 #include "link/PeerMessage.h"
+#include "model/NetworkModel.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceEvent.h"
 #include "platform/NotificationCenter.h"
@@ -83,7 +84,7 @@ struct LinkEvents
 // What a test records of the inbound handlers.
 struct Inbound
 {
-    QList<QJsonObject> modelChanges;
+    QList<std::shared_ptr<NetworkModel>> modelChanges;
     QStringList powers;
     QList<QJsonObject> versions;
     QList<QJsonObject> serviceModels;
@@ -92,8 +93,8 @@ struct Inbound
 
     void install(PeerClient &client)
     {
-        QObject::connect(&client, &PeerClient::modelChangeReceived, [this](const QJsonObject &o) {
-            modelChanges << o;
+        QObject::connect(&client, &PeerClient::modelChangeReceived, [this](const std::shared_ptr<NetworkModel> &m) {
+            modelChanges << m;
             order << QStringLiteral("model-change");
         });
         QObject::connect(&client, &PeerClient::powerStatusReceived, [this](const QString &s) {
@@ -485,8 +486,7 @@ void TestLink::framingOverTheSocketInPieces()
     bytes += "\n\n";
     m_agent->sendInPieces(bytes, 7, 0);
     QTRY_COMPARE(m_inbound.modelChanges.size(), 1);
-    const QJsonObject global = m_inbound.modelChanges.first().value(QStringLiteral("global")).toObject();
-    QCOMPARE(global.value(QStringLiteral("machineName")).toString(), machine);
+    QCOMPARE(m_inbound.modelChanges.first()->global->machineName, machine);
 }
 
 void TestLink::oversizedMessageIsDroppedAndTheLinkGoesOn()
@@ -624,11 +624,14 @@ void TestLink::modelChangeTextSetsBecomeEmptyObjects()
     m_client->processIncomingForTesting(
         jsonBytes("{'type':'response','name':'model-change','details':{'peers':'none','zans':{'z':{}},'brokers':'','global':'x'}}\n\n"));
     QCOMPARE(m_inbound.modelChanges.size(), 1);
-    const QJsonObject change = m_inbound.modelChanges.first();
-    QCOMPARE(change.value(QStringLiteral("peers")), QJsonValue(QJsonObject()));
-    QCOMPARE(change.value(QStringLiteral("brokers")), QJsonValue(QJsonObject()));
-    QCOMPARE(change.value(QStringLiteral("zans")).toObject().keys(), QStringList{QStringLiteral("z")});
-    QCOMPARE(change.value(QStringLiteral("global")), QJsonValue(QStringLiteral("x")));
+    const NetworkModel &change = *m_inbound.modelChanges.first();
+    QVERIFY(change.peers.isEmpty());
+    // An empty broker set makes no broker dictionary.
+    QVERIFY(!change.brokers.has_value());
+    QCOMPARE(change.zans.keys(), QStringList{QStringLiteral("z")});
+    // A text is no global record: it is reported and the record stays empty.
+    QCOMPARE(change.global->toJson(), QJsonObject());
+    QVERIFY(m_logs->systemLog.contains(QStringLiteral("Mapper:: NetworkModel skipped a value of the wrong type under \"global\"")));
 }
 
 void TestLink::serviceEventIsStamped()
