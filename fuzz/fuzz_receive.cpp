@@ -9,6 +9,12 @@
 // The first byte chooses the circumstances: bit 0 the debug switch, bit 1 a
 // Chinese language setting, bit 2 a join in progress; bits 3 to 7 where the
 // rest is cut in two reads.
+//
+// Every input also goes through two fresh links, one reading "model-change"
+// directly and one the general way (QJsonDocument and the mapper): both must
+// hand on the same changes and write the same lines.
+
+#include "LinkTranscript.h"
 
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
@@ -24,13 +30,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -128,6 +137,49 @@ void checkDownloads(const QString &folder)
     }
 }
 
+void quietOutlets()
+{
+    const auto quiet = [](const QString &) {};
+    SystemLog::setSink(quiet);
+    StandardOutput::setSink(quiet);
+    MappedObject::setDiagnosticHandler(quiet);
+}
+
+void printDifference(const char *what, const QStringList &direct, const QStringList &general)
+{
+    const qsizetype common = std::min(direct.size(), general.size());
+    qsizetype at = 0;
+    while (at < common && direct.at(at) == general.at(at))
+        ++at;
+    std::fprintf(stderr, "%s differ at %lld:\n  direct:  %s\n  general: %s\n", what, static_cast<long long>(at),
+                 at < direct.size() ? qPrintable(direct.at(at)) : "(none)",
+                 at < general.size() ? qPrintable(general.at(at)) : "(none)");
+}
+
+QStringList texts(const QList<QJsonObject> &objects)
+{
+    QStringList list;
+    for (const QJsonObject &object : objects)
+        list << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return list;
+}
+
+// The two roads of a "model-change" agree on the input taken as it comes.
+void compareReadings(const QByteArray &bytes)
+{
+    const QByteArray stream = bytes + "\n\n";
+    const LinkTranscript direct = transcribe(stream, true);
+    const LinkTranscript general = transcribe(stream, false);
+    quietOutlets();
+    if (direct == general)
+        return;
+    if (direct.lines != general.lines)
+        printDifference("lines", direct.lines, general.lines);
+    if (direct.received != general.received)
+        printDifference("changes", texts(direct.received), texts(general.received));
+    __builtin_trap();
+}
+
 QTemporaryDir &downloadsRoot()
 {
     static QTemporaryDir root;
@@ -142,10 +194,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char name[] = "fuzz_receive";
     static char *argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
-    const auto quiet = [](const QString &) {};
-    SystemLog::setSink(quiet);
-    StandardOutput::setSink(quiet);
-    MappedObject::setDiagnosticHandler(quiet);
+    quietOutlets();
     return 0;
 }
 
@@ -158,6 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype cut = bytes.size() * qsizetype(flags >> 3) / 32;
 
     ScopedManualMainQueue queue;
+    compareReadings(bytes);
     QLocale::setDefault((flags & 2) ? QLocale(QLocale::Chinese, QLocale::China) : QLocale::c());
     {
         const bool debug = flags & 1;

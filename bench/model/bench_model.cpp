@@ -1,10 +1,12 @@
 // A full "model-change" (5 brokers, 500 ZANs, and 1,000, 10,000 or 50,000
-// peers) through the receive path (framing, parsing, dispatch), the mapper,
-// the merge into the data manager's model (first load, every "Model adding"
-// line written to a real log file), Home's ZAN list and every ZAN's peer
-// list; each stage timed on its own, the whole compared with a bare
-// QJsonDocument::fromJson of the same bytes. Then a partial change that
-// touches 100 peers of the loaded model.
+// peers) through the receive path (framing, and the direct reading into the
+// change's records), the merge into the data manager's model (first load,
+// every "Model adding" line written to a real log file), Home's ZAN list and
+// every ZAN's peer list; each stage timed on its own, the whole compared
+// with a bare QJsonDocument::fromJson of the same bytes. The general road
+// (framing, QJsonDocument, the mapper), which messages that are not plain
+// take, is timed beside it. Then a partial change that touches 100 peers of
+// the loaded model.
 //
 // Usage: bench_model [repetitions [peers peers...]]   (best of the
 // repetitions is shown; by default 1,000, 10,000 and 50,000 peers)
@@ -13,6 +15,7 @@
 #include "core/PeerDataManager.h"
 #include "link/MessageFramer.h"
 #include "link/PeerClient.h"
+#include "model/ModelChangeReader.h"
 #include "model/NetworkModel.h"
 #include "platform/SystemLog.h"
 
@@ -155,6 +158,7 @@ struct Figures
 {
     int peers = 0;
     double parse = 0;
+    double read = 0;
     double receive = 0;
     double mapper = 0;
     double merge = 0;
@@ -187,16 +191,23 @@ public:
 
         f.parse = best(m_repetitions, none, [&] { QJsonDocument::fromJson(json); });
 
-        f.receive = best(m_repetitions, none, [&] {
+        // The framer in the link's 64 KiB reads.
+        const auto framed = [&bytes] {
             MessageFramer framer;
-            QByteArray framed;
+            QByteArray message;
             const qsizetype chunk = 64 * 1024;
             for (qsizetype at = 0; at < bytes.size(); at += chunk) {
                 framer.feed(bytes.constData() + at, std::min(chunk, bytes.size() - at),
-                            [&](QByteArray &&m) { framed = std::move(m); }, [](qsizetype) {});
+                            [&](QByteArray &&m) { message = std::move(m); }, [](qsizetype) {});
             }
-            QJsonDocument::fromJson(framed);
-        });
+            return message;
+        };
+        std::shared_ptr<NetworkModel> read;
+        f.read = best(m_repetitions, [&] { read.reset(); }, [&] { read = ModelChangeReader::read(framed()); });
+        if (!read)
+            std::printf("the direct reading did not take the message\n");
+        read.reset();
+        f.receive = best(m_repetitions, none, [&] { QJsonDocument::fromJson(framed()); });
 
         const QJsonObject details = detailsOf(bytes);
         // The change's records live on in the kept model: their end is not
@@ -333,9 +344,9 @@ int main(int argc, char *argv[])
     // First, while the heap holds nothing of the timing runs.
     run.memory(10000);
     std::printf("bench_model: %d brokers, %d ZANs; best of %d; times in ms\n\n", brokerCount, zanCount, repetitions);
-    std::printf("%8s %9s | %7s %8s %7s %7s %7s %8s %8s %8s | %8s %6s | %9s\n", "peers", "bytes", "parse",
-                "receive", "mapper", "merge", "no log", "ZANs", "ZANs zh", "peerlists", "whole", "ratio",
-                "100 peers");
+    std::printf("%8s %9s | %7s | %7s %7s %7s %8s %8s %8s | %8s %6s | %9s | %8s %7s\n", "peers", "bytes", "parse",
+                "read", "merge", "no log", "ZANs", "ZANs zh", "peerlists", "whole", "ratio", "100 peers", "receive",
+                "mapper");
     std::vector<Figures> all;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
@@ -345,9 +356,9 @@ int main(int argc, char *argv[])
     for (const int peers : sizes) {
         const Figures f = run.measure(peers);
         all.push_back(f);
-        std::printf("%8d %9lld | %7.2f %8.2f %7.2f %7.2f %7.2f %8.3f %8.3f %8.3f | %8.2f %5.2fx | %7.3f ms\n",
-                    f.peers, static_cast<long long>(f.bytes), f.parse, f.receive, f.mapper, f.merge, f.mergeQuiet,
-                    f.zanList, f.zanListChinese, f.peerLists, f.whole, f.whole / f.parse, f.partial);
+        std::printf("%8d %9lld | %7.2f | %7.2f %7.2f %7.2f %8.3f %8.3f %8.3f | %8.2f %5.2fx | %6.3f ms | %8.2f %7.2f\n",
+                    f.peers, static_cast<long long>(f.bytes), f.parse, f.read, f.merge, f.mergeQuiet, f.zanList,
+                    f.zanListChinese, f.peerLists, f.whole, f.whole / f.parse, f.partial, f.receive, f.mapper);
     }
 
     const Figures &small = all.front();
@@ -362,10 +373,11 @@ int main(int argc, char *argv[])
     std::printf("log lines: 10,000 \"Model adding peer\" lines in %.2f ms one by one, %.2f ms in one batch "
                 "(real Logger, temp folder)\n",
                 run.logLines(10000, false), run.logLines(10000, true));
-    std::printf("columns: parse = QJsonDocument::fromJson alone; receive = framer (64 KiB reads) + parse; "
-                "mapper = details -> NetworkModel; merge = first load into an empty model with its log lines (no log: the same without a logger); "
-                "whole = link receive path -> data manager (mapper, merge, notifications) -> getZANs(true) -> "
-                "getZanPeers of every row; ratio = whole / parse; 100 peers = a partial change of 100 peers "
-                "through the whole road into the loaded model\n");
+    std::printf("columns: parse = QJsonDocument::fromJson alone; read = framer (64 KiB reads) + direct reading "
+                "into the change's records; merge = first load into an empty model with its log lines (no log: the "
+                "same without a logger); whole = link receive path (framer, direct reading) -> data manager (merge, "
+                "notifications) -> getZANs(true) -> getZanPeers of every row; ratio = whole / parse; 100 peers = a "
+                "partial change of 100 peers through the whole road into the loaded model; the general road of "
+                "messages that are not plain: receive = framer + parse, mapper = details -> NetworkModel\n");
     return 0;
 }

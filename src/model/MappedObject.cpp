@@ -15,24 +15,58 @@
 
 namespace Mapper {
 
+namespace {
+
+constexpr qsizetype longestWord = 16;
+
 // The words that thousands of records repeat (status words, connection
-// types, error codes) are kept once, whatever record holds them.
+// types, error codes), kept once whatever record holds them, by their UTF-8
+// bytes.
+const QHash<QByteArray, QString> &sharedWords()
+{
+    static const QHash<QByteArray, QString> words = [] {
+        QStringList list{GeneralStatus::on,      GeneralStatus::off,          GeneralStatus::connected,
+                         GeneralStatus::pending, GeneralStatus::fail,         GeneralStatus::shuttingDown,
+                         PeerConnectionType::direct, PeerConnectionType::indirect, PeerConnectionType::local,
+                         QStringLiteral("true"), QStringLiteral("false")};
+        for (int code = 0; code <= 20; ++code)
+            list << QString::number(code);
+        QHash<QByteArray, QString> hash;
+        for (const QString &word : std::as_const(list)) {
+            Q_ASSERT(word.size() <= longestWord);
+            hash.insert(word.toUtf8(), word);
+        }
+        return hash;
+    }();
+    return words;
+}
+
+} // namespace
+
 QString sharedText(QString &&text)
 {
-    constexpr qsizetype longestWord = 16;
     if (text.size() > longestWord)
         return std::move(text);
-    static const QSet<QString> words = [] {
-        QSet<QString> set{GeneralStatus::on,      GeneralStatus::off,          GeneralStatus::connected,
-                          GeneralStatus::pending, GeneralStatus::fail,         GeneralStatus::shuttingDown,
-                          PeerConnectionType::direct, PeerConnectionType::indirect, PeerConnectionType::local,
-                          QStringLiteral("true"), QStringLiteral("false")};
-        for (int code = 0; code <= 20; ++code)
-            set.insert(QString::number(code));
-        return set;
-    }();
-    const auto found = words.constFind(text);
-    return found != words.cend() ? *found : std::move(text);
+    // Only ASCII words are shared: a text of other characters is no word.
+    char bytes[longestWord];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80)
+            return std::move(text);
+        bytes[i] = char(c);
+    }
+    const auto found = sharedWords().constFind(QByteArray::fromRawData(bytes, text.size()));
+    return found != sharedWords().cend() ? *found : std::move(text);
+}
+
+QString sharedText(QByteArrayView utf8)
+{
+    if (utf8.size() <= longestWord) {
+        const auto found = sharedWords().constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        if (found != sharedWords().cend())
+            return *found;
+    }
+    return QString::fromUtf8(utf8);
 }
 
 ReadResult Codec<QString>::read(const QJsonValue &v, QString &out, int &)

@@ -27,6 +27,7 @@
 
 #include "protocol/TextEnum.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -122,6 +123,8 @@ struct IsOptional<std::optional<T>> : std::true_type
 // The text as a field keeps it: the words that thousands of records repeat
 // (status words, connection types, error codes) are shared.
 QString sharedText(QString &&text);
+// The same, of UTF-8 text: a shared word is not decoded at all.
+QString sharedText(QByteArrayView utf8);
 
 // How a field takes a value read straight from the JSON text, without a
 // QJsonValue (see ModelChangeReader). Fields of other types have none and
@@ -131,8 +134,10 @@ enum class PlainKind { None, Text, TextList, Record, RecordList };
 struct PlainStore
 {
     PlainKind kind = PlainKind::None;
-    // Text: stores the text.
-    std::function<void(MappedObject &, QString &&)> text;
+    // Text: stores the text, given as UTF-8, or as decoded already (when it
+    // is already kept elsewhere, to be shared).
+    std::function<void(MappedObject &, QByteArrayView utf8)> text;
+    std::function<void(MappedObject &, const QString &)> decodedText;
     // TextList: stores the list.
     std::function<void(MappedObject &, QStringList &&)> textList;
     // RecordList: stores an empty list, to which newRecord appends.
@@ -271,9 +276,10 @@ public:
         Mapper::PlainStore store;
         if constexpr (std::is_same_v<V, QString>) {
             store.kind = Mapper::PlainKind::Text;
-            store.text = [member](MappedObject &o, QString &&text) {
-                static_cast<R &>(o).*member = Mapper::sharedText(std::move(text));
+            store.text = [member](MappedObject &o, QByteArrayView utf8) {
+                static_cast<R &>(o).*member = Mapper::sharedText(utf8);
             };
+            store.decodedText = [member](MappedObject &o, const QString &text) { static_cast<R &>(o).*member = text; };
         } else if constexpr (std::is_same_v<V, QStringList>) {
             store.kind = Mapper::PlainKind::TextList;
             store.textList = [member](MappedObject &o, QStringList &&list) {

@@ -26,6 +26,19 @@ QString textOf(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
+QByteArrayView viewOf(std::string_view utf8)
+{
+    return QByteArrayView(utf8.data(), qsizetype(utf8.size()));
+}
+
+// A text that a record may hold again (its id, which is also its key in its
+// set): a field of the same text shares it rather than keeping a copy.
+struct KnownText
+{
+    std::string_view utf8;
+    const QString *text = nullptr;
+};
+
 bool isWord(std::string_view utf8, const QString &word)
 {
     return qsizetype(utf8.size()) == word.size() && QLatin1String(utf8.data(), qsizetype(utf8.size())) == word;
@@ -36,7 +49,7 @@ bool isWord(std::string_view utf8, QLatin1String word)
     return std::string_view(word.data(), size_t(word.size())) == utf8;
 }
 
-bool readRecord(MappedObject &record, object json);
+bool readRecord(MappedObject &record, object json, KnownText known = {});
 
 bool readTextList(QStringList &list, array json)
 {
@@ -51,14 +64,17 @@ bool readTextList(QStringList &list, array json)
 }
 
 // Stores one value into one field as the mapper's codecs would.
-bool storeValue(MappedObject &record, const Mapper::PlainStore &store, element value)
+bool storeValue(MappedObject &record, const Mapper::PlainStore &store, element value, KnownText known)
 {
     switch (store.kind) {
     case Mapper::PlainKind::Text: {
         std::string_view text;
         if (value.get_string().get(text))
             return false;
-        store.text(record, textOf(text));
+        if (known.text && text == known.utf8)
+            store.decodedText(record, *known.text);
+        else
+            store.text(record, viewOf(text));
         return true;
     }
     case Mapper::PlainKind::TextList: {
@@ -94,21 +110,21 @@ bool storeValue(MappedObject &record, const Mapper::PlainStore &store, element v
 // One key of a record: false unless it is the only key for a field that
 // takes its value plainly. JSON null leaves the field as it is.
 bool readField(MappedObject &record, const MappedFields &table, std::bitset<MappedFields::plainFieldLimit> &seen,
-               std::string_view key, element value)
+               std::string_view key, element value, KnownText known = {})
 {
     const int field = table.plainFieldForKey(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
     if (field < 0 || seen.test(size_t(field)))
         return false;
     seen.set(size_t(field));
-    return value.is_null() || storeValue(record, table.fields()[size_t(field)].plain, value);
+    return value.is_null() || storeValue(record, table.fields()[size_t(field)].plain, value, known);
 }
 
-bool readRecord(MappedObject &record, object json)
+bool readRecord(MappedObject &record, object json, KnownText known)
 {
     const MappedFields &table = record.fieldTable();
     std::bitset<MappedFields::plainFieldLimit> seen;
     for (const auto [key, value] : json) {
-        if (!readField(record, table, seen, key, value))
+        if (!readField(record, table, seen, key, value, known))
             return false;
     }
     return true;
@@ -125,10 +141,11 @@ bool readRecordSet(RecordMap<R> &records, object json)
         object recordJson;
         if (value.get_object().get(recordJson))
             return false;
+        QString id = textOf(key);
         auto record = std::make_shared<R>();
-        if (!readRecord(*record, recordJson))
+        if (!readRecord(*record, recordJson, KnownText{key, &id}))
             return false;
-        entries.emplace_back(textOf(key), std::move(record));
+        entries.emplace_back(std::move(id), std::move(record));
     }
     // A JSON object's keys in the order of their UTF-16 code units, as
     // QJsonObject keeps them; an id given twice is for the general reading.
