@@ -2,11 +2,11 @@
 
 #include "AgentSim.h"
 #include "ControlCommand.h"
-#include "ReferenceModels.h"
 #include "Scenario.h"
 #include "SimClient.h"
 #include "SimWire.h"
 #include "model/NetworkModel.h"
+#include "model/ServiceRecords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,6 +72,25 @@ QJsonValue at(const QJsonObject &object, const QString &path)
 void mergeInto(NetworkModel &kept, const QJsonObject &details)
 {
     kept.merge(*NetworkModel::fromJson(details, nullptr));
+}
+
+// The same for the client's services model, which the services hub takes
+// whole from the first change and merges every later one into.
+void mergeInto(std::shared_ptr<ServicesModel> &kept, const QJsonObject &details)
+{
+    const auto change = MappedObject::make<ServicesModel>(details);
+    if (kept)
+        kept->merge(*change);
+    else
+        kept = change;
+}
+
+QStringList textsOf(const QJsonValue &value)
+{
+    QStringList list;
+    for (const QJsonValue &item : value.toArray())
+        list.append(item.toString());
+    return list;
 }
 
 QString jsonText(const QJsonValue &value)
@@ -1295,10 +1314,10 @@ private slots:
         auto agent = startSim();
         QVERIFY(agent);
         SimClient client;
-        ReferenceServices services;
+        std::shared_ptr<ServicesModel> services;
         QJsonObject greeting;
         QVERIFY(greet(client, *agent, nullptr, &greeting));
-        services.merge(greeting);
+        mergeInto(services, greeting);
         client.command(u"service-connect"_s, {{u"address"_s, address}});
         if (!errorCode.isEmpty()) {
             const auto error = client.waitFor(serviceEvent(u"service-error"_s));
@@ -1309,12 +1328,16 @@ private slots:
         }
         const auto change = client.waitForName(u"service-model-change"_s);
         QVERIFY(change);
-        services.merge(detailsOf(change));
-        QCOMPARE(*services.peers, QStringList{peerId});
-        QCOMPARE(services.status.value(peerId).value(u"ip"_s).toString(), address);
-        QCOMPARE(services.status.value(peerId).value(u"peer_id"_s).toString(), peerId);
-        QVERIFY(!services.info.value(peerId).value(u"s"_s).toArray().isEmpty());
-        QVERIFY(services.active);
+        mergeInto(services, detailsOf(change));
+        QCOMPARE(services->peers, QStringList{peerId});
+        const auto status = services->status.value(peerId);
+        QVERIFY(status);
+        QCOMPARE(status->ip, address);
+        QCOMPARE(status->peer_id, peerId);
+        const auto info = services->info.value(peerId);
+        QVERIFY(info);
+        QVERIFY(!info->services.isEmpty());
+        QVERIFY(services->active);
     }
 
     void cameraServiceCarriesLinkTemplates()
@@ -1342,23 +1365,24 @@ private slots:
         auto agent = startSim();
         QVERIFY(agent);
         SimClient client;
-        ReferenceServices services;
+        std::shared_ptr<ServicesModel> services;
         QJsonObject greeting;
         QVERIFY(greet(client, *agent, nullptr, &greeting));
-        services.merge(greeting);
+        mergeInto(services, greeting);
         for (const QString &address : {u"10.20.0.11"_s, u"10.20.0.12"_s, u"10.40.0.32"_s}) {
             client.command(u"service-connect"_s, {{u"address"_s, address}});
-            services.merge(detailsOf(client.waitForName(u"service-model-change"_s)));
+            mergeInto(services, detailsOf(client.waitForName(u"service-model-change"_s)));
         }
-        QCOMPARE(*services.peers, (QStringList{u"p-anna"_s, u"p-ben"_s, u"p-kim"_s}));
+        QCOMPARE(services->peers, (QStringList{u"p-anna"_s, u"p-ben"_s, u"p-kim"_s}));
         client.command(u"service-disconnect"_s, {{u"address"_s, u"10.20.0.12"_s}});
-        services.merge(detailsOf(client.waitForName(u"service-model-change"_s)));
-        QCOMPARE(*services.peers, (QStringList{u"p-anna"_s, u"p-kim"_s}));
-        QVERIFY(!services.status.contains(u"p-ben"_s));
+        mergeInto(services, detailsOf(client.waitForName(u"service-model-change"_s)));
+        QCOMPARE(services->peers, (QStringList{u"p-anna"_s, u"p-kim"_s}));
+        QVERIFY(!services->status.contains(u"p-ben"_s));
+        QVERIFY(!services->info.contains(u"p-ben"_s));
         QVERIFY(agent->control(u"services"_s).startsWith(u"ok"_s));
-        ReferenceServices fresh;
-        fresh.merge(detailsOf(client.waitForName(u"service-model-change"_s)));
-        QCOMPARE(jsonText(services.asJson()), jsonText(fresh.asJson()));
+        std::shared_ptr<ServicesModel> fresh;
+        mergeInto(fresh, detailsOf(client.waitForName(u"service-model-change"_s)));
+        QCOMPARE(jsonText(services->toJson()), jsonText(fresh->toJson()));
     }
 
     void keepAliveKeepsServicesActiveUntilItStops()
