@@ -367,9 +367,9 @@ int main(int argc, char *argv[])
     const double exponent = std::log(large.whole / small.whole) / std::log(n);
     const double nlogn = std::log((large.peers * std::log(large.peers)) / (small.peers * std::log(small.peers)))
         / std::log(n);
-    std::printf("\ngrowth 1,000 -> 50,000 peers: whole x%.1f (time ~ n^%.2f; n log n would be n^%.2f), "
+    std::printf("\ngrowth %d -> %d peers: whole x%.1f (time ~ n^%.2f; n log n would be n^%.2f), "
                 "bare parse x%.1f\n",
-                large.whole / small.whole, exponent, nlogn, large.parse / small.parse);
+                small.peers, large.peers, large.whole / small.whole, exponent, nlogn, large.parse / small.parse);
     std::printf("log lines: 10,000 \"Model adding peer\" lines in %.2f ms one by one, %.2f ms in one batch "
                 "(real Logger, temp folder)\n",
                 run.logLines(10000, false), run.logLines(10000, true));
