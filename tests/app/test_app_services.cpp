@@ -100,8 +100,9 @@ void TestAppServices::cleanup()
 
 QList<QJsonObject> TestAppServices::commandsNamed(const QString &name, int count)
 {
+    // The caller checks what was found: a wait that runs out gives fewer.
     QList<QJsonObject> found;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             found.clear();
             for (const QJsonObject &command : m_shell->agent.commands()) {

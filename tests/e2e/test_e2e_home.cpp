@@ -132,12 +132,7 @@ void TestE2EHome::initTestCase()
     QVERIFY(m_agent.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
 
-    QProcessEnvironment environment = m_screen.environment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    environment.insert(u"LANGUAGE"_s, u"en"_s);
-    m_app.setProcessEnvironment(environment);
-    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app.start(binary(u"zan-connect"_s), {});
+    m_screen.startProgram(m_app, u"zan-connect"_s);
     QVERIFY(m_app.waitForStarted());
 }
 

@@ -7,6 +7,7 @@
 
 #include "E2ESupport.h"
 #include "ProcessControl.h"
+#include "VirtualDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,10 +62,9 @@ private:
     QStringList filesOutsideDownloads() const;
 
     QTemporaryDir m_dir;
-    QString m_display;
+    VirtualDisplay m_screen{m_dir.path()};
     QString m_record;
     QString m_downloads;
-    QProcess m_xvfb;
     QProcess m_agent;
     QProcess m_app;
 };
@@ -78,12 +78,7 @@ void TestE2EServices::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(), "xdotool is needed");
     QVERIFY2(!agentListening(), "port 7719 is taken");
 
-    // A display of its own; Xvfb names the free number it took.
-    m_xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x900x24"_s, u"-nolisten"_s, u"tcp"_s});
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running, 10000);
-    m_display = u':' + QString::fromLatin1(m_xvfb.readLine().trimmed());
-    QVERIFY(m_display.size() > 1);
+    QVERIFY(m_screen.start());
 
     m_downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     QVERIFY(QDir().mkpath(m_downloads));
@@ -93,14 +88,7 @@ void TestE2EServices::initTestCase()
     QVERIFY(m_agent.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    environment.insert(u"DISPLAY"_s, m_display);
-    environment.insert(u"LANG"_s, u"C.UTF-8"_s);
-    environment.remove(u"LANGUAGE"_s);
-    m_app.setProcessEnvironment(environment);
-    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app.start(binary(u"zan-connect"_s), {});
+    m_screen.startProgram(m_app, u"zan-connect"_s);
     QVERIFY(m_app.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(u"ZAN Connect"_s).isEmpty(), 15000);
     // The services model has arrived once the client has had time to connect.
@@ -112,7 +100,6 @@ void TestE2EServices::cleanupTestCase()
 {
     stopProcess(m_app);
     stopProcess(m_agent);
-    stopProcess(m_xvfb);
 }
 
 void TestE2EServices::control(const QByteArray &line)
@@ -125,23 +112,13 @@ void TestE2EServices::control(const QByteArray &line)
 // the display's window tree.
 QStringList TestE2EServices::visibleWindows(const QString &name)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display);
-    QProcess tree;
-    tree.setProcessEnvironment(environment);
-    tree.start(u"xwininfo"_s, {u"-root"_s, u"-tree"_s});
-    tree.waitForFinished(5000);
     const QString marker = u" \""_s + name + u"\": (\"zan-connect\""_s;
     QStringList ids;
-    for (const QString &line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n')) {
+    for (const QString &line : m_screen.run({u"xwininfo"_s, u"-root"_s, u"-tree"_s}).split(u'\n')) {
         if (!line.contains(marker))
             continue;
         const QString id = line.trimmed().section(u' ', 0, 0);
-        QProcess state;
-        state.setProcessEnvironment(environment);
-        state.start(u"xwininfo"_s, {u"-id"_s, id});
-        state.waitForFinished(5000);
-        if (state.readAllStandardOutput().contains("IsViewable"))
+        if (m_screen.run({u"xwininfo"_s, u"-id"_s, id}).contains(u"IsViewable"_s))
             ids << id;
     }
     return ids;
@@ -149,13 +126,9 @@ QStringList TestE2EServices::visibleWindows(const QString &name)
 
 void TestE2EServices::pressKey(const QString &window, const char *key)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display);
-    QProcess press;
-    press.setProcessEnvironment(environment);
-    press.start(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window, u"key"_s,
-                               QString::fromLatin1(key)});
-    QVERIFY(press.waitForFinished(5000));
+    bool ok = false;
+    m_screen.xdotool({u"windowfocus"_s, u"--sync"_s, window, u"key"_s, QString::fromLatin1(key)}, &ok);
+    QVERIFY(ok);
 }
 
 void TestE2EServices::answerNewWindow(const QString &name, const QStringList &before, const char *key)

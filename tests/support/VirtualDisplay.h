@@ -54,6 +54,19 @@ public:
         return environment;
     }
 
+    // Starts a program of ours (zan-connect) on the display, in English, its
+    // output passed on to the test's.
+    void startProgram(QProcess &program, const QString &name, const QStringList &arguments = {}) const
+    {
+        QProcessEnvironment environment = this->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(binary(name), arguments);
+    }
+
     // Runs a tool on the display; gives its standard output, trimmed. ok:
     // whether it ended normally with code 0.
     QString run(const QStringList &arguments, bool *ok = nullptr) const

@@ -335,7 +335,7 @@ void ChatServiceViewController::onCopyMessage(int row)
     SystemLog::write(QStringLiteral("Copy message  ") + QString::number(row));
     if (row < 0 || row >= m_messages->rowCount())
         return;
-    auto *data = new QMimeData;
-    data->setText(m_messages->rowAt(row).message);
-    QGuiApplication::clipboard()->setMimeData(data);
+    auto *copied = new QMimeData;
+    copied->setText(m_messages->rowAt(row).message);
+    QGuiApplication::clipboard()->setMimeData(copied);
 }
