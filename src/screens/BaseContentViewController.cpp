@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,14 +92,19 @@ void BaseContentViewController::buildSearchStrip()
     m_backButton->setMouseOffImage(u"backbutton"_s);
     m_backButton->setMouseOverImage(u"backbutton-hover"_s);
     m_backButton->setTitleColour(AppColours::defaultTextColour());
-    Frames::setFrame(m_backButton, QRectF(10, barY + (searchBarHeight - 30) / 2.0, 55, 30));
+    const QRectF backFrame(10, barY + (searchBarHeight - 30) / 2.0, 55, 30);
+    Frames::setFrame(m_backButton, backFrame);
+    // 55 points hold the arrow and a short title; a wider title (a larger
+    // font, another language) widens the button rather than being cut.
+    const qreal backWidth = std::max<qreal>(backFrame.width(), m_backButton->sizeHint().width());
+    Frames::setFrame(m_backButton, QRectF(backFrame.x(), backFrame.y(), backWidth, backFrame.height()));
     Autoresizing::setMask(m_backButton, Autoresizing::FlexibleBottomMargin);
     connect(m_backButton, &QAbstractButton::clicked, this, [this] { onBack(); });
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(u"searchField"_s);
     m_searchField->setClearButtonEnabled(true);
-    const qreal fieldX = 10 + 55;
+    const qreal fieldX = backFrame.x() + backWidth;
     Frames::setFrame(m_searchField, QRectF(fieldX, barY + (searchBarHeight - 22) / 2.0, w - 2 * fieldX, 22));
     Autoresizing::setMask(m_searchField, topStrip);
 }

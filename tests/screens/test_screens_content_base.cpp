@@ -12,11 +12,14 @@
 #include "screens/PresentationStack.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverBackgroundButton.h"
+#include "widgets/HoverButton.h"
 #include "widgets/WebLinks.h"
 #include "widgets/style/AppColours.h"
 
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 namespace N = AppNotifications;
@@ -95,17 +98,21 @@ void TestScreensContentBase::stripLayout()
     ScreenFixture fixture;
     Screen s;
     BaseContentViewController *screen = s.screen;
-    QCOMPARE(Frames::frame(screen->backButton()), QRectF(10, 588, 55, 30));
-    QCOMPARE(screen->backButton()->geometry(), QRect(10, 2, 55, 30));
-    QCOMPARE(screen->searchField()->geometry(), QRect(65, 6, 350, 22));
-    QCOMPARE(screen->backButton()->text(), LocalisedStrings::backButton());
+    // The back button is 55 points wide unless its title needs more: the
+    // arrow takes the button's height, the title the rest, never cut.
+    HoverButton *back = screen->backButton();
+    QCOMPARE(back->text(), LocalisedStrings::backButton());
+    const int backWidth = std::max(55, back->height() + back->fontMetrics().horizontalAdvance(back->text()) + 2);
+    QCOMPARE(Frames::frame(back), QRectF(10, 588, backWidth, 30));
+    QCOMPARE(back->geometry(), QRect(10, 2, backWidth, 30));
+    QCOMPARE(screen->searchField()->geometry(), QRect(10 + backWidth, 6, 480 - 2 * (10 + backWidth), 22));
     // The catcher lies behind everything else.
     QCOMPARE(screen->childAt(200, 300), static_cast<QWidget *>(screen->clickCapture()));
     QCOMPARE(screen->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).first(),
              static_cast<QWidget *>(screen->clickCapture()));
     s.area.resize(800, 700);
-    QCOMPARE(screen->searchField()->geometry(), QRect(65, 6, 670, 22));
-    QCOMPARE(screen->backButton()->geometry(), QRect(10, 2, 55, 30));
+    QCOMPARE(screen->searchField()->geometry(), QRect(10 + backWidth, 6, 800 - 2 * (10 + backWidth), 22));
+    QCOMPARE(back->geometry(), QRect(10, 2, backWidth, 30));
     QCOMPARE(screen->clickCapture()->geometry(), QRect(0, 0, 800, 700));
 
     screen->hideSearch();
