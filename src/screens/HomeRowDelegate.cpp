@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int textLeft = 55;        // the status box's right edge plus 5
@@ -275,6 +277,69 @@ void HomeRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
+QList<HomeRowDelegate::PlacedButton> HomeRowDelegate::placedButtons(const Layout &layout)
+{
+    QList<PlacedButton> buttons;
+    const std::pair<RowButton, QRect> all[] = {{RowButton::ClearInvite, layout.clearButton},
+                                               {RowButton::Help, layout.helpButton},
+                                               {RowButton::Remove, layout.removeButton}};
+    for (const auto &[kind, rect] : all) {
+        if (!rect.isEmpty())
+            buttons.append({kind, rect});
+    }
+    return buttons;
+}
+
+QString HomeRowDelegate::buttonName(RowButton kind)
+{
+    switch (kind) {
+    case RowButton::ClearInvite:
+        return LocalisedStrings::clearInviteButton();
+    case RowButton::Help:
+        return LocalisedStrings::brokerErrorHelpButton();
+    case RowButton::Remove:
+        return LocalisedStrings::remove();
+    }
+    return {};
+}
+
+void HomeRowDelegate::pressButton(RowButton kind, const QModelIndex &index, const QRect &inViewport)
+{
+    switch (kind) {
+    case RowButton::ClearInvite:
+        emit clearInviteClicked();
+        return;
+    case RowButton::Help:
+        emit brokerHelpClicked(index.data(ZanListModel::HelpTagRole).toInt(), inViewport);
+        return;
+    case RowButton::Remove: {
+        const QVariant brokerId = index.data(ZanListModel::BrokerIdRole);
+        if (brokerId.isValid())
+            emit removeBrokerClicked(brokerId.toString());
+        return;
+    }
+    }
+}
+
+QList<PaintedButtons::Button> HomeRowDelegate::paintedButtons(const QAbstractItemView *view,
+                                                              const QModelIndex &index) const
+{
+    const QRect row = view->visualRect(index);
+    QList<Button> buttons;
+    for (const PlacedButton &placed : placedButtons(rowLayout(index, row.width())))
+        buttons.append({buttonName(placed.kind), placed.rect.translated(row.topLeft())});
+    return buttons;
+}
+
+void HomeRowDelegate::pressPaintedButton(QAbstractItemView *view, const QModelIndex &index, int button)
+{
+    const QRect row = view->visualRect(index);
+    const QList<PlacedButton> buttons = placedButtons(rowLayout(index, row.width()));
+    if (button < 0 || button >= buttons.size())
+        return;
+    pressButton(buttons.at(button).kind, index, buttons.at(button).rect.translated(row.topLeft()));
+}
+
 bool HomeRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                   const QModelIndex &index)
 {
@@ -285,29 +350,17 @@ bool HomeRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, cons
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const Layout layout = rowLayout(index, option.rect.width());
     const QPoint at = mouse->position().toPoint() - option.rect.topLeft();
-    const QRect buttons[] = {layout.clearButton, layout.helpButton, layout.removeButton};
-    const QRect *hit = nullptr;
-    for (const QRect &button : buttons) {
-        if (!button.isEmpty() && button.contains(at))
-            hit = &button;
-    }
-    if (!hit)
+    const QList<PlacedButton> buttons = placedButtons(rowLayout(index, option.rect.width()));
+    const auto hit = std::find_if(buttons.cbegin(), buttons.cend(),
+                                  [&](const PlacedButton &button) { return button.rect.contains(at); });
+    if (hit == buttons.cend())
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     // A press on a button is the button's: the row is not selected by it.
     if (type != QEvent::MouseButtonRelease)
         return true;
     m_buttonRelease = true;
-    if (hit == &buttons[0])
-        emit clearInviteClicked();
-    else if (hit == &buttons[1])
-        emit brokerHelpClicked(index.data(ZanListModel::HelpTagRole).toInt(), hit->translated(option.rect.topLeft()));
-    else {
-        const QVariant brokerId = index.data(ZanListModel::BrokerIdRole);
-        if (brokerId.isValid())
-            emit removeBrokerClicked(brokerId.toString());
-    }
+    pressButton(hit->kind, index, hit->rect.translated(option.rect.topLeft()));
     return true;
 }
 
@@ -316,17 +369,16 @@ bool HomeRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
 {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const Layout layout = rowLayout(index, option.rect.width());
     const QPoint at = event->pos() - option.rect.topLeft();
-    QString name;
-    if (layout.clearButton.contains(at))
-        name = LocalisedStrings::clearInviteButton();
-    else if (layout.helpButton.contains(at))
-        name = LocalisedStrings::brokerErrorHelpButton();
-    if (name.isEmpty()) {
+    const QList<PlacedButton> buttons = placedButtons(rowLayout(index, option.rect.width()));
+    // Remove says its name on its face; the others name themselves in a tip.
+    const auto hit = std::find_if(buttons.cbegin(), buttons.cend(), [&](const PlacedButton &button) {
+        return button.kind != RowButton::Remove && button.rect.contains(at);
+    });
+    if (hit == buttons.cend()) {
         QToolTip::hideText();
         return true;
     }
-    QToolTip::showText(event->globalPos(), name, view);
+    QToolTip::showText(event->globalPos(), buttonName(hit->kind), view);
     return true;
 }

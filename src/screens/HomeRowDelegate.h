@@ -2,7 +2,9 @@
 // Paints the rows of the Home list (ZanListModel) and turns clicks on their
 // painted buttons into signals: the failed invite's X, a broker row's help
 // button and its Remove button. Geometry is laid out from the row's roles
-// by rowLayout(), which painting, hit tests and tests share.
+// by rowLayout(), which painting, hit tests and tests share. The painted
+// buttons are also accessible push buttons of their rows (PaintedButtons):
+// pressing one does what a click on it does.
 //
 // The row view: normal or hover colours (error colours for rows in error)
 // with a one-point border; the joining and error looks paint their own
@@ -15,9 +17,11 @@
 #include <QSize>
 #include <QStyledItemDelegate>
 
+#include "widgets/PaintedButtons.h"
+
 #include <utility>
 
-class HomeRowDelegate : public QStyledItemDelegate
+class HomeRowDelegate : public QStyledItemDelegate, public PaintedButtons
 {
     Q_OBJECT
 public:
@@ -61,6 +65,9 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
+    QList<Button> paintedButtons(const QAbstractItemView *view, const QModelIndex &index) const override;
+    void pressPaintedButton(QAbstractItemView *view, const QModelIndex &index, int button) override;
+
 signals:
     void clearInviteClicked();
     // The help button's tag and its rectangle in the view's viewport.
@@ -78,6 +85,18 @@ private:
         QIcon icon;
         QSize size;
     };
+    enum class RowButton { ClearInvite, Help, Remove };
+    struct PlacedButton
+    {
+        RowButton kind;
+        QRect rect; // in the row's coordinates
+    };
+    // The buttons a layout shows, in the order they are shown.
+    static QList<PlacedButton> placedButtons(const Layout &layout);
+    static QString buttonName(RowButton kind);
+    // What a click on a button does; `inViewport` is where the button is.
+    void pressButton(RowButton kind, const QModelIndex &index, const QRect &inViewport);
+
     const Image &image(const QString &name) const;
     void layoutZanRow(Layout &layout, const QModelIndex &index, int width) const;
     void layoutTextBox(Layout &layout, const QModelIndex &index, int left, int right) const;

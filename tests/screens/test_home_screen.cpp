@@ -1,7 +1,8 @@
 // The Home screen in its presentation stack: its faces and the top bar
 // across model changes, the refresh after a connect, clicks on rows, the
 // join screen, the certificate alert, the failed invite's X, a broker's help
-// and Remove, the side menu's Join and the developer test screen.
+// and Remove (by mouse and as accessible buttons), the side menu's Join and
+// the developer test screen.
 
 #include "HomeScreenFixture.h"
 
@@ -80,6 +81,48 @@ HomeRowDelegate::Layout layoutOf(HomeViewController *home, int row)
     return home->rowDelegate()->rowLayout(index, home->zanTableView()->visualRect(index).width());
 }
 
+// The list's accessible tree as a screen reader that starts now reads it
+// (without a reader listening the view does not keep a tree up to date).
+QAccessibleInterface *freshListInterface(HomeViewController *home)
+{
+    if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(home->zanTableView()))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    return QAccessible::queryAccessibleInterface(home->zanTableView());
+}
+
+QAccessibleInterface *accessibleCell(HomeViewController *home, int row)
+{
+    QAccessibleInterface *list = freshListInterface(home);
+    return list && list->tableInterface() ? list->tableInterface()->cellAt(row, 0) : nullptr;
+}
+
+// The cell's child that is a push button of that name, or null.
+QAccessibleInterface *accessibleButton(QAccessibleInterface *cell, const QString &name)
+{
+    for (int i = 0; cell && i < cell->childCount(); ++i) {
+        QAccessibleInterface *child = cell->child(i);
+        if (child && child->role() == QAccessible::PushButton && child->text(QAccessible::Name) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+void press(QAccessibleInterface *button)
+{
+    QVERIFY(button && button->actionInterface());
+    QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+int rowOfBroker(HomeViewController *home, const QString &id)
+{
+    for (int i = 0; i < home->zanList()->rowCount(); ++i) {
+        if (home->zanList()->data(home->zanList()->index(i), ZanListModel::BrokerIdRole) == id)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestHomeScreen : public QObject
@@ -96,6 +139,10 @@ private slots:
     void refreshesAfterEveryConnect();
     void rowGeometry();
     void rowsNameThemselvesAndTheirButtons();
+    void paintedButtonsAreAccessibleButtons();
+    void pressingTheAccessibleHelpOpensItsPopover();
+    void pressingTheAccessibleRemoveRemovesThatBroker();
+    void pressingTheAccessibleXClearsTheInvite();
     void clicksOnRows_data();
     void clicksOnRows();
     void theSameRowOpensAgainAfterBack();
@@ -505,11 +552,7 @@ void TestHomeScreen::rowsNameThemselvesAndTheirButtons()
     ZanListModel *model = f->home->zanList();
     QSet<QString> seen;
     const auto checkRows = [&] {
-        // The tree as a screen reader that starts now reads it (without a
-        // reader listening the view does not keep a tree up to date).
-        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(f->home->zanTableView()))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f->home->zanTableView());
+        QAccessibleInterface *list = freshListInterface(f->home);
         QVERIFY(list && list->tableInterface());
         QCOMPARE(list->tableInterface()->rowCount(), model->rowCount());
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -544,6 +587,137 @@ void TestHomeScreen::rowsNameThemselvesAndTheirButtons()
     f->modelChange(json("{'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad.example/j'}]}"));
     checkRows();
     QCOMPARE(seen.size(), expected.size());
+}
+
+void TestHomeScreen::paintedButtonsAreAccessibleButtons()
+{
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'10'},"
+                        "'m':{'id':'M','name':'old.example','errorCode':'7'}},"
+                        "'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad.example/j'}],"
+                        "'zans':{'a':{'id':'a','status':'connected','domain':'a.zan','peers':[]}}}"));
+    ZanListModel *model = f->home->zanList();
+    HomeListView *view = f->home->zanTableView();
+    QCOMPARE(model->rowCount(), 4);
+    QSet<int> buttonCounts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        // Where the delegate paints and hit-tests each button, on screen.
+        const auto layout = layoutOf(f->home, row);
+        const QPoint rowOrigin = view->visualRect(model->index(row)).topLeft();
+        const auto onScreen = [&](const QRect &inRow) {
+            return QRect(view->viewport()->mapToGlobal(rowOrigin + inRow.topLeft()), inRow.size());
+        };
+        QList<std::pair<QString, QRect>> painted;
+        if (!layout.clearButton.isEmpty())
+            painted.append({LS::clearInviteButton(), onScreen(layout.clearButton)});
+        if (!layout.helpButton.isEmpty())
+            painted.append({LS::brokerErrorHelpButton(), onScreen(layout.helpButton)});
+        if (!layout.removeButton.isEmpty())
+            painted.append({LS::remove(), onScreen(layout.removeButton)});
+        buttonCounts.insert(int(painted.size()));
+
+        QAccessibleInterface *cell = accessibleCell(f->home, row);
+        QVERIFY(cell);
+        QCOMPARE(cell->childCount(), int(painted.size()));
+        QVERIFY(!cell->child(int(painted.size())));
+        for (int i = 0; i < painted.size(); ++i) {
+            const auto &[name, rect] = painted.at(i);
+            QAccessibleInterface *button = cell->child(i);
+            QVERIFY(button && button->isValid());
+            QCOMPARE(button->role(), QAccessible::PushButton);
+            QCOMPARE(button->text(QAccessible::Name), name);
+            QCOMPARE(button->rect(), rect);
+            QCOMPARE(button->parent(), cell);
+            QCOMPARE(cell->indexOfChild(button), i);
+            QCOMPARE(cell->childAt(rect.center().x(), rect.center().y()), button);
+            QVERIFY(button->actionInterface());
+        }
+        // Nowhere else on the row is a button.
+        const QRect rowOnScreen = cell->rect();
+        QCOMPARE(cell->childAt(rowOnScreen.left() + 12, rowOnScreen.top() + 2), nullptr);
+    }
+    // The ZAN row has none, a broker one or two, the failed invite one.
+    QCOMPARE(buttonCounts, (QSet<int>{0, 1, 2}));
+}
+
+void TestHomeScreen::pressingTheAccessibleHelpOpensItsPopover()
+{
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'10'}}}"));
+    QAccessibleInterface *help = accessibleButton(accessibleCell(f->home, 0), LS::brokerErrorHelpButton());
+    QVERIFY(help);
+    press(help);
+    QCOMPARE(f->popovers.size(), 1);
+    auto *content = qobject_cast<HelpViewController *>(f->popovers.first()->content());
+    QVERIFY(content);
+    QCOMPARE(content->titleLabel()->text(), LS::brokerErrorCertificateExpired());
+    QCOMPARE(content->bodyLabel()->text(), LS::brokerErrorCertificateExpiredHelpBody());
+    QVERIFY(f->data.systemLog.contains(u"Show broker error help"_s));
+    // The arrow points at the button the reader pressed, as for a click.
+    const QRect button = help->rect();
+    Popover *popover = f->popovers.first();
+    QCOMPARE(popover->geometry().top(), button.top() + button.height());
+    QCOMPARE(popover->geometry().left() + popover->placement().arrowOffset, button.left() + 1 + button.width() / 2);
+    // Pressing opens no row and selects none.
+    QCOMPARE(f->top(), f->home);
+    QVERIFY(!f->data.systemLog.contains(u"Selection changed 0"_s));
+}
+
+void TestHomeScreen::pressingTheAccessibleRemoveRemovesThatBroker()
+{
+    f->modelChange(json("{'brokers':{'b1':{'id':'B1','name':'a-broker','errorCode':'4'},"
+                        "'b2':{'id':'B2','name':'b-broker','errorCode':'5'},"
+                        "'b7':{'id':'B7','name':'c-broker','errorCode':'7'}}}"));
+    QVERIFY(!accessibleButton(accessibleCell(f->home, rowOfBroker(f->home, u"B7"_s)), LS::remove()));
+    // The brokers come in no fixed order: keep the Remove button of the
+    // removable broker lower in the list, then let the first row's broker
+    // recover, which moves the kept button's row up.
+    const QString target = rowOfBroker(f->home, u"B1"_s) > rowOfBroker(f->home, u"B2"_s) ? u"B1"_s : u"B2"_s;
+    const int rowBefore = rowOfBroker(f->home, target);
+    QVERIFY(rowBefore > 0);
+    QAccessibleInterface *remove = accessibleButton(accessibleCell(f->home, rowBefore), LS::remove());
+    QVERIFY(remove);
+    const QAccessible::Id removeId = QAccessible::uniqueId(remove);
+    const QString first = f->home->zanList()->data(f->home->zanList()->index(0), ZanListModel::BrokerIdRole).toString();
+    const QString firstKey = first == u"B7"_s ? u"b7"_s : (first == u"B1"_s ? u"b1"_s : u"b2"_s);
+    f->modelChange(QJsonObject{{u"brokers"_s, QJsonObject{{firstKey, QJsonObject{{u"id"_s, first},
+                                                                                   {u"errorCode"_s, u"0"_s}}}}}});
+    QCOMPARE(rowOfBroker(f->home, target), rowBefore - 1);
+    remove = QAccessible::accessibleInterface(removeId);
+    QVERIFY(remove && remove->isValid());
+    f->alertAnswer = Alert::firstButton;
+    press(remove);
+    f->data.queue.queue.runDue();
+    QCOMPARE(f->alerts.size(), 1);
+    QCOMPARE(f->alerts.first().messageText, LS::brokerErrorAlertTitle());
+    QVERIFY(f->agent.waitForCommands(1));
+    QTest::qWait(50);
+    QCOMPARE(f->commandNames(), QStringList{u"clear-broker"_s});
+    QCOMPARE(f->agent.commands().first().value(u"details"_s).toObject().value(u"broker-id"_s).toString(), target);
+
+    // Once its row is gone the kept button is no longer valid and does nothing.
+    const QString targetKey = target == u"B1"_s ? u"b1"_s : u"b2"_s;
+    f->modelChange(QJsonObject{{u"brokers"_s, QJsonObject{{targetKey, QJsonObject{{u"id"_s, target},
+                                                                                    {u"errorCode"_s, u"0"_s}}}}}});
+    QCOMPARE(rowOfBroker(f->home, target), -1);
+    remove = QAccessible::accessibleInterface(removeId);
+    QVERIFY(remove);
+    QVERIFY(!remove->isValid());
+    QVERIFY(remove->text(QAccessible::Name).isEmpty());
+    press(remove);
+    f->data.queue.queue.runDue();
+    QCOMPARE(f->alerts.size(), 1);
+}
+
+void TestHomeScreen::pressingTheAccessibleXClearsTheInvite()
+{
+    f->modelChange(json("{'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad.example/j'}]}"));
+    QAccessibleInterface *clear = accessibleButton(accessibleCell(f->home, 0), LS::clearInviteButton());
+    QVERIFY(clear);
+    press(clear);
+    QVERIFY(f->agent.waitForCommands(1));
+    QTest::qWait(50);
+    QCOMPARE(f->commandNames(), QStringList{u"clear-invite"_s});
+    QVERIFY(f->data.systemLog.contains(u"clear invite"_s));
+    QVERIFY(!f->data.systemLog.contains(u"Selection changed 0"_s));
 }
 
 // --- Brokers -------------------------------------------------------------------------------
