@@ -1,5 +1,6 @@
 #include "screens/PeerRowDelegate.h"
 
+#include "core/texts/LocalisedStrings.h"
 #include "screens/models/ZanPeerListModel.h"
 #include "widgets/AppImages.h"
 #include "widgets/HoverRowTableView.h"
@@ -134,19 +135,41 @@ void PeerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-int PeerRowDelegate::serviceButtonRowAt(const QPoint &viewportPoint) const
+QRect PeerRowDelegate::serviceButtonRect(const QModelIndex &index) const
 {
-    if (!m_table || !m_controlFor)
-        return -1;
-    const QModelIndex index = m_table->indexAt(viewportPoint);
-    if (!index.isValid())
-        return -1;
+    if (!m_table || !m_controlFor || !index.isValid())
+        return {};
     using DeviceRowRules::ServiceControl;
     const ServiceControl control = m_controlFor(index);
     if (control != ServiceControl::Button && control != ServiceControl::ButtonConnected)
-        return -1;
+        return {};
     const QRect row = m_table->visualRect(index);
-    return geometryFor(index, row).control.translated(row.topLeft()).contains(viewportPoint) ? index.row() : -1;
+    return geometryFor(index, row).control.translated(row.topLeft());
+}
+
+int PeerRowDelegate::serviceButtonRowAt(const QPoint &viewportPoint) const
+{
+    if (!m_table)
+        return -1;
+    const QModelIndex index = m_table->indexAt(viewportPoint);
+    return serviceButtonRect(index).contains(viewportPoint) ? index.row() : -1;
+}
+
+QList<PaintedButtons::Button> PeerRowDelegate::paintedButtons(const QAbstractItemView *view,
+                                                              const QModelIndex &index) const
+{
+    if (view != m_table)
+        return {};
+    const QRect button = serviceButtonRect(index);
+    if (button.isEmpty())
+        return {};
+    return {{LocalisedStrings::services(), button}};
+}
+
+void PeerRowDelegate::pressPaintedButton(QAbstractItemView *view, const QModelIndex &index, int button)
+{
+    if (button == 0 && !paintedButtons(view, index).isEmpty())
+        emit serviceButtonClicked(index.row());
 }
 
 void PeerRowDelegate::setHoveredButtonRow(int row)

@@ -8,9 +8,12 @@
 // room for the spinner, which the screen puts there as a widget.
 //
 // A click on the services button emits serviceButtonClicked(row) and
-// reaches nothing else: the row does not open.
+// reaches nothing else: the row does not open. The button is also an
+// accessible push button of its row (PaintedButtons), named "Services";
+// pressing it is the same as clicking it.
 
 #include "screens/models/DeviceRowRules.h"
+#include "widgets/PaintedButtons.h"
 
 #include <QPointer>
 #include <QRect>
@@ -34,7 +37,7 @@ struct PeerRowGeometry
 PeerRowGeometry peerRowGeometry(int width, int height, bool isOwnDevice, QSize iconSize, QSize disclosureSize,
                                 int nameHeight, int addressHeight);
 
-class PeerRowDelegate : public QStyledItemDelegate
+class PeerRowDelegate : public QStyledItemDelegate, public PaintedButtons
 {
     Q_OBJECT
 public:
@@ -52,6 +55,9 @@ public:
     // The row whose services button lies under a viewport point, or -1.
     int serviceButtonRowAt(const QPoint &viewportPoint) const;
 
+    QList<Button> paintedButtons(const QAbstractItemView *view, const QModelIndex &index) const override;
+    void pressPaintedButton(QAbstractItemView *view, const QModelIndex &index, int button) override;
+
 signals:
     void serviceButtonClicked(int row);
 
@@ -60,6 +66,8 @@ protected:
 
 private:
     void setHoveredButtonRow(int row);
+    // The row's services button in the viewport; empty when it shows none.
+    QRect serviceButtonRect(const QModelIndex &index) const;
 
     QPointer<HoverRowTableView> m_table;
     // The table's viewport, watched on its own: while the table is torn down

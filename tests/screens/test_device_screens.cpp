@@ -1,6 +1,7 @@
 // The ZAN-detail and peer-detail screens driven through the notifications
 // and clicks they answer, against the real hub and data manager and a fake
-// agent: rows and top bar, the services control against the hub's states,
+// agent: rows and top bar, the services control against the hub's states
+// (clicked, and pressed as an accessible button),
 // closing, reopening a row after Back, the top-bar rule while a screen is
 // shown over the ZAN detail, the peer's rows and debug text.
 
@@ -13,6 +14,7 @@
 #include "screens/models/ZanPeerListModel.h"
 #include "widgets/HoverRowTableView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -68,6 +70,16 @@ class TestDeviceScreens : public QObject
         const QRect rect = table->visualRect(index);
         const QPoint centre = screen->rowDelegate()->geometryFor(index, rect).control.translated(rect.topLeft()).center();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    // The row's cell as a screen reader that starts now reads the table.
+    static QAccessibleInterface *accessibleCell(ZanDetailController *screen, int row)
+    {
+        HoverRowTableView *table = screen->peerTable();
+        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(table))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(table);
+        return list && list->tableInterface() ? list->tableInterface()->cellAt(row, 0) : nullptr;
     }
 
 private slots:
@@ -149,6 +161,43 @@ private slots:
         f->data.clientModelChange(TestSupport::json("{'peers':{'p-a':{'id':'p-a'}}}"));
         f->runQueue();
         QCOMPARE(controlOf(screen, 1), SC::None);
+    }
+
+    void serviceButtonIsAnAccessibleButton()
+    {
+        ZanDetailController *screen = openZan("z1");
+        // No control yet: no button on any row.
+        QCOMPARE(accessibleCell(screen, 1)->childCount(), 0);
+        f->change("{'active':true,'peers':[]}");
+        f->runQueue();
+        // The own device has none; a peer's is where the click lands.
+        QAccessibleInterface *own = accessibleCell(screen, 0);
+        QVERIFY(own);
+        QCOMPARE(own->childCount(), 0);
+        QVERIFY(!own->child(0));
+        QAccessibleInterface *peer = accessibleCell(screen, 1);
+        QVERIFY(peer);
+        QCOMPARE(peer->childCount(), 1);
+        QAccessibleInterface *button = peer->child(0);
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::PushButton);
+        QCOMPARE(button->text(QAccessible::Name), LocalisedStrings::services());
+        HoverRowTableView *table = screen->peerTable();
+        const QModelIndex index = screen->peerModel()->index(1);
+        const QRect rect = table->visualRect(index);
+        const QRect control = screen->rowDelegate()->geometryFor(index, rect).control.translated(rect.topLeft());
+        QCOMPARE(button->rect(), QRect(table->viewport()->mapToGlobal(control.topLeft()), control.size()));
+
+        // Pressed, it starts the connect a click starts; the row does not open.
+        f->sent();
+        QVERIFY(button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        f->runQueue();
+        QCOMPARE(f->stack->top(), screen);
+        QCOMPARE(f->sentSummary(), QStringList{u"service-connect {\"address\":\"10.0.0.1\"}"_qs});
+        QCOMPARE(controlOf(screen, 1), SC::Spinner);
+        // While the spinner stands in its place there is no button to press.
+        QCOMPARE(accessibleCell(screen, 1)->childCount(), 0);
     }
 
     void closesWhenTheZanGoes()
