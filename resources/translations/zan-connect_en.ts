@@ -658,6 +658,11 @@
         <extracomment>Text indication request has been sent</extracomment>
         <translation>Calling…</translation>
     </message>
+    <message id="ChatSenderYou">
+        <source>You</source>
+        <extracomment>Sender name above a message this user sent in a chat</extracomment>
+        <translation>You</translation>
+    </message>
     <message id="ChatTextInputPlaceholder">
         <source>Type a message</source>
         <extracomment>Placeholder text in the text input for typing chat messages</extracomment>

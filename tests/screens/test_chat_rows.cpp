@@ -2,6 +2,7 @@
 // one-second typing rule, the history model's refreshes, and the row
 // heights and geometry for texts of any length and script.
 
+#include "core/texts/LocalisedStrings.h"
 #include "screens/models/ChatHistoryModel.h"
 #include "screens/services/ChatLook.h"
 #include "screens/services/ChatRowMetrics.h"
@@ -152,7 +153,7 @@ private slots:
         QVERIFY(model.index(0).data(ChatHistoryModel::MarkerTextRole).toString().endsWith(u" 3:05 PM --"_qs));
         // An undated marker: the label, two blanks and the closing dashes.
         QVERIFY(model.index(3).data(ChatHistoryModel::MarkerTextRole).toString().endsWith(u"  --"_qs));
-        QCOMPARE(model.index(1).data(ChatHistoryModel::SenderNameRole).toString(), u"You"_qs);
+        QCOMPARE(model.index(1).data(ChatHistoryModel::SenderNameRole).toString(), LocalisedStrings::chatSenderYou());
         QVERIFY(model.index(1).data(ChatHistoryModel::IsSentRole).toBool());
         QCOMPARE(model.index(2).data(ChatHistoryModel::SenderNameRole).toString(), u"bob"_qs);
         QCOMPARE(model.index(2).data(ChatHistoryModel::MessageRole).toString(), u"hey"_qs);

@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(chat->messages()->rowCount(), 1);
         const QModelIndex sent = chat->messages()->index(0);
         QVERIFY(sent.data(ChatHistoryModel::IsSentRole).toBool());
-        QCOMPARE(sent.data(ChatHistoryModel::SenderNameRole).toString(), u"You"_qs);
+        QCOMPARE(sent.data(ChatHistoryModel::SenderNameRole).toString(), LocalisedStrings::chatSenderYou());
 
         receive("10.0.0.1", "text", "hi there");
         QCOMPARE(chat->messages()->rowCount(), 2);

@@ -157,6 +157,7 @@ inline const std::array keyed = {
     Keyed{"chatConnectedLabel", &LocalisedStrings::chatConnectedLabel, "ChatConnectedLabel"},
     Keyed{"chatDisconnectedLabel", &LocalisedStrings::chatDisconnectedLabel, "ChatDisconnectedLabel"},
     Keyed{"chatCallingLabel", &LocalisedStrings::chatCallingLabel, "ChatCallingLabel"},
+    Keyed{"chatSenderYou", &LocalisedStrings::chatSenderYou, "ChatSenderYou"},
     Keyed{"chatTextInputPlaceholder", &LocalisedStrings::chatTextInputPlaceholder, "ChatTextInputPlaceholder"},
     Keyed{"chatTalkingStatusActive", &LocalisedStrings::chatTalkingStatusActive, "ChatTalkingStatusActive"},
     Keyed{"chatStartedLabel", &LocalisedStrings::chatStartedLabel, "ChatStartedLabel"},

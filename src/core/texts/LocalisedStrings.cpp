@@ -1083,6 +1083,14 @@ const QString &chatCallingLabel()
     return text;
 }
 
+const QString &chatSenderYou()
+{
+    //: Sender name above a message this user sent in a chat
+    //% "You"
+    static const QString text = qtTrId("ChatSenderYou");
+    return text;
+}
+
 const QString &chatTextInputPlaceholder()
 {
     //: Placeholder text in the text input for typing chat messages
@@ -1257,6 +1265,7 @@ const QStringList &allKeys()
         QStringLiteral("ChatConnectedLabel"),
         QStringLiteral("ChatDisconnectedLabel"),
         QStringLiteral("ChatCallingLabel"),
+        QStringLiteral("ChatSenderYou"),
         QStringLiteral("ChatTextInputPlaceholder"),
         QStringLiteral("ChatTalkingStatusActive"),
         QStringLiteral("ChatStartedLabel"),

@@ -158,6 +158,7 @@ const QString &chatConnectInfoText();
 const QString &chatConnectedLabel();
 const QString &chatDisconnectedLabel();
 const QString &chatCallingLabel();
+const QString &chatSenderYou();
 const QString &chatTextInputPlaceholder();
 const QString &chatTalkingStatusActive();
 const QString &chatStartedLabel();

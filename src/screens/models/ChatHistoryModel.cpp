@@ -85,7 +85,7 @@ QVariant ChatHistoryModel::data(const QModelIndex &index, int role) const
     case IsSentRole:
         return row.isSent();
     case SenderNameRole:
-        return row.isSent() ? QStringLiteral("You") : m_otherName;
+        return row.isSent() ? LocalisedStrings::chatSenderYou() : m_otherName;
     case TimeTextRole:
         return timeText(row);
     case MarkerTextRole:
