@@ -143,6 +143,7 @@ private slots:
     void pressingTheAccessibleHelpOpensItsPopover();
     void pressingTheAccessibleRemoveRemovesThatBroker();
     void pressingTheAccessibleXClearsTheInvite();
+    void theTreeFollowsReportedRowChanges();
     void clicksOnRows_data();
     void clicksOnRows();
     void theSameRowOpensAgainAfterBack();
@@ -718,6 +719,43 @@ void TestHomeScreen::pressingTheAccessibleXClearsTheInvite()
     QCOMPARE(f->commandNames(), QStringList{u"clear-invite"_s});
     QVERIFY(f->data.systemLog.contains(u"clear invite"_s));
     QVERIFY(!f->data.systemLog.contains(u"Selection changed 0"_s));
+}
+
+void TestHomeScreen::theTreeFollowsReportedRowChanges()
+{
+    // With a reader listening the view reports every change of its rows to
+    // its table interface, which lets its kept cells and buttons go: none
+    // may be left dangling, and the rows are read afresh.
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'10'}},"
+                        "'zans':{'a':{'id':'a','status':'connected','domain':'a.zan','peers':[]}}}"));
+    QAccessibleInterface *list = freshListInterface(f->home);
+    QVERIFY(list && list->tableInterface());
+    QAccessibleInterface *help = accessibleButton(list->tableInterface()->cellAt(0, 0), LS::brokerErrorHelpButton());
+    QVERIFY(help);
+    const QAccessible::Id helpId = QAccessible::uniqueId(help);
+
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'0'}},"
+                        "'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad.example/j'}],"
+                        "'zans':{'c':{'id':'c','status':'connected','domain':'c.zan','peers':[]}}}"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f->home->zanTableView()), list);
+    QAccessibleTableModelChangeEvent removed(f->home->zanTableView(), QAccessibleTableModelChangeEvent::RowsRemoved);
+    removed.setFirstRow(0);
+    removed.setLastRow(0);
+    list->tableInterface()->modelChange(&removed);
+    QCOMPARE(QAccessible::accessibleInterface(helpId), nullptr);
+    ZanListModel *model = f->home->zanList();
+    QCOMPARE(list->tableInterface()->rowCount(), model->rowCount());
+    QCOMPARE(list->childCount(), model->rowCount());
+    QStringList buttons;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QAccessibleInterface *cell = list->child(row);
+        QVERIFY(cell && cell->isValid());
+        QCOMPARE(cell->text(QAccessible::Name), model->index(row).data(Qt::AccessibleTextRole).toString());
+        QCOMPARE(list->indexOfChild(cell), row);
+        for (int i = 0; i < cell->childCount(); ++i)
+            buttons << cell->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(buttons, QStringList{LS::clearInviteButton()});
 }
 
 // --- Brokers -------------------------------------------------------------------------------
