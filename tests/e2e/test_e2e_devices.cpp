@@ -45,11 +45,7 @@ namespace {
 QStringList recordedWords(const QString &path)
 {
     QStringList words;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return words;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject command = QJsonDocument::fromJson(line).object().value(u"line"_s).toObject();
+    for (const QJsonObject &command : recordedCommands(path)) {
         const QString name = command.value(u"name"_s).toString();
         if (name == u"service-command"_s)
             words << command.value(u"details"_s).toObject().value(u"command"_s).toString();
@@ -60,12 +56,9 @@ QStringList recordedWords(const QString &path)
 }
 
 // The demo network with one ZAN, so that Home shows it alone.
-QByteArray oneZanScenario()
+QJsonObject oneZanScenario()
 {
-    QProcess dump;
-    dump.start(binary(u"zan-agent-sim"_s), {u"--dump-scenario"_s});
-    dump.waitForFinished(10000);
-    QJsonObject scenario = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+    QJsonObject scenario = demoScenario();
     QJsonObject zans = scenario.value(u"zans"_s).toObject();
     const QJsonObject studio = zans.value(u"z-studio"_s).toObject();
     scenario.insert(u"zans"_s, QJsonObject{{u"z-studio"_s, studio}});
@@ -81,7 +74,7 @@ QByteArray oneZanScenario()
         it.value() = broker;
     }
     scenario.insert(u"brokers"_s, brokers);
-    return QJsonDocument(scenario).toJson();
+    return scenario;
 }
 
 template<class T>
@@ -127,16 +120,10 @@ void TestE2EDevices::initTestCase()
     QVERIFY(QFile::exists(binary(u"zan-agent-sim"_s)));
     QVERIFY2(!agentListening(), "port 7719 is taken");
     const QString scenario = m_dir.filePath(u"one-zan.json"_s);
-    QFile file(scenario);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(oneZanScenario());
-    file.close();
+    QVERIFY(writeScenario(scenario, oneZanScenario()));
     m_record = m_dir.filePath(u"client.jsonl"_s);
-    m_agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_agent.start(binary(u"zan-agent-sim"_s), {u"--scenario"_s, scenario, u"--speed"_s, u"5"_s, u"--no-control"_s,
-                                               u"--record"_s, m_record});
-    QVERIFY(m_agent.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
+    QVERIFY(startStandInAgent(m_agent, {u"--scenario"_s, scenario, u"--speed"_s, u"5"_s, u"--no-control"_s,
+                                        u"--record"_s, m_record}));
 
     Alert::setResponder([](const AlertRequest &) { return Alert::firstButton; });
     // As main() does: the delegate, the main window, then the launch.

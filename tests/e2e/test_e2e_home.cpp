@@ -39,12 +39,9 @@ QList<QJsonObject> named(const QList<QJsonObject> &commands, const QStringList &
 }
 
 // The demo network without ZANs or peers: Home starts at the welcome view.
-QByteArray emptyScenario()
+QJsonObject emptyScenario()
 {
-    QProcess dump;
-    dump.start(binary(u"zan-agent-sim"_s), {u"--dump-scenario"_s});
-    dump.waitForFinished(10000);
-    QJsonObject scenario = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+    QJsonObject scenario = demoScenario();
     scenario.insert(u"zans"_s, QJsonObject());
     scenario.insert(u"peers"_s, QJsonObject());
     QJsonObject brokers = scenario.value(u"brokers"_s).toObject();
@@ -54,7 +51,7 @@ QByteArray emptyScenario()
         it.value() = broker;
     }
     scenario.insert(u"brokers"_s, brokers);
-    return QJsonDocument(scenario).toJson();
+    return scenario;
 }
 
 const QColor joiningRow(220, 231, 241); // a join in progress
@@ -121,16 +118,10 @@ void TestE2EHome::initTestCase()
     QVERIFY(m_screen.start());
 
     const QString scenario = m_dir.filePath(u"empty.json"_s);
-    QFile file(scenario);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(emptyScenario());
-    file.close();
+    QVERIFY(writeScenario(scenario, emptyScenario()));
     m_record = m_dir.filePath(u"client.jsonl"_s);
-    m_agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_agent.start(binary(u"zan-agent-sim"_s), {u"--scenario"_s, scenario, u"--speed"_s, u"2"_s, u"--no-control"_s,
-                                               u"--record"_s, m_record});
-    QVERIFY(m_agent.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
+    QVERIFY(startStandInAgent(m_agent, {u"--scenario"_s, scenario, u"--speed"_s, u"2"_s, u"--no-control"_s,
+                                        u"--record"_s, m_record}));
 
     m_screen.startProgram(m_app, u"zan-connect"_s);
     QVERIFY(m_app.waitForStarted());

@@ -83,10 +83,7 @@ void TestE2EServices::initTestCase()
     m_downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     QVERIFY(QDir().mkpath(m_downloads));
     m_record = m_dir.filePath(u"client.jsonl"_s);
-    m_agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_agent.start(binary(u"zan-agent-sim"_s), {u"--speed"_s, u"20"_s, u"--record"_s, m_record});
-    QVERIFY(m_agent.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
+    QVERIFY(startStandInAgent(m_agent, {u"--speed"_s, u"20"_s, u"--record"_s, m_record}));
 
     m_screen.startProgram(m_app, u"zan-connect"_s);
     QVERIFY(m_app.waitForStarted());

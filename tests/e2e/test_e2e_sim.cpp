@@ -108,10 +108,7 @@ void TestE2ESim::control(const char *line)
 void TestE2ESim::walksTheDemoNetwork()
 {
     const QString record = m_dir.filePath(u"client.jsonl"_s);
-    m_agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_agent.start(binary(u"zan-agent-sim"_s), {u"--speed"_s, u"20"_s, u"--record"_s, record});
-    QVERIFY(m_agent.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
+    QVERIFY(startStandInAgent(m_agent, {u"--speed"_s, u"20"_s, u"--record"_s, record}));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);

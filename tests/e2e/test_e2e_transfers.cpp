@@ -89,10 +89,7 @@ void TestE2ETransfers::initTestCase()
     QVERIFY(QFile::exists(binary(u"zan-agent-sim"_s)));
     QVERIFY2(!agentListening(), "port 7719 is taken");
     m_record = m_dir.filePath(u"client.jsonl"_s);
-    m_agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_agent.start(binary(u"zan-agent-sim"_s), {u"--speed"_s, u"5"_s, u"--record"_s, m_record});
-    QVERIFY(m_agent.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(agentListening(), 10000);
+    QVERIFY(startStandInAgent(m_agent, {u"--speed"_s, u"5"_s, u"--record"_s, m_record}));
 
     Alert::setResponder([this](const AlertRequest &request) {
         m_alerts.append(request);

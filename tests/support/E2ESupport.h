@@ -1,14 +1,18 @@
 #pragma once
 // What the end-to-end tests share: the programs of this build, whether an
-// agent already holds the fixed port, and the client's commands as the
-// stand-in agent recorded them (--record, one JSON object a line).
+// agent already holds the fixed port, the stand-in agent's start and its
+// demo network, and the client's commands as the stand-in agent recorded
+// them (--record, one JSON object a line).
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTcpSocket>
+#include <QTest>
 
 // A program of this build (bin/), by name.
 inline QString binary(const QString &name)
@@ -24,6 +28,32 @@ inline bool agentListening()
     const bool up = probe.waitForConnected(200);
     probe.abort();
     return up;
+}
+
+// Starts the stand-in agent with `arguments`, its log on this test's error
+// output; true once it listens on the fixed port.
+inline bool startStandInAgent(QProcess &agent, const QStringList &arguments)
+{
+    agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    agent.start(binary(QStringLiteral("zan-agent-sim")), arguments);
+    return agent.waitForStarted() && QTest::qWaitFor([] { return agentListening(); }, 10000);
+}
+
+// The stand-in agent's demo network (--dump-scenario), for a test to trim.
+inline QJsonObject demoScenario()
+{
+    QProcess dump;
+    dump.start(binary(QStringLiteral("zan-agent-sim")), {QStringLiteral("--dump-scenario")});
+    dump.waitForFinished(10000);
+    return QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+}
+
+// Writes `scenario` to `path`; true when all of it was written.
+inline bool writeScenario(const QString &path, const QJsonObject &scenario)
+{
+    QFile file(path);
+    const QByteArray json = QJsonDocument(scenario).toJson();
+    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
 }
 
 // The client's commands that the stand-in agent recorded, in order.
