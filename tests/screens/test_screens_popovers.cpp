@@ -124,8 +124,13 @@ void TestScreensPopovers::closeWithoutHandlerDoesNothing()
     PopoverContentViewController content;
     content.resize(300, 200);
     content.loadViewIfNeeded();
+    content.show();
+    QVERIFY(!content.closeHandler);
     QTest::mouseClick(content.closeButton(), Qt::LeftButton);
-    QVERIFY(content.isViewLoaded());
+    // Nothing closes and nothing is set up afresh.
+    QVERIFY(content.isVisible());
+    QVERIFY(content.closeButton() && content.closeButton()->isVisible());
+    QVERIFY(!content.closeHandler);
 }
 
 void TestScreensPopovers::shownPopoverClosesThroughItsButton()

@@ -44,14 +44,6 @@ constexpr int barBottomInset = 8;
 // The red of the system's warnings, for a failed transfer's title.
 const QColor systemRed(255, 59, 48);
 
-QLabel *plainLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    return label;
-}
-
 bool isRunning(FileTransferStatus status)
 {
     return status == FileTransferStatus::waiting || status == FileTransferStatus::sending
@@ -78,12 +70,9 @@ void TransferProgressViewController::viewDidLoad()
     m_iconView->setAlignment(Qt::AlignCenter);
     m_spinner = new Spinner(this);
 
-    m_titleLabel = plainLabel(this);
-    m_titleLabel->setFont(AppFonts::appFontWithSize(13));
-    TextField::setTextColour(m_titleLabel, AppColours::darkTextColour());
-    m_detailLabel = plainLabel(this);
-    m_detailLabel->setFont(AppFonts::appFontWithSize(10));
-    TextField::setTextColour(m_detailLabel, AppColours::defaultLightTextColour());
+    m_titleLabel = TextField::label(QString(), AppFonts::appFontWithSize(13), AppColours::darkTextColour(), this);
+    m_detailLabel =
+        TextField::label(QString(), AppFonts::appFontWithSize(10), AppColours::defaultLightTextColour(), this);
 
     m_progressBar = new QProgressBar(this);
     m_progressBar->setRange(0, 100);
