@@ -107,12 +107,17 @@ bool storeValue(MappedObject &record, const Mapper::PlainStore &store, element v
     return false;
 }
 
-// One key of a record: false unless it is the only key for a field that
-// takes its value plainly. JSON null leaves the field as it is.
-bool readField(MappedObject &record, const MappedFields &table, std::bitset<MappedFields::plainFieldLimit> &seen,
-               std::string_view key, element value, KnownText known = {})
+// The field that a key names in a record's table, or -1.
+int plainField(const MappedFields &table, std::string_view key)
 {
-    const int field = table.plainFieldForKey(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
+    return table.plainFieldForKey(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
+}
+
+// One field's value: false unless the field takes its value plainly and is
+// given once. JSON null leaves the field as it is.
+bool readField(MappedObject &record, const MappedFields &table, std::bitset<MappedFields::plainFieldLimit> &seen,
+               int field, element value, KnownText known = {})
+{
     if (field < 0 || seen.test(size_t(field)))
         return false;
     seen.set(size_t(field));
@@ -124,7 +129,7 @@ bool readRecord(MappedObject &record, object json, KnownText known)
     const MappedFields &table = record.fieldTable();
     std::bitset<MappedFields::plainFieldLimit> seen;
     for (const auto [key, value] : json) {
-        if (!readField(record, table, seen, key, value, known))
+        if (!readField(record, table, seen, plainField(table, key), value, known))
             return false;
     }
     return true;
@@ -210,8 +215,8 @@ private:
     bool readKey(std::string_view key, element value)
     {
         // The model's own fields come first, as in the mapper.
-        if (m_table.plainFieldForKey(QByteArray::fromRawData(key.data(), qsizetype(key.size()))) >= 0)
-            return readField(m_model, m_table, m_seen, key, value);
+        if (const int field = plainField(m_table, key); field >= 0)
+            return readField(m_model, m_table, m_seen, field, value);
         if (isWord(key, RecordSetKey::brokers))
             return once(m_brokersSeen) && readRecordSetValue(m_brokers, value);
         if (isWord(key, RecordSetKey::zans))
@@ -289,10 +294,14 @@ bool changeDetails(object message, object &details)
 
 std::shared_ptr<NetworkModel> ModelChangeReader::read(const QByteArray &message)
 {
-    simdjson::dom::parser parser;
+    // One parser for every message: its room grows to the largest message
+    // read so far, rather than being taken and given back per message.
+    thread_local simdjson::dom::parser parser;
     const size_t size = size_t(message.size());
-    if (parser.allocate(std::max<size_t>(size, 1), maxDepth))
-        return nullptr;
+    if (parser.capacity() < size || parser.max_depth() != maxDepth) {
+        if (parser.allocate(std::max<size_t>(size, 1), maxDepth))
+            return nullptr;
+    }
     // The parser reads a little past the end: a message with room to spare
     // is read where it is, any other is copied first.
     const bool roomToSpare = message.capacity() - message.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
