@@ -111,7 +111,7 @@ public:
         const QList<PaintedButtons::Button> all = buttons();
         for (int i = 0; i < all.size(); ++i) {
             if (onScreen(m_view, all.at(i).rect).contains(x, y))
-                return child(i);
+                return buttonItem(i);
         }
         return nullptr;
     }
@@ -120,12 +120,7 @@ public:
     {
         if (index < 0 || index >= buttons().size())
             return nullptr;
-        auto found = m_buttons.constFind(index);
-        if (found != m_buttons.cend())
-            return QAccessible::accessibleInterface(*found);
-        QAccessibleInterface *made = new PaintedButtonItem(this, index);
-        m_buttons.insert(index, QAccessible::registerAccessibleInterface(made));
-        return made;
+        return buttonItem(index);
     }
     int childCount() const override { return int(buttons().size()); }
     int indexOfChild(const QAccessibleInterface *child) const override
@@ -181,6 +176,18 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
+    // The kept interface of the button number `index`, made when first asked
+    // for; the caller has checked that the row shows that button.
+    QAccessibleInterface *buttonItem(int index) const
+    {
+        auto found = m_buttons.constFind(index);
+        if (found != m_buttons.cend())
+            return QAccessible::accessibleInterface(*found);
+        QAccessibleInterface *made = new PaintedButtonItem(this, index);
+        m_buttons.insert(index, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_index;
     mutable QHash<int, QAccessible::Id> m_buttons;
