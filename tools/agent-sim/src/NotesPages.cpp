@@ -35,41 +35,60 @@ QString list(const QStringList &items)
     return html + u"</ul>\n"_s;
 }
 
+// The texts of the release notes in one language.
+struct NotesTexts
+{
+    QString language;
+    QString titleSuffix;
+    QString summary;
+    QString newHeading;
+    QStringList newItems;
+    QString fixedHeading;
+    QStringList fixedItems;
+    QString aside;
+    QString downloadLink;
+};
+
+NotesTexts notesTexts(bool chinese)
+{
+    if (chinese) {
+        return {u"zh-Hans"_s, u" 发行说明"_s, u"此版本让加入网络和与同伴协作更加顺畅。"_s, u"新功能"_s,
+                {u"粘贴邀请链接即可加入 ZAN，链接会先经过检查再发送。"_s,
+                 u"聊天通话时可以看到对方正在输入。"_s,
+                 u"收到的文件以安全的名称保存在“下载”文件夹中。"_s,
+                 u"电源按钮一眼就能看出代理是否已开启。"_s},
+                u"修复"_s,
+                {u"代理重新连接后，“无网络”提示会再次正确显示。"_s,
+                 u"在电源关闭后的两秒内再次关闭电源时，提示不再丢失。"_s},
+                u"这些说明由模拟代理 zan-agent-sim 在本机提供，用于在没有网络的情况下试用 ZAN Connect。"_s,
+                u"下载页面"_s};
+    }
+    return {u"en"_s, u" release notes"_s,
+            u"This release makes joining a network and working with your peers smoother."_s, u"What's new"_s,
+            {u"Join a ZAN by pasting its invite link; the link is checked before it is sent."_s,
+             u"Chat calls show when the other side is typing."_s,
+             u"Files you receive keep their names, made safe, in your Downloads folder."_s,
+             u"The power button shows at a glance whether the agent is on."_s},
+            u"Fixed"_s,
+            {u"The no-network message shows again after the agent reconnects."_s,
+             u"Switching the power off again within two seconds no longer loses the message."_s},
+            u"These notes are served by zan-agent-sim, the stand-in agent, on this machine, for trying "
+            u"ZAN Connect without a network."_s,
+            u"Download page"_s};
+}
+
 } // namespace
 
 QByteArray releaseNotes(const QString &version, bool chinese)
 {
+    const NotesTexts texts = notesTexts(chinese);
     const QString name = u"ZAN Connect "_s + version;
-    if (chinese) {
-        const QString body =
-            u"<p class=\"title\">%1</p>\n<p>%2</p>\n<p class=\"section\">%3</p>\n%4<p class=\"section\">%5</p>\n%6<p class=\"aside\">%7 <a href=\"%8\">%9</a></p>\n"_s
-                .arg(name.toHtmlEscaped(), u"此版本让加入网络和与同伴协作更加顺畅。"_s, u"新功能"_s,
-                     list({u"粘贴邀请链接即可加入 ZAN，链接会先经过检查再发送。"_s,
-                           u"聊天通话时可以看到对方正在输入。"_s,
-                           u"收到的文件以安全的名称保存在“下载”文件夹中。"_s,
-                           u"电源按钮一眼就能看出代理是否已开启。"_s}),
-                     u"修复"_s,
-                     list({u"代理重新连接后，“无网络”提示会再次正确显示。"_s,
-                           u"在电源关闭后的两秒内再次关闭电源时，提示不再丢失。"_s}),
-                     u"这些说明由模拟代理 zan-agent-sim 在本机提供，用于在没有网络的情况下试用 ZAN Connect。"_s,
-                     u"/download/zan-connect-"_s + version + u".pkg"_s, u"下载页面"_s);
-        return page(u"zh-Hans"_s, name + u" 发行说明"_s, body);
-    }
     const QString body =
         u"<p class=\"title\">%1</p>\n<p>%2</p>\n<p class=\"section\">%3</p>\n%4<p class=\"section\">%5</p>\n%6<p class=\"aside\">%7 <a href=\"%8\">%9</a></p>\n"_s
-            .arg(name.toHtmlEscaped(), u"This release makes joining a network and working with your peers smoother."_s,
-                 u"What's new"_s,
-                 list({u"Join a ZAN by pasting its invite link; the link is checked before it is sent."_s,
-                       u"Chat calls show when the other side is typing."_s,
-                       u"Files you receive keep their names, made safe, in your Downloads folder."_s,
-                       u"The power button shows at a glance whether the agent is on."_s}),
-                 u"Fixed"_s,
-                 list({u"The no-network message shows again after the agent reconnects."_s,
-                       u"Switching the power off again within two seconds no longer loses the message."_s}),
-                 u"These notes are served by zan-agent-sim, the stand-in agent, on this machine, for trying "
-                 u"ZAN Connect without a network."_s,
-                 u"/download/zan-connect-"_s + version + u".pkg"_s, u"Download page"_s);
-    return page(u"en"_s, name + u" release notes"_s, body);
+            .arg(name.toHtmlEscaped(), texts.summary, texts.newHeading, list(texts.newItems), texts.fixedHeading,
+                 list(texts.fixedItems), texts.aside, u"/download/zan-connect-"_s + version + u".pkg"_s,
+                 texts.downloadLink);
+    return page(texts.language, name + texts.titleSuffix, body);
 }
 
 QByteArray download()
