@@ -168,7 +168,7 @@ QList<PaintedButtons::Button> PeerRowDelegate::paintedButtons(const QAbstractIte
 
 void PeerRowDelegate::pressPaintedButton(QAbstractItemView *view, const QModelIndex &index, int button)
 {
-    if (button == 0 && !paintedButtons(view, index).isEmpty())
+    if (button == 0 && view == m_table && !serviceButtonRect(index).isEmpty())
         emit serviceButtonClicked(index.row());
 }
 
