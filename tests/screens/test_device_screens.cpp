@@ -196,8 +196,12 @@ private slots:
         QCOMPARE(f->stack->top(), screen);
         QCOMPARE(f->sentSummary(), QStringList{u"service-connect {\"address\":\"10.0.0.1\"}"_qs});
         QCOMPARE(controlOf(screen, 1), SC::Spinner);
-        // While the spinner stands in its place there is no button to press.
+        // While the spinner stands in its place there is no button to press,
+        // and a press that comes for it anyway starts nothing.
         QCOMPARE(accessibleCell(screen, 1)->childCount(), 0);
+        screen->rowDelegate()->pressPaintedButton(table, index, 0);
+        f->runQueue();
+        QCOMPARE(f->sentSummary(), QStringList{});
     }
 
     void closesWhenTheZanGoes()
