@@ -42,16 +42,6 @@ QLabel *whiteLabel(const QString &text, const QFont &font, QWidget *parent)
     return label;
 }
 
-HoverBackgroundButton *blueButton(QWidget *parent)
-{
-    auto *button = new HoverBackgroundButton(parent);
-    button->setMouseOffColour(AppColours::buttonBlue());
-    button->setBackgroundColour(AppColours::buttonBlue());
-    button->setMouseOverColour(AppColours::buttonDarkBlue());
-    button->setCornerRadius(3);
-    return button;
-}
-
 } // namespace
 
 void BaseContentViewController::showUpgradeView()
@@ -101,7 +91,7 @@ void BaseContentViewController::showUpgradeView()
     Frames::setFrame(infoLabel, infoFrame);
     Autoresizing::setMask(infoLabel, Autoresizing::FlexibleWidth);
 
-    HoverBackgroundButton *notes = blueButton(buttonRow);
+    HoverBackgroundButton *notes = HoverBackgroundButton::blueButton(buttonRow);
     notes->setObjectName(u"upgradeNotesButton"_s);
     notes->setImageName(u"notes-icon"_s);
     notes->setAccessibleName(info);
@@ -109,7 +99,7 @@ void BaseContentViewController::showUpgradeView()
     Autoresizing::setMask(notes, Autoresizing::FlexibleLeftMargin);
     connect(notes, &QAbstractButton::clicked, this, [this, notes] { onInfoClick(notes); });
 
-    HoverBackgroundButton *update = blueButton(buttonRow);
+    HoverBackgroundButton *update = HoverBackgroundButton::blueButton(buttonRow);
     update->setObjectName(u"upgradeUpdateButton"_s);
     update->setText(LocalisedStrings::updateNotificationUpdateButton());
     update->setFont(AppFonts::appFontWithSize(12));

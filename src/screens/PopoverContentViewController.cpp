@@ -15,12 +15,8 @@ PopoverContentViewController::PopoverContentViewController(QWidget *parent)
 
 void PopoverContentViewController::viewDidLoad()
 {
-    m_closeButton = new HoverBackgroundButton(this);
+    m_closeButton = HoverBackgroundButton::blueButton(this);
     m_closeButton->setObjectName(u"closeButton"_s);
-    m_closeButton->setMouseOffColour(AppColours::buttonBlue());
-    m_closeButton->setBackgroundColour(AppColours::buttonBlue());
-    m_closeButton->setMouseOverColour(AppColours::buttonDarkBlue());
-    m_closeButton->setCornerRadius(3);
     m_closeButton->setText(LocalisedStrings::close());
     m_closeButton->setFont(AppFonts::appSemiBoldFont(12));
     m_closeButton->setTitleColour(AppColours::buttonTextWhite());

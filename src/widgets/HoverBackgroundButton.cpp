@@ -1,6 +1,7 @@
 #include "widgets/HoverBackgroundButton.h"
 
 #include "widgets/AppImages.h"
+#include "widgets/style/AppColours.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -10,6 +11,16 @@ HoverBackgroundButton::HoverBackgroundButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+}
+
+HoverBackgroundButton *HoverBackgroundButton::blueButton(QWidget *parent)
+{
+    auto *button = new HoverBackgroundButton(parent);
+    button->setMouseOffColour(AppColours::buttonBlue());
+    button->setBackgroundColour(AppColours::buttonBlue());
+    button->setMouseOverColour(AppColours::buttonDarkBlue());
+    button->setCornerRadius(3);
+    return button;
 }
 
 void HoverBackgroundButton::setBackgroundColour(const QColor &colour)

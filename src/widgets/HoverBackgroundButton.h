@@ -16,6 +16,9 @@ class HoverBackgroundButton : public QAbstractButton
     Q_OBJECT
 public:
     explicit HoverBackgroundButton(QWidget *parent = nullptr);
+    // The app's blue push button: blue, darker blue under the mouse,
+    // corners of 3 points. Font, title colour and text are the caller's.
+    static HoverBackgroundButton *blueButton(QWidget *parent = nullptr);
 
     std::optional<QColor> mouseOverColour() const { return m_mouseOverColour; }
     void setMouseOverColour(const std::optional<QColor> &colour) { m_mouseOverColour = colour; }

@@ -1,6 +1,7 @@
 // Hover rows, the hover list and the hover buttons.
 
 #include "widgets/HoverBackgroundButton.h"
+#include "widgets/style/AppColours.h"
 #include "widgets/HoverButton.h"
 #include "widgets/HoverRowTableView.h"
 #include "widgets/HoverTableRowView.h"
@@ -78,6 +79,7 @@ private slots:
     void hoverButtonImages();
     void hoverButtonOffImageShowsWhenItHasNone();
     void hoverBackgroundButtonColours();
+    void blueButtonDarkensUnderTheMouse();
 };
 
 void TestWidgetsHover::rowFillLeavesHalfTheSpacing()
@@ -248,6 +250,18 @@ void TestWidgetsHover::hoverBackgroundButtonColours()
     QCOMPARE(button.backgroundColour(), QColor(0, 0, 128));
     sendLeave(&button);
     QCOMPARE(button.backgroundColour(), blue);
+}
+
+void TestWidgetsHover::blueButtonDarkensUnderTheMouse()
+{
+    QWidget parent;
+    HoverBackgroundButton *button = HoverBackgroundButton::blueButton(&parent);
+    QCOMPARE(button->parentWidget(), &parent);
+    QCOMPARE(button->backgroundColour(), AppColours::buttonBlue());
+    sendEnter(button);
+    QCOMPARE(button->backgroundColour(), AppColours::buttonDarkBlue());
+    sendLeave(button);
+    QCOMPARE(button->backgroundColour(), AppColours::buttonBlue());
 }
 
 QTEST_MAIN(TestWidgetsHover)

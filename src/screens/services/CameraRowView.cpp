@@ -21,9 +21,7 @@ namespace {
 
 QLabel *rowLabel(const QFont &font, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    QLabel *label = TextField::label(QString(), parent);
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -131,12 +131,8 @@ void ChatServiceViewController::buildHeader()
     m_headerStrip = new ColourView(AppColours::chatViewTopBarBackground(), m_headerContainer);
 
     const QFont buttonFont = AppFonts::appFontWithSize(12);
-    m_connectionButton = new HoverBackgroundButton(m_headerContainer);
+    m_connectionButton = HoverBackgroundButton::blueButton(m_headerContainer);
     m_connectionButton->setObjectName(QStringLiteral("connectionButton"));
-    m_connectionButton->setMouseOffColour(AppColours::buttonBlue());
-    m_connectionButton->setBackgroundColour(AppColours::buttonBlue());
-    m_connectionButton->setMouseOverColour(AppColours::buttonDarkBlue());
-    m_connectionButton->setCornerRadius(3);
     m_connectionButton->setFont(buttonFont);
     m_connectionButton->setTitleColour(AppColours::buttonTextWhite());
     m_connectionButton->setText(LocalisedStrings::chatStartCallButtonTitle());

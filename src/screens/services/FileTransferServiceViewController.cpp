@@ -100,11 +100,7 @@ void FileTransferServiceViewController::viewDidLoad()
                                       m_dropView);
     m_orText->setWordWrap(false);
 
-    m_selectButton = new HoverBackgroundButton(m_dropView);
-    m_selectButton->setMouseOffColour(AppColours::buttonBlue());
-    m_selectButton->setBackgroundColour(AppColours::buttonBlue());
-    m_selectButton->setMouseOverColour(AppColours::buttonDarkBlue());
-    m_selectButton->setCornerRadius(3);
+    m_selectButton = HoverBackgroundButton::blueButton(m_dropView);
     m_selectButton->setText(T::fileTransferSelectFilesButton());
     m_selectButton->setFont(AppFonts::appSemiBoldFont(12));
     m_selectButton->setTitleColour(AppColours::buttonTextWhite());
