@@ -294,10 +294,15 @@ bool changeDetails(object message, object &details)
 
 std::shared_ptr<NetworkModel> ModelChangeReader::read(const QByteArray &message)
 {
-    // One parser for every message: its room grows to the largest message
-    // read so far, rather than being taken and given back per message.
-    thread_local simdjson::dom::parser parser;
+    // Small changes share one parser, so its room is not taken and given
+    // back per message; a larger one gets a parser of its own that goes with
+    // it (the parser's room is many times the message), so a full model or
+    // one very large change leaves no room of its size behind.
+    constexpr size_t keptRoom = 256 * 1024;
+    thread_local simdjson::dom::parser shared;
+    simdjson::dom::parser large;
     const size_t size = size_t(message.size());
+    simdjson::dom::parser &parser = size <= keptRoom ? shared : large;
     if (parser.capacity() < size || parser.max_depth() != maxDepth) {
         if (parser.allocate(std::max<size_t>(size, 1), maxDepth))
             return nullptr;
