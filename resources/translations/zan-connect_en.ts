@@ -84,9 +84,9 @@
         <translation>Join</translation>
     </message>
     <message id="MyDeviceIndicator">
-        <source>(this device)</source>
+        <source>(this computer)</source>
         <extracomment>Appears next to your computer name in peer list</extracomment>
-        <translation>(this device)</translation>
+        <translation>(this computer)</translation>
     </message>
     <message id="DeviceDetailHeading">
         <source>Device details</source>
@@ -124,9 +124,9 @@
         <translation>This invite is not valid or has already been used</translation>
     </message>
     <message id="AlertTitleInviteCertificateExpired">
-        <source>The certificate of this invite has expired</source>
+        <source>The invite server&apos;s certificate has expired</source>
         <extracomment>title of alert when invite fails with certificate expired</extracomment>
-        <translation>The certificate of this invite has expired</translation>
+        <translation>The invite server&apos;s certificate has expired</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateExpired">
         <source>The security certificate of the server that issued this invite has expired, so the connection may not be safe. Do you want to join anyway?</source>
@@ -134,9 +134,9 @@
         <translation>The security certificate of the server that issued this invite has expired, so the connection may not be safe. Do you want to join anyway?</translation>
     </message>
     <message id="AlertTitleInviteCertificateSelfSigned">
-        <source>The certificate of this invite is self-signed</source>
+        <source>The invite server uses a self-signed certificate</source>
         <extracomment>title of alert when invite fails with self signed certificate</extracomment>
-        <translation>The certificate of this invite is self-signed</translation>
+        <translation>The invite server uses a self-signed certificate</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateSelfSigned">
         <source>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite. Do you want to join anyway?</source>
@@ -219,9 +219,9 @@
         <translation>Help</translation>
     </message>
     <message id="ClearInviteButton">
-        <source>Clear failed invite</source>
+        <source>Clear Failed Invite</source>
         <extracomment>Accessible name of the X button on a failed invite row</extracomment>
-        <translation>Clear failed invite</translation>
+        <translation>Clear Failed Invite</translation>
     </message>
     <message id="AddZanButton">
         <source>Join a ZAN</source>
@@ -229,9 +229,9 @@
         <translation>Join a ZAN</translation>
     </message>
     <message id="ZanListName">
-        <source>ZAN list</source>
+        <source>ZAN List</source>
         <extracomment>Accessible name of the list of ZANs on the home screen</extracomment>
-        <translation>ZAN list</translation>
+        <translation>ZAN List</translation>
     </message>
     <message id="InviteLinkField">
         <source>Invite link</source>
@@ -249,9 +249,9 @@
         <translation>Disconnect</translation>
     </message>
     <message id="DeveloperGetPeers">
-        <source>Get Peers</source>
+        <source>Get Devices</source>
         <extracomment>Developer test screen: button that does nothing yet</extracomment>
-        <translation>Get Peers</translation>
+        <translation>Get Devices</translation>
     </message>
     <message id="AppName">
         <source>ZAN Connect</source>
@@ -289,9 +289,9 @@
         <translation>Join a ZAN</translation>
     </message>
     <message id="ExitMenuItem">
-        <source>Exit</source>
+        <source>Quit</source>
         <extracomment>Close the window but app stays open.</extracomment>
-        <translation>Exit</translation>
+        <translation>Quit</translation>
     </message>
     <message id="PowerOffTitle">
         <source>ZAN Connect is switched off</source>
@@ -299,9 +299,9 @@
         <translation>ZAN Connect is switched off</translation>
     </message>
     <message id="PowerOffMessageBody">
-        <source>This computer is disconnected from all your ZANs. Use the power button at the top to switch it on again.</source>
+        <source>This computer is disconnected from all your ZANs. Use the power button at the top to switch ZAN Connect on again.</source>
         <extracomment>Text shown when power is off</extracomment>
-        <translation>This computer is disconnected from all your ZANs. Use the power button at the top to switch it on again.</translation>
+        <translation>This computer is disconnected from all your ZANs. Use the power button at the top to switch ZAN Connect on again.</translation>
     </message>
     <message id="UpdateNotificationTitle">
         <source>Update available</source>
@@ -349,9 +349,9 @@
         <translation>Quit</translation>
     </message>
     <message id="QuitProgramExtraInfo">
-        <source>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch it on again.</source>
+        <source>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again.</source>
         <extracomment>Extra info about quitting app. ie consequences</extracomment>
-        <translation>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch it on again.</translation>
+        <translation>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again.</translation>
     </message>
     <message id="ErrorTitleNoNetworkConnection">
         <source>No network connection</source>
@@ -369,9 +369,9 @@
         <translation>Cannot reach the broker</translation>
     </message>
     <message id="ErrorTitlePeerService">
-        <source>Cannot connect to the peer service</source>
+        <source>Cannot connect to the ZAN background service</source>
         <extracomment>title message for when can&apos;t connect to peer service</extracomment>
-        <translation>Cannot connect to the peer service</translation>
+        <translation>Cannot connect to the ZAN background service</translation>
     </message>
     <message id="ErrorInfoNoNetworkConnection">
         <source>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when it is back.</source>
@@ -389,9 +389,9 @@
         <translation>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when it is back.</translation>
     </message>
     <message id="ErrorInfoPeerService">
-        <source>ZAN Connect cannot reach the peer service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</source>
+        <source>ZAN Connect cannot reach the ZAN background service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</source>
         <extracomment>error info for when cannot connect to peer service</extracomment>
-        <translation>ZAN Connect cannot reach the peer service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</translation>
+        <translation>ZAN Connect cannot reach the ZAN background service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</translation>
     </message>
     <message id="Services">
         <source>Services</source>
@@ -459,9 +459,9 @@
         <translation>Watch camera streams</translation>
     </message>
     <message id="ServiceDescriptionRemoteDesktop">
-        <source>Work on its desktop</source>
+        <source>Control the desktop</source>
         <extracomment>RDP Service</extracomment>
-        <translation>Work on its desktop</translation>
+        <translation>Control the desktop</translation>
     </message>
     <message id="ServiceErrorConnectTitle">
         <source>Cannot connect to the device&apos;s services</source>
@@ -534,9 +534,9 @@
         <translation>Copying</translation>
     </message>
     <message id="To">
-        <source>To</source>
+        <source>to</source>
         <extracomment>The word to</extracomment>
-        <translation>To</translation>
+        <translation>to</translation>
     </message>
     <message id="From">
         <source>From</source>
@@ -549,9 +549,9 @@
         <translation>Receiving</translation>
     </message>
     <message id="FileTransferRejected">
-        <source>Rejected</source>
+        <source>Declined</source>
         <extracomment>The Word rejected</extracomment>
-        <translation>Rejected</translation>
+        <translation>Declined</translation>
     </message>
     <message id="FileTransferCancelled">
         <source>Cancelled</source>
@@ -589,14 +589,14 @@
         <translation>minutes</translation>
     </message>
     <message id="FileTransferCancelAlertTitle">
-        <source>Cancel this transfer?</source>
+        <source>Stop this transfer?</source>
         <extracomment>Title of the alert asking to confirm file transfer cancel</extracomment>
-        <translation>Cancel this transfer?</translation>
+        <translation>Stop this transfer?</translation>
     </message>
     <message id="FileTransferCancelAlertBody">
-        <source>The file will not arrive in full. You can send it again later.</source>
+        <source>The file will not arrive in full. It can be sent again later.</source>
         <extracomment>Body text of the alert asking to confirm file transfer cancel</extracomment>
-        <translation>The file will not arrive in full. You can send it again later.</translation>
+        <translation>The file will not arrive in full. It can be sent again later.</translation>
     </message>
     <message id="ErrorAlertDismiss">
         <source>OK</source>

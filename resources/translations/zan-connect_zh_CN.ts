@@ -16,12 +16,12 @@
     <message id="WelcomeFooter">
         <source>Click the button above to join a ZAN</source>
         <extracomment>On Welocm Screen with no zans. Below blue button. First line</extracomment>
-        <translation>点击上方按钮加入 ZAN</translation>
+        <translation>点击上方按钮，</translation>
     </message>
     <message id="WelcomeSubFooter">
         <source>with the invite link you were given.</source>
         <extracomment>On Welocm Screen with no zans. Below blue button. second line</extracomment>
-        <translation>只需使用您收到的邀请链接。</translation>
+        <translation>使用您收到的邀请链接加入 ZAN。</translation>
     </message>
     <message id="TopBarHeadingDefault">
         <source>ZAN Connect</source>
@@ -84,9 +84,9 @@
         <translation>加入</translation>
     </message>
     <message id="MyDeviceIndicator">
-        <source>(this device)</source>
+        <source>(this computer)</source>
         <extracomment>Appears next to your computer name in peer list</extracomment>
-        <translation>(本机)</translation>
+        <translation>（此电脑）</translation>
     </message>
     <message id="DeviceDetailHeading">
         <source>Device details</source>
@@ -124,9 +124,9 @@
         <translation>此邀请无效或已被使用</translation>
     </message>
     <message id="AlertTitleInviteCertificateExpired">
-        <source>The certificate of this invite has expired</source>
+        <source>The invite server&apos;s certificate has expired</source>
         <extracomment>title of alert when invite fails with certificate expired</extracomment>
-        <translation>此邀请的证书已过期</translation>
+        <translation>邀请服务器的证书已过期</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateExpired">
         <source>The security certificate of the server that issued this invite has expired, so the connection may not be safe. Do you want to join anyway?</source>
@@ -134,9 +134,9 @@
         <translation>签发此邀请的服务器的安全证书已过期，连接可能不安全。仍要加入吗？</translation>
     </message>
     <message id="AlertTitleInviteCertificateSelfSigned">
-        <source>The certificate of this invite is self-signed</source>
+        <source>The invite server uses a self-signed certificate</source>
         <extracomment>title of alert when invite fails with self signed certificate</extracomment>
-        <translation>此邀请的证书为自签名证书</translation>
+        <translation>邀请服务器使用自签名证书</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateSelfSigned">
         <source>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite. Do you want to join anyway?</source>
@@ -151,7 +151,7 @@
     <message id="ErrorMinimumVersionBrokerDetail">
         <source>This broker needs a newer version of ZAN Connect. Update to reconnect to its ZANs.</source>
         <extracomment>detail below title, broker error = 7</extracomment>
-        <translation>此协调服务器需要更新版本的 ZAN Connect。请更新后重新连接其 ZAN。</translation>
+        <translation>此协调服务器要求使用较新版本的 ZAN Connect。更新后即可重新连接其 ZAN。</translation>
     </message>
     <message id="BrokerErrorRowRemoveDetail">
         <source>No longer need this broker?</source>
@@ -171,7 +171,7 @@
     <message id="BrokerErrorHelpBody">
         <source>ZAN Connect cannot reach this broker at the moment. It may be down, or blocked by your network. The ZANs it serves reconnect by themselves as soon as it is available again. If the problem persists, contact the broker&apos;s administrator or remove the broker.</source>
         <extracomment>Body of broker help info</extracomment>
-        <translation>ZAN Connect 目前无法连接到此协调服务器。它可能已停止运行，或被您的网络阻止。一旦它恢复可用，其管理的 ZAN 会自动重新连接。如果问题持续存在，请联系该协调服务器的管理员，或将其移除。</translation>
+        <translation>ZAN Connect 目前无法连接到此协调服务器。该服务器可能已停止运行，或被您的网络阻止。服务器恢复可用后，其管理的 ZAN 会自动重新连接。如果问题持续存在，请联系该协调服务器的管理员，或将其移除。</translation>
     </message>
     <message id="BrokerErrorMinimumVersionHelpBody">
         <source>This broker only accepts newer versions of ZAN Connect. Update ZAN Connect to the latest version to reconnect to the ZANs it serves.</source>
@@ -219,7 +219,7 @@
         <translation>帮助</translation>
     </message>
     <message id="ClearInviteButton">
-        <source>Clear failed invite</source>
+        <source>Clear Failed Invite</source>
         <extracomment>Accessible name of the X button on a failed invite row</extracomment>
         <translation>清除失败的邀请</translation>
     </message>
@@ -229,7 +229,7 @@
         <translation>加入 ZAN</translation>
     </message>
     <message id="ZanListName">
-        <source>ZAN list</source>
+        <source>ZAN List</source>
         <extracomment>Accessible name of the list of ZANs on the home screen</extracomment>
         <translation>ZAN 列表</translation>
     </message>
@@ -249,9 +249,9 @@
         <translation>断开连接</translation>
     </message>
     <message id="DeveloperGetPeers">
-        <source>Get Peers</source>
+        <source>Get Devices</source>
         <extracomment>Developer test screen: button that does nothing yet</extracomment>
-        <translation>获取对等设备</translation>
+        <translation>获取设备</translation>
     </message>
     <message id="AppName">
         <source>ZAN Connect</source>
@@ -289,7 +289,7 @@
         <translation>加入 ZAN</translation>
     </message>
     <message id="ExitMenuItem">
-        <source>Exit</source>
+        <source>Quit</source>
         <extracomment>Close the window but app stays open.</extracomment>
         <translation>退出</translation>
     </message>
@@ -299,9 +299,9 @@
         <translation>ZAN Connect 已关闭</translation>
     </message>
     <message id="PowerOffMessageBody">
-        <source>This computer is disconnected from all your ZANs. Use the power button at the top to switch it on again.</source>
+        <source>This computer is disconnected from all your ZANs. Use the power button at the top to switch ZAN Connect on again.</source>
         <extracomment>Text shown when power is off</extracomment>
-        <translation>此电脑已与您的所有 ZAN 断开连接。请使用顶部的电源按钮重新开启。</translation>
+        <translation>此电脑已与您的所有 ZAN 断开连接。请点击顶部的电源按钮，重新开启 ZAN Connect。</translation>
     </message>
     <message id="UpdateNotificationTitle">
         <source>Update available</source>
@@ -336,12 +336,12 @@
     <message id="AreYouSure">
         <source>Are you sure?</source>
         <extracomment>Generic &apos;Are you Sure? question</extracomment>
-        <translation>确定吗？</translation>
+        <translation>您确定吗？</translation>
     </message>
     <message id="SureYouWantToQuitProgram">
         <source>Do you really want to quit</source>
         <extracomment>Question to confirm app quit</extracomment>
-        <translation>您确定要退出</translation>
+        <translation>是否退出</translation>
     </message>
     <message id="QuitConfirm">
         <source>Quit</source>
@@ -349,9 +349,9 @@
         <translation>退出</translation>
     </message>
     <message id="QuitProgramExtraInfo">
-        <source>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch it on again.</source>
+        <source>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again.</source>
         <extracomment>Extra info about quitting app. ie consequences</extracomment>
-        <translation>退出将关闭 ZAN Connect：在您重新开启之前，此电脑将与您的所有 ZAN 断开连接。</translation>
+        <translation>退出将关闭 ZAN Connect：在您重新开启 ZAN Connect 之前，此电脑将与您的所有 ZAN 断开连接。</translation>
     </message>
     <message id="ErrorTitleNoNetworkConnection">
         <source>No network connection</source>
@@ -369,9 +369,9 @@
         <translation>无法连接到协调服务器</translation>
     </message>
     <message id="ErrorTitlePeerService">
-        <source>Cannot connect to the peer service</source>
+        <source>Cannot connect to the ZAN background service</source>
         <extracomment>title message for when can&apos;t connect to peer service</extracomment>
-        <translation>无法连接到对等服务</translation>
+        <translation>无法连接到 ZAN 后台服务</translation>
     </message>
     <message id="ErrorInfoNoNetworkConnection">
         <source>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when it is back.</source>
@@ -381,7 +381,7 @@
     <message id="ErrorInfoBroker">
         <source>The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as it is available again.</source>
         <extracomment>error info for when broker is down</extracomment>
-        <translation>协调服务器目前没有响应。一旦它恢复可用，ZAN Connect 会自动重新连接。</translation>
+        <translation>协调服务器目前没有响应。服务器恢复后，ZAN Connect 会自动重新连接。</translation>
     </message>
     <message id="ErrorInfoBrokerBadConnection">
         <source>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when it is back.</source>
@@ -389,9 +389,9 @@
         <translation>无法连接到协调服务器，可能是因为此电脑没有互联网或网络连接。请检查您的连接；连接恢复后，ZAN Connect 会自动重新连接。</translation>
     </message>
     <message id="ErrorInfoPeerService">
-        <source>ZAN Connect cannot reach the peer service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</source>
+        <source>ZAN Connect cannot reach the ZAN background service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</source>
         <extracomment>error info for when cannot connect to peer service</extracomment>
-        <translation>ZAN Connect 无法连接到此电脑上的对等服务。请确认该服务已安装并正在运行；ZAN Connect 会持续尝试连接。</translation>
+        <translation>ZAN Connect 无法连接到此电脑上的 ZAN 后台服务。请确认该服务已安装并正在运行；ZAN Connect 会持续尝试连接。</translation>
     </message>
     <message id="Services">
         <source>Services</source>
@@ -406,7 +406,7 @@
     <message id="ServiceSelectTitle">
         <source>Choose a service to use with this device</source>
         <extracomment>Info above services grid</extracomment>
-        <translation>请选择要使用的服务</translation>
+        <translation>请选择要在此设备上使用的服务</translation>
     </message>
     <message id="ServiceNameChat">
         <source>Chat</source>
@@ -459,9 +459,9 @@
         <translation>观看摄像头画面</translation>
     </message>
     <message id="ServiceDescriptionRemoteDesktop">
-        <source>Work on its desktop</source>
+        <source>Control the desktop</source>
         <extracomment>RDP Service</extracomment>
-        <translation>远程操作其桌面</translation>
+        <translation>远程控制桌面</translation>
     </message>
     <message id="ServiceErrorConnectTitle">
         <source>Cannot connect to the device&apos;s services</source>
@@ -471,12 +471,12 @@
     <message id="ServiceErrorFailedToConnectBody">
         <source>The connection to the device failed. Make sure it is online and try again.</source>
         <extracomment>Body text when service connect error is failedToConnect=1</extracomment>
-        <translation>与该设备的连接失败。请确认它在线后重试。</translation>
+        <translation>与该设备的连接失败。请确认该设备在线后重试。</translation>
     </message>
     <message id="ServiceErrorProtocalErrorBody">
         <source>The device answered in a way that ZAN Connect does not understand. It may be running an incompatible version.</source>
         <extracomment>Body text when service connect error is protocalError=2</extracomment>
-        <translation>该设备的响应无法被 ZAN Connect 识别，它可能运行着不兼容的版本。</translation>
+        <translation>ZAN Connect 无法识别该设备的响应，该设备运行的版本可能不兼容。</translation>
     </message>
     <message id="ServiceErrorServicesNotActiveBody">
         <source>Services are not active on the device.</source>
@@ -486,7 +486,7 @@
     <message id="FileTransferAcceptAlertTitle">
         <source>Incoming file</source>
         <extracomment>Title of alert for receiving files</extracomment>
-        <translation>收到文件</translation>
+        <translation>收到文件传输请求</translation>
     </message>
     <message id="FileTransferWouldLikeToSendYou">
         <source>would like to send you</source>
@@ -534,7 +534,7 @@
         <translation>复制</translation>
     </message>
     <message id="To">
-        <source>To</source>
+        <source>to</source>
         <extracomment>The word to</extracomment>
         <translation>至</translation>
     </message>
@@ -549,7 +549,7 @@
         <translation>接收</translation>
     </message>
     <message id="FileTransferRejected">
-        <source>Rejected</source>
+        <source>Declined</source>
         <extracomment>The Word rejected</extracomment>
         <translation>已拒绝</translation>
     </message>
@@ -589,14 +589,14 @@
         <translation>分钟</translation>
     </message>
     <message id="FileTransferCancelAlertTitle">
-        <source>Cancel this transfer?</source>
+        <source>Stop this transfer?</source>
         <extracomment>Title of the alert asking to confirm file transfer cancel</extracomment>
-        <translation>要取消此传输吗？</translation>
+        <translation>要停止此传输吗？</translation>
     </message>
     <message id="FileTransferCancelAlertBody">
-        <source>The file will not arrive in full. You can send it again later.</source>
+        <source>The file will not arrive in full. It can be sent again later.</source>
         <extracomment>Body text of the alert asking to confirm file transfer cancel</extracomment>
-        <translation>该文件将无法完整传输。您可以稍后重新发送。</translation>
+        <translation>该文件将无法完整传输，之后可重新发送。</translation>
     </message>
     <message id="ErrorAlertDismiss">
         <source>OK</source>
@@ -611,7 +611,7 @@
     <message id="FileTransferSaveFailedBody">
         <source>No file could be created for it in your Downloads folder, so the offer was declined.</source>
         <extracomment>Text of the alert when an accepted file cannot be created in the Downloads folder</extracomment>
-        <translation>无法在您的“下载”文件夹中为其创建文件，因此已拒绝该传输。</translation>
+        <translation>无法在您的“下载”文件夹中创建该文件，因此已拒绝该传输。</translation>
     </message>
     <message id="FileTransferRevealButton">
         <source>Show in Folder</source>
@@ -661,7 +661,7 @@
     <message id="ChatSenderYou">
         <source>You</source>
         <extracomment>Sender name above a message this user sent in a chat</extracomment>
-        <translation>你</translation>
+        <translation>我</translation>
     </message>
     <message id="ChatTextInputPlaceholder">
         <source>Type a message</source>

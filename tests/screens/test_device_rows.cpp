@@ -1,6 +1,7 @@
 // The device rows of a ZAN's list and a device's detail table: the pure row
 // rules as tables, and the peer list model's updates.
 
+#include "core/texts/LocalisedStrings.h"
 #include "screens/models/DeviceRowRules.h"
 #include "screens/models/PeerDetailRows.h"
 #include "screens/models/ZanPeerListModel.h"
@@ -123,8 +124,9 @@ private slots:
         QCOMPARE(deviceCountText(2, u"Device"_qs, u"Devices"_qs), u"1 Device"_qs);
         QCOMPARE(deviceCountText(3, u"Device"_qs, u"Devices"_qs), u"2 Devices"_qs);
         QCOMPARE(deviceCountText(0, u"Device"_qs, u"Devices"_qs), u"0 Devices"_qs);
-        QCOMPARE(nameText(u"box"_qs, true, u"(this device)"_qs), u"box (this device)"_qs);
-        QCOMPARE(nameText(std::nullopt, false, u"(this device)"_qs), QString());
+        const QString &mine = LocalisedStrings::myDeviceIndicator();
+        QCOMPARE(nameText(u"box"_qs, true, mine), u"box "_qs + mine);
+        QCOMPARE(nameText(std::nullopt, false, mine), QString());
         QCOMPARE(addressText(u"10.1.1.2"_qs, std::nullopt, false), u"10.1.1.2"_qs);
         QCOMPARE(addressText(u"10.1.1.2"_qs, std::nullopt, true), u"10.1.1.2 - nil"_qs);
         QCOMPARE(addressText(u"10.1.1.2"_qs, u"8.8.8.8"_qs, true), u"10.1.1.2 - (8.8.8.8)"_qs);
@@ -164,11 +166,11 @@ private slots:
 
     void modelRowsAndRoles()
     {
-        ZanPeerListModel model(u"(this device)"_qs);
+        ZanPeerListModel model(LocalisedStrings::myDeviceIndicator());
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setPeers({ownDevice(), makePeer(u"2"_qs, u"alpha"_qs, u"connected"_qs, u"Direct"_qs),
                         makePeer(u"3"_qs, u"beta"_qs, u"pending"_qs)});
-        QCOMPARE(shownNames(model), (QStringList{u"my-machine (this device)"_qs, u"alpha"_qs, u"beta"_qs}));
+        QCOMPARE(shownNames(model), (QStringList{u"my-machine "_qs + LocalisedStrings::myDeviceIndicator(), u"alpha"_qs, u"beta"_qs}));
         QCOMPARE(model.index(0).data(ZanPeerListModel::StateImageRole).toString(), u"device-me"_qs);
         QVERIFY(model.index(0).data(ZanPeerListModel::IsOwnDeviceRole).toBool());
         QCOMPARE(model.index(0).data(ZanPeerListModel::PeerIdRole).toString(), QString());

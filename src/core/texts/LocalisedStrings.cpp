@@ -139,7 +139,7 @@ const QString &joinZanButton()
 const QString &myDeviceIndicator()
 {
     //: Appears next to your computer name in peer list
-    //% "(this device)"
+    //% "(this computer)"
     static const QString text = qtTrId("MyDeviceIndicator");
     return text;
 }
@@ -215,7 +215,7 @@ const QString &errorInviteCertificateUntrusted()
 const QString &alertTitleInviteCertificateExpired()
 {
     //: title of alert when invite fails with certificate expired
-    //% "The certificate of this invite has expired"
+    //% "The invite server's certificate has expired"
     static const QString text = qtTrId("AlertTitleInviteCertificateExpired");
     return text;
 }
@@ -231,7 +231,7 @@ const QString &alertInfoTextInviteCertificateExpired()
 const QString &alertTitleInviteCertificateSelfSigned()
 {
     //: title of alert when invite fails with self signed certificate
-    //% "The certificate of this invite is self-signed"
+    //% "The invite server uses a self-signed certificate"
     static const QString text = qtTrId("AlertTitleInviteCertificateSelfSigned");
     return text;
 }
@@ -372,7 +372,7 @@ const QString &brokerErrorHelpButton()
 const QString &clearInviteButton()
 {
     //: Accessible name of the X button on a failed invite row
-    //% "Clear failed invite"
+    //% "Clear Failed Invite"
     static const QString text = qtTrId("ClearInviteButton");
     return text;
 }
@@ -388,7 +388,7 @@ const QString &addZanButton()
 const QString &zanListName()
 {
     //: Accessible name of the list of ZANs on the home screen
-    //% "ZAN list"
+    //% "ZAN List"
     static const QString text = qtTrId("ZanListName");
     return text;
 }
@@ -420,7 +420,7 @@ const QString &developerDisconnect()
 const QString &developerGetPeers()
 {
     //: Developer test screen: button that does nothing yet
-    //% "Get Peers"
+    //% "Get Devices"
     static const QString text = qtTrId("DeveloperGetPeers");
     return text;
 }
@@ -486,7 +486,7 @@ const QString &sideMenuJoin()
 const QString &sideMenuClose()
 {
     //: Close the window but app stays open.
-    //% "Exit"
+    //% "Quit"
     static const QString text = qtTrId("ExitMenuItem");
     return text;
 }
@@ -502,7 +502,7 @@ const QString &powerOffTitle()
 const QString &powerOffMessageBody()
 {
     //: Text shown when power is off
-    //% "This computer is disconnected from all your ZANs. Use the power button at the top to switch it on again."
+    //% "This computer is disconnected from all your ZANs. Use the power button at the top to switch ZAN Connect on again."
     static const QString text = qtTrId("PowerOffMessageBody");
     return text;
 }
@@ -582,7 +582,7 @@ const QString &quitConfirm()
 const QString &quitProgramExtraInfo()
 {
     //: Extra info about quitting app. ie consequences
-    //% "Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch it on again."
+    //% "Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again."
     static const QString text = qtTrId("QuitProgramExtraInfo");
     return text;
 }
@@ -616,7 +616,7 @@ const QString &errrorBrokerBadConnection()
 const QString &errrorPeerService()
 {
     //: title message for when can't connect to peer service
-    //% "Cannot connect to the peer service"
+    //% "Cannot connect to the ZAN background service"
     static const QString text = qtTrId("ErrorTitlePeerService");
     return text;
 }
@@ -648,7 +648,7 @@ const QString &errrorInfoBrokerBadConnection()
 const QString &errrorInfoPeerService()
 {
     //: error info for when cannot connect to peer service
-    //% "ZAN Connect cannot reach the peer service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect."
+    //% "ZAN Connect cannot reach the ZAN background service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect."
     static const QString text = qtTrId("ErrorInfoPeerService");
     return text;
 }
@@ -762,7 +762,7 @@ const QString &serviceDescriptionIoTCamera()
 const QString &serviceDescriptionRemoteDesktop()
 {
     //: RDP Service
-    //% "Work on its desktop"
+    //% "Control the desktop"
     static const QString text = qtTrId("ServiceDescriptionRemoteDesktop");
     return text;
 }
@@ -884,7 +884,7 @@ const QString &copying()
 const QString &to()
 {
     //: The word to
-    //% "To"
+    //% "to"
     static const QString text = qtTrId("To");
     return text;
 }
@@ -908,7 +908,7 @@ const QString &fileTransferReceiving()
 const QString &fileTransferRejected()
 {
     //: The Word rejected
-    //% "Rejected"
+    //% "Declined"
     static const QString text = qtTrId("FileTransferRejected");
     return text;
 }
@@ -972,7 +972,7 @@ const QString &fileTransferMinutePlural()
 const QString &fileTransferCancelAlertTitle()
 {
     //: Title of the alert asking to confirm file transfer cancel
-    //% "Cancel this transfer?"
+    //% "Stop this transfer?"
     static const QString text = qtTrId("FileTransferCancelAlertTitle");
     return text;
 }
@@ -980,7 +980,7 @@ const QString &fileTransferCancelAlertTitle()
 const QString &fileTransferCancelAlertBody()
 {
     //: Body text of the alert asking to confirm file transfer cancel
-    //% "The file will not arrive in full. You can send it again later."
+    //% "The file will not arrive in full. It can be sent again later."
     static const QString text = qtTrId("FileTransferCancelAlertBody");
     return text;
 }
