@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Log &amp;Model</source>
-        <translation>记录模型(&amp;M)</translation>
+        <translation>将模型写入日志(&amp;M)</translation>
     </message>
     <message>
         <source>&amp;Get Model</source>
@@ -28,7 +28,7 @@
         <translation>刷新(&amp;R)</translation>
     </message>
     <message>
-        <source>&amp;Try Connect</source>
+        <source>&amp;Try to Connect</source>
         <translation>尝试连接(&amp;T)</translation>
     </message>
     <message>

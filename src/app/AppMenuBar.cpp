@@ -22,7 +22,7 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     menu->addAction(tr("Log &Model"), target, &AppDelegate::logPrintModel)->setObjectName(QStringLiteral("logPrintModel"));
     menu->addAction(tr("&Get Model"), target, &AppDelegate::getModel)->setObjectName(QStringLiteral("getModel"));
     menu->addAction(tr("&Refresh"), target, &AppDelegate::refresh)->setObjectName(QStringLiteral("refresh"));
-    menu->addAction(tr("&Try Connect"), target, &AppDelegate::tryConnect)->setObjectName(QStringLiteral("tryConnect"));
+    menu->addAction(tr("&Try to Connect"), target, &AppDelegate::tryConnect)->setObjectName(QStringLiteral("tryConnect"));
     menu->addSeparator();
     QAction *quit = menu->addAction(tr("&Quit"), target, &AppDelegate::quitCheck);
     quit->setShortcut(AppShortcuts::quit());

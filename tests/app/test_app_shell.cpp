@@ -4,6 +4,7 @@
 
 #include "AlertAnswers.h"
 #include "NotificationRecorder.h"
+#include "TsCatalogue.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppMenuBar.h"
@@ -400,14 +401,31 @@ void TestAppShell::menusAreBoundToTheDelegate()
     auto *bar = new AppMenuBar(delegate, window);
     QCOMPARE(window.menuBar(), bar);
 
+    // The menu's texts are those of the shell's catalogue, in its order: the
+    // menu's title, then its entries.
+    const TsCatalogue shellTexts = TsCatalogue::read(shellTsPath(u"zh_CN"_s));
+    QVERIFY2(shellTexts.error.isEmpty(), qPrintable(shellTexts.error));
+    const QStringList shortcuts{u"Ctrl+N"_s, {}, {}, {}, {}, {}, u"Ctrl+Q"_s};
+    QCOMPARE(shellTexts.sources.size(), 1 + shortcuts.size());
+    QCOMPARE(bar->applicationMenu()->title(), shellTexts.sources.first());
+    QStringList expected;
+    for (qsizetype i = 0; i < shortcuts.size(); ++i)
+        expected << shellTexts.sources[i + 1] + u'|' + shortcuts[i];
+
     QStringList entries;
     const auto actions = bar->applicationMenu()->actions();
     for (const QAction *action : actions) {
         if (!action->isSeparator())
             entries << action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(entries, (QStringList{u"&Join…|Ctrl+N"_s, u"Show &Log File|"_s, u"Log &Model|"_s, u"&Get Model|"_s,
-                                   u"&Refresh|"_s, u"&Try Connect|"_s, u"&Quit|Ctrl+Q"_s}));
+    QCOMPARE(entries, expected);
+    QStringList names;
+    for (const QAction *action : actions) {
+        if (!action->isSeparator())
+            names << action->objectName();
+    }
+    QCOMPARE(names, (QStringList{u"joinZAN"_s, u"showLogFile"_s, u"logPrintModel"_s, u"getModel"_s, u"refresh"_s,
+                                 u"tryConnect"_s, u"quitCheck"_s}));
 
     // The debug switch is in no menu, only on the window.
     QAction *secret = bar->secretDebugAction();

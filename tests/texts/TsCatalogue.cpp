@@ -20,6 +20,7 @@ void readMessage(QXmlStreamReader &xml, TsCatalogue &catalogue)
         }
     }
     catalogue.ids.append(id);
+    catalogue.sources.append(message.source);
     catalogue.messages.insert(id, message);
 }
 
@@ -63,4 +64,9 @@ TsCatalogue TsCatalogue::read(const QString &path)
 QString tsPath(const QString &language)
 {
     return QStringLiteral(ZAN_TS_DIR "/zan-connect_") + language + QStringLiteral(".ts");
+}
+
+QString shellTsPath(const QString &language)
+{
+    return QStringLiteral(ZAN_TS_DIR "/zan-connect-ui_") + language + QStringLiteral(".ts");
 }
