@@ -151,7 +151,7 @@
     <message id="ErrorMinimumVersionBrokerDetail">
         <source>This broker needs a newer version of ZAN Connect. Update to reconnect to its ZANs.</source>
         <extracomment>detail below title, broker error = 7</extracomment>
-        <translation>此协调服务器要求使用较新版本的 ZAN Connect。更新后即可重新连接其 ZAN。</translation>
+        <translation>此协调服务器要求使用较新版本的 ZAN Connect。更新后即可重新连接其管理的 ZAN。</translation>
     </message>
     <message id="BrokerErrorRowRemoveDetail">
         <source>No longer need this broker?</source>
@@ -461,7 +461,7 @@
     <message id="ServiceDescriptionRemoteDesktop">
         <source>Control the desktop</source>
         <extracomment>RDP Service</extracomment>
-        <translation>远程控制桌面</translation>
+        <translation>控制对方桌面</translation>
     </message>
     <message id="ServiceErrorConnectTitle">
         <source>Cannot connect to the device&apos;s services</source>
