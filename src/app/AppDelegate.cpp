@@ -17,6 +17,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
+#include "widgets/Alert.h"
 #include "widgets/FileReveal.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,8 @@ void AppDelegate::createSharedServices()
 {
     m_ownedLogger = std::make_unique<Logger>(logFile());
     setLogger(m_ownedLogger.get());
+    // What led to an alert is in the file while the alert waits for an answer.
+    Alert::setFlushHook(&Logger::flushAll);
     // Values from the agent that the records could not take are noted in the
     // log file as well as in the system log.
     MappedObject::setDiagnosticHandler([](const QString &line) {

@@ -1,6 +1,5 @@
 #include "widgets/Alert.h"
 
-#include "core/Logger.h"
 #include "widgets/AppImages.h"
 
 #include <QAbstractButton>
@@ -16,6 +15,12 @@ namespace {
 Alert::Responder &currentResponder()
 {
     static Alert::Responder current;
+    return current;
+}
+
+std::function<void()> &currentFlushHook()
+{
+    static std::function<void()> current;
     return current;
 }
 
@@ -77,8 +82,8 @@ QString Alert::okButtonTitle()
 
 int Alert::run(const AlertRequest &request, QWidget *parent)
 {
-    // What led to the alert is in the file while it waits for an answer.
-    Logger::flushAll();
+    if (const auto &flush = currentFlushHook())
+        flush();
     if (const Responder &answer = currentResponder())
         return answer(request);
     return runMessageBox(request, parent);
@@ -87,4 +92,9 @@ int Alert::run(const AlertRequest &request, QWidget *parent)
 void Alert::setResponder(Responder responder)
 {
     currentResponder() = std::move(responder);
+}
+
+void Alert::setFlushHook(std::function<void()> hook)
+{
+    currentFlushHook() = std::move(hook);
 }

@@ -41,4 +41,8 @@ public:
     // Replaces the person answering alerts; an empty responder restores the
     // message box.
     static void setResponder(Responder responder);
+
+    // Runs before every alert, so that what led to it is written out while
+    // it waits for an answer (the app hands in the log's flush). Empty: none.
+    static void setFlushHook(std::function<void()> hook);
 };

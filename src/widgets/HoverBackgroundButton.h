@@ -4,7 +4,7 @@
 // the mouse is over it: the entering mouse sets mouseOverColour (only when it
 // is set), the leaving mouse mouseOffColour (clear unless set). Moves and
 // releases change nothing. The first background is the owner's to set
-// (usually the same as mouseOffColour). mouseDownImage is kept, never shown.
+// (usually the same as mouseOffColour).
 
 #include <QAbstractButton>
 #include <QColor>
@@ -22,8 +22,6 @@ public:
 
     std::optional<QColor> mouseOverColour() const { return m_mouseOverColour; }
     void setMouseOverColour(const std::optional<QColor> &colour) { m_mouseOverColour = colour; }
-    QString mouseDownImage() const { return m_mouseDownImage; }
-    void setMouseDownImage(const QString &name) { m_mouseDownImage = name; }
     QColor mouseOffColour() const { return m_mouseOffColour; }
     void setMouseOffColour(const QColor &colour) { m_mouseOffColour = colour; }
 
@@ -44,7 +42,6 @@ protected:
 
 private:
     std::optional<QColor> m_mouseOverColour;
-    QString m_mouseDownImage;
     QColor m_mouseOffColour = Qt::transparent;
     QColor m_background = Qt::transparent;
     QColor m_titleColour = Qt::white;

@@ -7,8 +7,7 @@
 // mouseOverImage is set and differs from it. Setting mouseOffImage also shows
 // it when the button has no image yet. The image is scaled proportionally
 // into the button (beside the title, when the button has one: image left,
-// title right). A disabled button draws dimmed. mouseDownImage is kept and
-// never shown.
+// title right). A disabled button draws dimmed.
 //
 // An image-only button must be given an accessible name by its owner.
 
@@ -27,8 +26,6 @@ public:
 
     QString mouseOverImage() const { return m_mouseOverImage; }
     void setMouseOverImage(const QString &name) { m_mouseOverImage = name; }
-    QString mouseDownImage() const { return m_mouseDownImage; }
-    void setMouseDownImage(const QString &name) { m_mouseDownImage = name; }
     QString mouseOffImage() const { return m_mouseOffImage; }
     void setMouseOffImage(const QString &name);
 
@@ -51,7 +48,6 @@ private:
 
     QString m_image;
     QString m_mouseOverImage;
-    QString m_mouseDownImage;
     QString m_mouseOffImage;
     QColor m_titleColour;
     bool m_mouseOver = false;

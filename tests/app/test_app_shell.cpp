@@ -204,9 +204,10 @@ void TestAppShell::alertResponderAnswersInstead()
 
 void TestAppShell::alertFindsTheLinesBeforeItInTheLogFile()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"app.log"_s);
-    Logger logger(path);
+    // The delegate hands the alerts the flush of its log.
+    AppDelegate delegate;
+    const QString path = AppDelegate::logFile();
+    Logger &logger = *delegate.logger();
     const Logger::Batch batch(&logger); // as while an agent message is handled
     logger.log(u"what led to the alert"_s);
     QByteArray inFileAtAlert;
