@@ -271,7 +271,15 @@ void BaseTopBarViewController::slideSideMenu(bool in)
         FrameAnimator::animate(menu, frame.translated(w, 0), sideMenuSlideMs, FrameAnimator::easeIn(),
                                [this] { m_showingSideMenu = true; });
     } else {
+        // Once out of sight it is hidden: a menu resting off the left edge
+        // would reach back into the window when the window is widened, its
+        // click catcher taking the clicks meant for the screens.
+        QPointer<QWidget> slid(menu);
         FrameAnimator::animate(menu, frame.translated(-w, 0), sideMenuSlideMs, FrameAnimator::easeIn(),
-                               [this] { m_showingSideMenu = false; });
+                               [this, slid] {
+                                   m_showingSideMenu = false;
+                                   if (slid)
+                                       slid->hide();
+                               });
     }
 }
