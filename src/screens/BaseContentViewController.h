@@ -7,8 +7,8 @@
 //   nowhere;
 // - the search strip at the top (a 3-point divider, a 34-point bar, the back
 //   button and the search field); hideSearch() hides all but the back button;
-// - onBack(): calls viewWillAppear() of the presenting screen, then dismisses
-//   this one;
+// - onBack(): dismisses this screen (the stack brings the presenting one
+//   back with viewWillAppear());
 // - updateTopBarText(title, detail): posts "topbarinfo" with the texts given
 //   (nothing when neither is); subclasses test canUpdateTopBar() first; it
 //   follows viewWillAppear()/viewWillDisappear();

@@ -9,6 +9,7 @@
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
+#include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
@@ -211,6 +212,13 @@ void BaseTopBarViewController::gotClientConnected()
 void BaseTopBarViewController::gotClientDisconnected()
 {
     applyPowerButtonRule(Trigger::ClientDisconnected);
+}
+
+void BaseTopBarViewController::showApplicationLinkState()
+{
+    const AppContext *context = AppContext::current();
+    const PeerClient *link = context ? context->peerClient() : nullptr;
+    applyPowerButtonRule(link && link->isConnected() ? Trigger::ClientConnected : Trigger::ClientDisconnected);
 }
 
 void BaseTopBarViewController::gotChangePowerButtonStatus(const Notification &notification)

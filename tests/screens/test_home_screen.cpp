@@ -8,6 +8,7 @@
 
 #include "core/texts/LocalisedStrings.h"
 #include "core/texts/Translations.h"
+#include "screens/BaseTopBarViewController.h"
 #include "screens/DeveloperTestViewController.h"
 #include "screens/HelpViewController.h"
 #include "screens/HomeListView.h"
@@ -157,6 +158,9 @@ private slots:
     void brokerHelp();
     void brokerRemoveClearsTheBrokerById();
     void developerScreenOnlyWithTheDebugSwitch();
+    void developerScreenGivesHomeTheTopBarBack();
+    void developerScreenGivesTheFrameTheApplicationLinkBack();
+    void topBarFollowsTheListAfterAReconnect();
 
 private:
     std::unique_ptr<HomeScreenFixture> f;
@@ -866,6 +870,74 @@ void TestHomeScreen::developerScreenOnlyWithTheDebugSwitch()
     QVERIFY(test->client() != f->client.get());
     test->disconnectClient();
     QCOMPARE(f->top(), f->home);
+}
+
+void TestHomeScreen::developerScreenGivesHomeTheTopBarBack()
+{
+    f->modelChange(json(threeZans));
+    f->data.log.context.setDebugSwitch(true);
+    f->home->showDeveloperScreen();
+    auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
+    QVERIFY(test);
+    QVERIFY(!f->home->canUpdateTopBar());
+    // The screen closes itself, as its Back button would.
+    test->disconnectClient();
+    QCOMPARE(f->top(), f->home);
+    QVERIFY(f->home->canUpdateTopBar());
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+
+    f->modelChange(json("{'zans':{'d':{'id':'d','status':'connected','domain':'d.zan','errorCode':'0'}}}"));
+    QCOMPARE(topBarTitle(f->notes), LS::topBarHeadingZANList());
+    QCOMPARE(topBarDetail(f->notes), u"4 "_s + LS::networks());
+}
+
+void TestHomeScreen::developerScreenGivesTheFrameTheApplicationLinkBack()
+{
+    // The frame, following the application's connected link.
+    BaseTopBarViewController root;
+    root.resize(480, 680);
+    root.loadViewIfNeeded();
+    root.observePeerConnected();
+    f->home->setBaseTopBarViewController(&root);
+    f->modelChange(json(threeZans));
+    f->post(u"clientconnected"_s);
+    QVERIFY(root.powerButton()->isEnabled());
+
+    f->data.log.context.setDebugSwitch(true);
+    f->home->showDeveloperScreen();
+    auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
+    QVERIFY(test);
+    // Its own link's "clientdisconnected" greys the button while it is up...
+    test->client()->disconnect();
+    f->data.queue.queue.runDue();
+    QVERIFY(!root.powerButton()->isEnabled());
+    // ...and once it has gone the button shows the application's link again.
+    test->disconnectClient();
+    f->data.queue.queue.runDue();
+    QVERIFY(f->client->isConnected());
+    QVERIFY(root.powerButton()->isEnabled());
+}
+
+void TestHomeScreen::topBarFollowsTheListAfterAReconnect()
+{
+    f->modelChange(json(threeZans));
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+    // The agent goes: the screens' error writes the bare title.
+    f->post(u"clientdisconnected"_s);
+    f->post(u"AppErrNotify"_s, {{u"title"_s, LS::appName()}});
+    QCOMPARE(topBarTitle(f->notes), LS::appName());
+    QCOMPARE(topBarDetail(f->notes), QString());
+
+    // Back, and the same three ZANs, without a "network_status".
+    f->notes.clear();
+    f->post(u"clientconnected"_s);
+    f->modelChange(json(threeZans));
+    QCOMPARE(topBarTitle(f->notes), LS::topBarHeadingZANList());
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+
+    // And the refresh that follows the connect leaves them standing.
+    f->data.queue.queue.advance(HomeViewController::refreshAfterConnectMs);
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
 }
 
 int main(int argc, char **argv)
