@@ -94,6 +94,10 @@ protected:
     // The screen's background fill; none for a screen that lets the window
     // show through (the side menu).
     void setViewBackground(const QColor &colour);
+    // The update banner takes `height` points at the bottom of the screen
+    // (itself and the gap under it); a screen with a list leaves that room
+    // free under its last row. The base has nothing to move.
+    virtual void leaveRoomForBanner(int height);
     void paintEvent(QPaintEvent *event) override;
 
 private:

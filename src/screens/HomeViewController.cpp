@@ -158,6 +158,12 @@ void HomeViewController::buildList()
             [this](const QString &brokerId) { removeBrokerClick(brokerId); });
 }
 
+void HomeViewController::leaveRoomForBanner(int height)
+{
+    // Every row, the last one too, can be scrolled above the banner.
+    m_zanTableView->setBottomInset(height);
+}
+
 void HomeViewController::buildWelcomeView()
 {
     m_firstRunContainer = new QWidget(this);

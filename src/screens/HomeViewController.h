@@ -101,6 +101,9 @@ public:
     // A click on row `row` of the list (also on the row already selected).
     void rowClicked(int row);
 
+protected:
+    void leaveRoomForBanner(int height) override;
+
 private:
     void buildWelcomeView();
     void buildList();

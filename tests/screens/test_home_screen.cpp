@@ -161,6 +161,7 @@ private slots:
     void developerScreenGivesHomeTheTopBarBack();
     void developerScreenGivesTheFrameTheApplicationLinkBack();
     void topBarFollowsTheListAfterAReconnect();
+    void everyRowScrollsAboveTheUpdateBanner();
 
 private:
     std::unique_ptr<HomeScreenFixture> f;
@@ -938,6 +939,39 @@ void TestHomeScreen::topBarFollowsTheListAfterAReconnect()
     // And the refresh that follows the connect leaves them standing.
     f->data.queue.queue.advance(HomeViewController::refreshAfterConnectMs);
     QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+}
+
+void TestHomeScreen::everyRowScrollsAboveTheUpdateBanner()
+{
+    QJsonObject zans;
+    for (int i = 0; i < 17; ++i) {
+        const QString id = u"z%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        zans.insert(id, QJsonObject{{u"id"_s, id}, {u"status"_s, u"connected"_s}, {u"domain"_s, id + u".zan"_s},
+                                    {u"errorCode"_s, u"0"_s}});
+    }
+    f->modelChange(QJsonObject{{u"brokers"_s, json("{'b':{'id':'B','name':'broker.example','errorCode':'0'}}")},
+                               {u"zans"_s, zans}});
+    HomeListView *list = f->home->zanTableView();
+    QCOMPARE(f->home->zanList()->rowCount(), 17);
+
+    f->home->showUpgradeView();
+    f->data.queue.queue.advance(1000); // the banner's slide has ended
+    const QRect banner = f->home->upgradeContainer()->geometry();
+    QCOMPARE(banner.bottom() + 1, f->home->height() - 13);
+
+    // Scrolled to the end, the last row lies wholly above the banner; so
+    // does every other row when scrolled to.
+    for (const int row : {16, 15, 0}) {
+        const QModelIndex index = f->home->zanList()->index(row);
+        list->scrollTo(index, row == 0 ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
+        const QRect rect = list->visualRect(index);
+        QVERIFY(list->viewport()->rect().contains(rect));
+        const QRect inHome(list->viewport()->mapTo(f->home, rect.topLeft()), rect.size());
+        QVERIFY2(inHome.bottom() < banner.top(), qPrintable(u"row %1 ends at %2, the banner starts at %3"_s
+                                                                .arg(row).arg(inHome.bottom()).arg(banner.top())));
+    }
+    list->scrollToBottom();
+    QCOMPARE(list->rowAt(list->viewport()->height() - 1), 16);
 }
 
 int main(int argc, char **argv)
