@@ -101,6 +101,7 @@ private slots:
     void statusItemWithoutTray();
 
     void windowListInOrderOfMaking();
+    void mainWindowKeepsItsMinimumSize();
     void mainWindowClosesIntoTheTray();
     void menusAreBoundToTheDelegate();
     void shortcutsWorkFromEveryWindow();
@@ -372,6 +373,19 @@ void TestAppShell::windowListInOrderOfMaking()
     first.hide();
     second.hide();
     QVERIFY(!AppWindows::anyVisible());
+}
+
+void TestAppShell::mainWindowKeepsItsMinimumSize()
+{
+    MainWindowController window;
+    QCOMPARE(window.minimumSize(), QSize(MainWindowController::minimumWidth, MainWindowController::minimumHeight));
+    QCOMPARE(MainWindowController::minimumWidth, MainWindowController::defaultWidth);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(300, 200);
+    QCOMPARE(window.size(), QSize(480, 400));
+    // The content follows: the root and its bar are as wide as the window.
+    QCOMPARE(window.centralWidget()->width(), 480);
 }
 
 void TestAppShell::mainWindowClosesIntoTheTray()
