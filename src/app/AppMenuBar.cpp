@@ -4,8 +4,23 @@
 #include "widgets/AppShortcuts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
+
+namespace {
+
+// The application's shortcuts reach their actions from each of its windows
+// (the services windows too, and while the main window is in the tray), so
+// every one goes through the same action and the same check.
+void setApplicationShortcut(QAction *action, const QKeySequence &shortcut)
+{
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+} // namespace
 
 AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     : QMenuBar(&window)
@@ -15,7 +30,7 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     QMenu *menu = m_applicationMenu;
 
     QAction *join = menu->addAction(tr("&Join…"), target, &AppDelegate::joinZAN);
-    join->setShortcut(AppShortcuts::joinZan());
+    setApplicationShortcut(join, AppShortcuts::joinZan());
     join->setObjectName(QStringLiteral("joinZAN"));
     menu->addSeparator();
     menu->addAction(tr("Show &Log File"), target, &AppDelegate::showLogFile)->setObjectName(QStringLiteral("showLogFile"));
@@ -25,19 +40,42 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     menu->addAction(tr("&Try to Connect"), target, &AppDelegate::tryConnect)->setObjectName(QStringLiteral("tryConnect"));
     menu->addSeparator();
     QAction *quit = menu->addAction(tr("&Quit"), target, &AppDelegate::quitCheck);
-    quit->setShortcut(AppShortcuts::quit());
+    setApplicationShortcut(quit, AppShortcuts::quit());
     quit->setMenuRole(QAction::QuitRole);
     quit->setObjectName(QStringLiteral("quitCheck"));
 
     // On the window, in no menu: only the shortcut reaches it.
     m_secretDebug = new QAction(&window);
     m_secretDebug->setObjectName(QStringLiteral("secretDebug"));
-    m_secretDebug->setShortcut(secretDebugShortcut());
-    m_secretDebug->setShortcutContext(Qt::WindowShortcut);
+    setApplicationShortcut(m_secretDebug, secretDebugShortcut());
     connect(m_secretDebug, &QAction::triggered, target, &AppDelegate::secretDebug);
     window.addAction(m_secretDebug);
 
     window.setMenuBar(this);
+
+    m_shortcutActions = {join, quit, m_secretDebug};
+    // A shortcut counts only where its action is on a visible widget; each
+    // window of the application carries the actions from its first showing.
+    qApp->installEventFilter(this);
+}
+
+bool AppMenuBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->isWindow() && widget->windowType() == Qt::Window)
+            carryShortcuts(widget);
+    }
+    return QMenuBar::eventFilter(watched, event);
+}
+
+void AppMenuBar::carryShortcuts(QWidget *window)
+{
+    const QList<QAction *> carried = window->actions();
+    for (QAction *action : std::as_const(m_shortcutActions)) {
+        if (action && !carried.contains(action))
+            window->addAction(action);
+    }
 }
 
 AppMenuBar::~AppMenuBar() = default;

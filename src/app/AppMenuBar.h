@@ -1,9 +1,12 @@
 #pragma once
 // The application's menu bar on the main window, bound to the delegate's
 // menu actions, and the hidden debug switch (a shortcut on the window that
-// no menu shows).
+// no menu shows). Their shortcuts work from every window of the
+// application, the main window shown or not.
 
+#include <QList>
 #include <QMenuBar>
+#include <QPointer>
 
 class AppDelegate;
 class QAction;
@@ -24,7 +27,13 @@ public:
 
     static QKeySequence secretDebugShortcut();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void carryShortcuts(QWidget *window);
+
+    QList<QPointer<QAction>> m_shortcutActions;
     QMenu *m_applicationMenu = nullptr;
     QAction *m_secretDebug = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "screens/BaseTopBarViewController.h"
 #include "widgets/AppImages.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
 
@@ -18,7 +19,8 @@ MainWindowController::MainWindowController(QWidget *parent)
     m_root->resize(defaultWidth, defaultHeight);
     m_root->loadViewIfNeeded();
     setCentralWidget(m_root);
-    resize(defaultWidth, defaultHeight);
+    setMinimumSize(minimumWidth, minimumHeight);
+    WindowPlacement::placeOnScreen(this, QSize(defaultWidth, defaultHeight));
 }
 
 MainWindowController::~MainWindowController() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: its root screen (top bar, side menu, the content screens
-// under the bar). Closing it announces "appMainWindowWillClose" and hides
+// under the bar). It opens at its default size where that fits its screen
+// (WindowPlacement) and is never made smaller than its minimum. Closing it announces "appMainWindowWillClose" and hides
 // it; the application goes on in the tray and never quits on a close.
 
 #include <QMainWindow>
@@ -14,6 +15,10 @@ class MainWindowController : public QMainWindow
 public:
     static constexpr int defaultWidth = 480;
     static constexpr int defaultHeight = 680;
+    // Every row kind fits at this width in both languages; the height keeps
+    // the bar, the search strip and a few rows.
+    static constexpr int minimumWidth = 480;
+    static constexpr int minimumHeight = 400;
 
     explicit MainWindowController(QWidget *parent = nullptr);
     ~MainWindowController() override;

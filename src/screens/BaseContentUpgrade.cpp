@@ -113,6 +113,11 @@ void BaseContentViewController::showUpgradeView()
     banner->raise();
     FrameAnimator::animate(banner, start.translated(0, bannerRestingY - start.y()), bannerSlideMs,
                            FrameAnimator::easeDefault());
+    leaveRoomForBanner(int(bannerHeight + bannerRestingY));
+}
+
+void BaseContentViewController::leaveRoomForBanner(int)
+{
 }
 
 void BaseContentViewController::onUpdateClick()

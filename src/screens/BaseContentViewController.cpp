@@ -157,8 +157,6 @@ void BaseContentViewController::showSearch()
 
 void BaseContentViewController::onBack()
 {
-    if (ViewController *presenting = presentingController())
-        presenting->viewWillAppear();
     dismiss();
 }
 

@@ -7,8 +7,8 @@
 //   nowhere;
 // - the search strip at the top (a 3-point divider, a 34-point bar, the back
 //   button and the search field); hideSearch() hides all but the back button;
-// - onBack(): calls viewWillAppear() of the presenting screen, then dismisses
-//   this one;
+// - onBack(): dismisses this screen (the stack brings the presenting one
+//   back with viewWillAppear());
 // - updateTopBarText(title, detail): posts "topbarinfo" with the texts given
 //   (nothing when neither is); subclasses test canUpdateTopBar() first; it
 //   follows viewWillAppear()/viewWillDisappear();
@@ -94,6 +94,10 @@ protected:
     // The screen's background fill; none for a screen that lets the window
     // show through (the side menu).
     void setViewBackground(const QColor &colour);
+    // The update banner takes `height` points at the bottom of the screen
+    // (itself and the gap under it); a screen with a list leaves that room
+    // free under its last row. The base has nothing to move.
+    virtual void leaveRoomForBanner(int height);
     void paintEvent(QPaintEvent *event) override;
 
 private:

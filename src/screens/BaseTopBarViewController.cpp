@@ -9,6 +9,7 @@
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
+#include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
@@ -213,6 +214,13 @@ void BaseTopBarViewController::gotClientDisconnected()
     applyPowerButtonRule(Trigger::ClientDisconnected);
 }
 
+void BaseTopBarViewController::showApplicationLinkState()
+{
+    const AppContext *context = AppContext::current();
+    const PeerClient *link = context ? context->peerClient() : nullptr;
+    applyPowerButtonRule(link && link->isConnected() ? Trigger::ClientConnected : Trigger::ClientDisconnected);
+}
+
 void BaseTopBarViewController::gotChangePowerButtonStatus(const Notification &notification)
 {
     const QVariant enabled = notification.userInfo.value(u"isEnabled"_s);
@@ -271,7 +279,15 @@ void BaseTopBarViewController::slideSideMenu(bool in)
         FrameAnimator::animate(menu, frame.translated(w, 0), sideMenuSlideMs, FrameAnimator::easeIn(),
                                [this] { m_showingSideMenu = true; });
     } else {
+        // Once out of sight it is hidden: a menu resting off the left edge
+        // would reach back into the window when the window is widened, its
+        // click catcher taking the clicks meant for the screens.
+        QPointer<QWidget> slid(menu);
         FrameAnimator::animate(menu, frame.translated(-w, 0), sideMenuSlideMs, FrameAnimator::easeIn(),
-                               [this] { m_showingSideMenu = false; });
+                               [this, slid] {
+                                   m_showingSideMenu = false;
+                                   if (slid)
+                                       slid->hide();
+                               });
     }
 }

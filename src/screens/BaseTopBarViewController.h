@@ -56,6 +56,9 @@ public:
     virtual void toggleSideMenu();
     virtual void hideSideMenu();
     virtual void observePeerConnected();
+    // The power button as the application's own link stands (connected or
+    // not), whatever another link's notifications made of it.
+    void showApplicationLinkState();
 
     virtual void updateTopBarText(const Notification &notification);
     virtual void gotStartPowerStatusChange(const Notification &notification);

@@ -5,6 +5,7 @@
 #include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
 #include "platform/SystemLog.h"
+#include "screens/BaseTopBarViewController.h"
 #include "widgets/HoverButton.h"
 
 #include <QHBoxLayout>
@@ -47,6 +48,13 @@ void DeveloperTestViewController::viewDidLoad()
         row->addWidget(button);
     }
     row->addStretch();
+}
+
+void DeveloperTestViewController::viewWillDisappear()
+{
+    BaseContentViewController::viewWillDisappear();
+    if (BaseTopBarViewController *root = baseTopBarViewController())
+        root->showApplicationLinkState();
 }
 
 void DeveloperTestViewController::connectClient()

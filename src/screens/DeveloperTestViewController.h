@@ -3,6 +3,10 @@
 // switch is on: an agent link of its own (no handlers installed, so what
 // the agent sends on it is parsed and dropped), with buttons to connect it
 // and to disconnect it (which also closes the screen).
+//
+// Its link posts the same connection notifications as the application's,
+// so the frame follows it while the screen is up; when the screen goes, the
+// frame shows the application link's own state again.
 
 #include "screens/BaseContentViewController.h"
 
@@ -21,6 +25,7 @@ public:
     PeerClient *client() const { return m_client; }
 
     void viewDidLoad() override;
+    void viewWillDisappear() override;
 
     void connectClient();
     void disconnectClient();

@@ -72,7 +72,12 @@ void HomeListView::placeSpinner()
 
 void HomeListView::updateGeometries()
 {
+    // The table sets the viewport's margins for its headers; the bottom one
+    // is the inset's.
     HoverRowTableView::updateGeometries();
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != m_bottomInset)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), m_bottomInset);
     placeSpinner();
 }
 
@@ -80,4 +85,10 @@ void HomeListView::scrollContentsBy(int dx, int dy)
 {
     HoverRowTableView::scrollContentsBy(dx, dy);
     placeSpinner();
+}
+
+void HomeListView::setBottomInset(int height)
+{
+    m_bottomInset = qMax(0, height);
+    updateGeometries();
 }

@@ -23,6 +23,9 @@ public:
     QWidget *spinner() const { return m_spinner; }
     // Puts the spinner over its row, or hides it when no row has one.
     void placeSpinner();
+    // Room kept free under the rows (the list's viewport ends that far above
+    // the view's bottom), for what lies over the list's bottom.
+    void setBottomInset(int height);
 
 protected:
     void updateGeometries() override;
@@ -34,4 +37,5 @@ private:
     ZanListModel *m_model = nullptr;
     HomeRowDelegate *m_delegate = nullptr;
     QPointer<QWidget> m_spinner;
+    int m_bottomInset = 0;
 };

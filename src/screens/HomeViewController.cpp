@@ -158,6 +158,12 @@ void HomeViewController::buildList()
             [this](const QString &brokerId) { removeBrokerClick(brokerId); });
 }
 
+void HomeViewController::leaveRoomForBanner(int height)
+{
+    // Every row, the last one too, can be scrolled above the banner.
+    m_zanTableView->setBottomInset(height);
+}
+
 void HomeViewController::buildWelcomeView()
 {
     m_firstRunContainer = new QWidget(this);
@@ -216,6 +222,11 @@ void HomeViewController::prepare(const StoryboardSegue &segue, QObject *sender)
     if (segue.identifier == segueToZanDetail) {
         if (auto *detail = qobject_cast<ZanDetailController *>(segue.destination))
             detail->setZan(m_selectedZan);
+    }
+    // The developer screen gives the frame back to the application's link.
+    if (segue.identifier == segueTestShow) {
+        if (auto *test = qobject_cast<BaseContentViewController *>(segue.destination))
+            test->setBaseTopBarViewController(baseTopBarViewController());
     }
     // Home leaves the top bar alone while the next screen is up.
     viewWillDisappear();
@@ -277,6 +288,7 @@ void HomeViewController::updateComponents()
 
 void HomeViewController::setTopBarForCount(int count)
 {
+    m_topBarAfterConnect = false;
     if (count > 0) {
         updateTopBarText(LS::topBarHeadingZANList(),
                          QString::number(count) + u" "_s + (count == 1 ? LS::network() : LS::networks()));
@@ -309,8 +321,11 @@ void HomeViewController::refreshAfterModelChange()
     updateComponents();
     if (!canUpdateTopBar())
         return;
+    // A connect may have left the bar showing the bare title (the screens'
+    // error on losing the agent): the first refresh after it writes the bar
+    // even when the number of rows is the same.
     const int after = m_zanList->rowCount();
-    if (after != before)
+    if (after != before || m_topBarAfterConnect)
         setTopBarForCount(after);
 }
 
@@ -319,6 +334,7 @@ void HomeViewController::gotClientConnected()
     BaseContentViewController::gotClientConnected();
     SystemLog::write(u"HomeView:: Peer connected"_s);
     m_connected = true;
+    m_topBarAfterConnect = true;
     MainQueue::after(
         refreshAfterConnectMs,
         [this] {

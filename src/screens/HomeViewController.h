@@ -9,7 +9,8 @@
 // "clientjoining", and when the screen comes back; the model diffs each
 // reading against what it shows.
 //
-// Home keeps the top bar's title and detail in step with the number of rows,
+// Home keeps the top bar's title and detail in step with the number of rows
+// (written when it changes, and by the first refresh after every connect),
 // tells the top bar whether the power button may be used, opens the join
 // screen ("toJoinZan": the add button, the side menu's Join) and a ZAN's
 // detail ("toZanDetail": a click on a healthy ZAN, every click, also on the
@@ -100,6 +101,9 @@ public:
     // A click on row `row` of the list (also on the row already selected).
     void rowClicked(int row);
 
+protected:
+    void leaveRoomForBanner(int height) override;
+
 private:
     void buildWelcomeView();
     void buildList();
@@ -132,4 +136,5 @@ private:
     bool m_canAlertZANCertWarning = true;
     bool m_connected = false;
     bool m_receivedFirstModel = false;
+    bool m_topBarAfterConnect = false;
 };

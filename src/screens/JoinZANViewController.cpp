@@ -142,7 +142,5 @@ void JoinZANViewController::onCancelClick()
 
 void JoinZANViewController::close()
 {
-    if (ViewController *presenter = presentingController())
-        presenter->viewWillAppear();
     dismiss();
 }

@@ -132,8 +132,6 @@ void PeerDetailController::gotModelChanged()
     PeerDataManager *manager = context ? context->dataManager() : nullptr;
     const auto record = manager && m_peer ? manager->getPeerWithID(m_peer->id.value_or(QString())) : nullptr;
     if (!record) {
-        if (ViewController *presenting = presentingController())
-            presenting->viewWillAppear();
         dismiss();
         return;
     }

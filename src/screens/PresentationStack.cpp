@@ -74,8 +74,9 @@ bool PresentationStack::present(ViewController *screen, ViewController *presente
     prune();
     if (!screen || !presenter || !m_container || !m_screens.contains(presenter) || m_screens.contains(screen))
         return false;
+    // The presenter does not come back in between: it is leaving the front.
     if (ViewController *above = presenter->presentedController())
-        dismiss(above);
+        takeDown(above);
     fill(screen);
     screen->m_presenting = presenter;
     presenter->m_presented = screen;
@@ -91,10 +92,21 @@ bool PresentationStack::present(ViewController *screen, ViewController *presente
 
 void PresentationStack::dismiss(ViewController *screen)
 {
+    if (!takeDown(screen))
+        return;
+    if (ViewController *front = top()) {
+        front->show();
+        front->viewWillAppear();
+        emit topChanged(front);
+    }
+}
+
+bool PresentationStack::takeDown(ViewController *screen)
+{
     prune();
     const qsizetype index = m_screens.indexOf(screen);
     if (index <= 0) // not here, or the root
-        return;
+        return false;
     while (m_screens.size() > index) {
         ViewController *leaving = m_screens.takeLast();
         leaving->viewWillDisappear();
@@ -104,8 +116,5 @@ void PresentationStack::dismiss(ViewController *screen)
             below->m_presented = nullptr;
         leaving->deleteLater();
     }
-    if (ViewController *front = top()) {
-        front->show();
-        emit topChanged(front);
-    }
+    return true;
 }

@@ -9,8 +9,8 @@
 // viewWillAppear(); the presenter is told viewWillDisappear().
 // dismiss(screen): the screen and every one above it are told
 // viewWillDisappear(), removed and deleted; the one now on top is shown
-// again (it is NOT told viewWillAppear(): a screen that closes itself calls
-// that on its presenter first).
+// again and told viewWillAppear(), however the screen went (its Back
+// button, or a screen that closes itself).
 
 #include <QList>
 #include <QObject>
@@ -41,6 +41,9 @@ signals:
 
 private:
     void fill(ViewController *screen);
+    // Takes the screen and those above it away; false when it is the root or
+    // not on this stack.
+    bool takeDown(ViewController *screen);
     void prune();
 
     QPointer<QWidget> m_container;

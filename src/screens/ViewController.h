@@ -11,7 +11,8 @@
 //   and then presented from this screen;
 // - present(screen) puts a screen over this one in the same presentation
 //   stack (PresentationStack); presentingController() is the one below;
-//   dismiss() takes this screen and every one above it away.
+//   dismiss() takes this screen and every one above it away and tells the
+//   one now in front viewWillAppear().
 
 #include "screens/PresentationStack.h"
 

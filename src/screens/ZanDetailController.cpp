@@ -213,8 +213,6 @@ void ZanDetailController::reloadServiceControls()
 
 void ZanDetailController::closeScreen()
 {
-    if (ViewController *presenting = presentingController())
-        presenting->viewWillAppear();
     dismiss();
 }
 

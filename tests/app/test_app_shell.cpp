@@ -102,8 +102,10 @@ private slots:
     void statusItemWithoutTray();
 
     void windowListInOrderOfMaking();
+    void mainWindowKeepsItsMinimumSize();
     void mainWindowClosesIntoTheTray();
     void menusAreBoundToTheDelegate();
+    void shortcutsWorkFromEveryWindow();
     void menusSpeakChinese();
 };
 
@@ -375,6 +377,19 @@ void TestAppShell::windowListInOrderOfMaking()
     QVERIFY(!AppWindows::anyVisible());
 }
 
+void TestAppShell::mainWindowKeepsItsMinimumSize()
+{
+    MainWindowController window;
+    QCOMPARE(window.minimumSize(), QSize(MainWindowController::minimumWidth, MainWindowController::minimumHeight));
+    QCOMPARE(MainWindowController::minimumWidth, MainWindowController::defaultWidth);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(300, 200);
+    QCOMPARE(window.size(), QSize(480, 400));
+    // The content follows: the root and its bar are as wide as the window.
+    QCOMPARE(window.centralWidget()->width(), 480);
+}
+
 void TestAppShell::mainWindowClosesIntoTheTray()
 {
     NotificationRecorder closings({AppNotifications::MainWindowWillClose});
@@ -447,6 +462,38 @@ void TestAppShell::menusAreBoundToTheDelegate()
     // No link yet: the quit check ends the application at once.
     QTest::keySequence(&window, QKeySequence(u"Ctrl+Q"_s));
     QCOMPARE(terminations, 1);
+}
+
+void TestAppShell::shortcutsWorkFromEveryWindow()
+{
+    AppDelegate delegate;
+    int terminations = 0;
+    delegate.terminate = [&terminations] { ++terminations; };
+    MainWindowController window;
+    new AppMenuBar(delegate, window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Another window of the application in front (a services window),
+    // with the main window shown and then closed into the tray.
+    QWidget other;
+    other.setWindowTitle(u"ZAN Connect - Services"_s);
+    for (const bool mainShown : {true, false}) {
+        window.setVisible(mainShown);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        NotificationRecorder joins({AppNotifications::SideMenuOptionClick});
+        const int before = terminations;
+        const bool debugBefore = delegate.debugSwitch();
+        QTest::keySequence(&other, QKeySequence(u"Ctrl+N"_s));
+        QCOMPARE(joins.posted().size(), 1);
+        QTest::keySequence(&other, AppMenuBar::secretDebugShortcut());
+        QCOMPARE(delegate.debugSwitch(), !debugBefore);
+        // The one quit check: no link yet, so it ends the application at once.
+        QTest::keySequence(&other, QKeySequence(u"Ctrl+Q"_s));
+        QCOMPARE(terminations, before + 1);
+    }
 }
 
 QTEST_MAIN(TestAppShell)

@@ -8,6 +8,7 @@
 
 #include "core/texts/LocalisedStrings.h"
 #include "core/texts/Translations.h"
+#include "screens/BaseTopBarViewController.h"
 #include "screens/DeveloperTestViewController.h"
 #include "screens/HelpViewController.h"
 #include "screens/HomeListView.h"
@@ -157,6 +158,10 @@ private slots:
     void brokerHelp();
     void brokerRemoveClearsTheBrokerById();
     void developerScreenOnlyWithTheDebugSwitch();
+    void developerScreenGivesHomeTheTopBarBack();
+    void developerScreenGivesTheFrameTheApplicationLinkBack();
+    void topBarFollowsTheListAfterAReconnect();
+    void everyRowScrollsAboveTheUpdateBanner();
 
 private:
     std::unique_ptr<HomeScreenFixture> f;
@@ -866,6 +871,107 @@ void TestHomeScreen::developerScreenOnlyWithTheDebugSwitch()
     QVERIFY(test->client() != f->client.get());
     test->disconnectClient();
     QCOMPARE(f->top(), f->home);
+}
+
+void TestHomeScreen::developerScreenGivesHomeTheTopBarBack()
+{
+    f->modelChange(json(threeZans));
+    f->data.log.context.setDebugSwitch(true);
+    f->home->showDeveloperScreen();
+    auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
+    QVERIFY(test);
+    QVERIFY(!f->home->canUpdateTopBar());
+    // The screen closes itself, as its Back button would.
+    test->disconnectClient();
+    QCOMPARE(f->top(), f->home);
+    QVERIFY(f->home->canUpdateTopBar());
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+
+    f->modelChange(json("{'zans':{'d':{'id':'d','status':'connected','domain':'d.zan','errorCode':'0'}}}"));
+    QCOMPARE(topBarTitle(f->notes), LS::topBarHeadingZANList());
+    QCOMPARE(topBarDetail(f->notes), u"4 "_s + LS::networks());
+}
+
+void TestHomeScreen::developerScreenGivesTheFrameTheApplicationLinkBack()
+{
+    // The frame, following the application's connected link.
+    BaseTopBarViewController root;
+    root.resize(480, 680);
+    root.loadViewIfNeeded();
+    root.observePeerConnected();
+    f->home->setBaseTopBarViewController(&root);
+    f->modelChange(json(threeZans));
+    f->post(u"clientconnected"_s);
+    QVERIFY(root.powerButton()->isEnabled());
+
+    f->data.log.context.setDebugSwitch(true);
+    f->home->showDeveloperScreen();
+    auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
+    QVERIFY(test);
+    // Its own link's "clientdisconnected" greys the button while it is up...
+    test->client()->disconnect();
+    f->data.queue.queue.runDue();
+    QVERIFY(!root.powerButton()->isEnabled());
+    // ...and once it has gone the button shows the application's link again.
+    test->disconnectClient();
+    f->data.queue.queue.runDue();
+    QVERIFY(f->client->isConnected());
+    QVERIFY(root.powerButton()->isEnabled());
+}
+
+void TestHomeScreen::topBarFollowsTheListAfterAReconnect()
+{
+    f->modelChange(json(threeZans));
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+    // The agent goes: the screens' error writes the bare title.
+    f->post(u"clientdisconnected"_s);
+    f->post(u"AppErrNotify"_s, {{u"title"_s, LS::appName()}});
+    QCOMPARE(topBarTitle(f->notes), LS::appName());
+    QCOMPARE(topBarDetail(f->notes), QString());
+
+    // Back, and the same three ZANs, without a "network_status".
+    f->notes.clear();
+    f->post(u"clientconnected"_s);
+    f->modelChange(json(threeZans));
+    QCOMPARE(topBarTitle(f->notes), LS::topBarHeadingZANList());
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+
+    // And the refresh that follows the connect leaves them standing.
+    f->data.queue.queue.advance(HomeViewController::refreshAfterConnectMs);
+    QCOMPARE(topBarDetail(f->notes), u"3 "_s + LS::networks());
+}
+
+void TestHomeScreen::everyRowScrollsAboveTheUpdateBanner()
+{
+    QJsonObject zans;
+    for (int i = 0; i < 17; ++i) {
+        const QString id = u"z%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        zans.insert(id, QJsonObject{{u"id"_s, id}, {u"status"_s, u"connected"_s}, {u"domain"_s, id + u".zan"_s},
+                                    {u"errorCode"_s, u"0"_s}});
+    }
+    f->modelChange(QJsonObject{{u"brokers"_s, json("{'b':{'id':'B','name':'broker.example','errorCode':'0'}}")},
+                               {u"zans"_s, zans}});
+    HomeListView *list = f->home->zanTableView();
+    QCOMPARE(f->home->zanList()->rowCount(), 17);
+
+    f->home->showUpgradeView();
+    f->data.queue.queue.advance(1000); // the banner's slide has ended
+    const QRect banner = f->home->upgradeContainer()->geometry();
+    QCOMPARE(banner.bottom() + 1, f->home->height() - 13);
+
+    // Scrolled to the end, the last row lies wholly above the banner; so
+    // does every other row when scrolled to.
+    for (const int row : {16, 15, 0}) {
+        const QModelIndex index = f->home->zanList()->index(row);
+        list->scrollTo(index, row == 0 ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
+        const QRect rect = list->visualRect(index);
+        QVERIFY(list->viewport()->rect().contains(rect));
+        const QRect inHome(list->viewport()->mapTo(f->home, rect.topLeft()), rect.size());
+        QVERIFY2(inHome.bottom() < banner.top(), qPrintable(u"row %1 ends at %2, the banner starts at %3"_s
+                                                                .arg(row).arg(inHome.bottom()).arg(banner.top())));
+    }
+    list->scrollToBottom();
+    QCOMPARE(list->rowAt(list->viewport()->height() - 1), 16);
 }
 
 int main(int argc, char **argv)

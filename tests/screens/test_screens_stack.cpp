@@ -124,7 +124,9 @@ void TestScreensStack::dismissTakesTheScreensAbove()
     window.journal.clear();
 
     second->dismiss();
-    QCOMPARE(window.journal, QStringList({QStringLiteral("third disappear"), QStringLiteral("second disappear")}));
+    // The screen now in front comes back as after its Back button.
+    QCOMPARE(window.journal, QStringList({QStringLiteral("third disappear"), QStringLiteral("second disappear"),
+                                          QStringLiteral("root appear")}));
     QCOMPARE(window.stack.screens(), QList<ViewController *>{window.root});
     QVERIFY(window.root->isVisible());
     QCOMPARE(window.root->presentedController(), nullptr);
@@ -146,7 +148,12 @@ void TestScreensStack::presentingOverAScreenThatPresentsReplacesTheOneAbove()
     QPointer<Probe> first = new Probe(QStringLiteral("first"), &window.journal);
     auto *replacement = new Probe(QStringLiteral("replacement"), &window.journal);
     window.root->present(first);
+    window.journal.clear();
     window.root->present(replacement);
+    // The presenter does not come back in between.
+    QCOMPARE(window.journal,
+             QStringList({QStringLiteral("first disappear"), QStringLiteral("replacement load 480x620"),
+                          QStringLiteral("root disappear"), QStringLiteral("replacement appear")}));
     QCOMPARE(window.stack.screens(), (QList<ViewController *>{window.root, replacement}));
     QCOMPARE(replacement->presentingController(), window.root);
     QTRY_VERIFY(first.isNull());

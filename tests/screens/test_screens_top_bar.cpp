@@ -78,6 +78,7 @@ private slots:
     void toggleDuringASlideIn();
     void toggleDuringASlideOut();
     void hideSideMenuOnlyWhenShown();
+    void hiddenMenuTakesNoClicksAfterAResize();
     void menuRows();
     void menuChoicesPostAndCloseTheMenu_data();
     void menuChoicesPostAndCloseTheMenu();
@@ -362,7 +363,7 @@ void TestScreensTopBar::slideInAndOut()
     fixture.clock.queue.advance(300);
     QVERIFY(!r.root.showingSideMenu());
     QCOMPARE(r.menuFrame(), QRectF(-480, 0, 480, 680));
-    QVERIFY(!r.menu()->isHidden()); // rests off-screen, unhidden
+    QVERIFY(r.menu()->isHidden()); // out of sight, and hidden
 
     r.root.toggleSideMenu();
     QCOMPARE(r.menuFrame(), QRectF(-480, 0, 480, 680));
@@ -412,6 +413,30 @@ void TestScreensTopBar::hideSideMenuOnlyWhenShown()
     fixture.clock.queue.advance(1000);
     QVERIFY(r.menu()->isHidden());
     QCOMPARE(r.menuFrame(), QRectF(0, 0, 480, 680));
+}
+
+void TestScreensTopBar::hiddenMenuTakesNoClicksAfterAResize()
+{
+    ScreenFixture fixture;
+    Root r;
+    r.root.toggleSideMenu();
+    fixture.clock.queue.advance(300);
+    r.root.toggleSideMenu();
+    fixture.clock.queue.advance(300);
+    r.root.resize(800, 680);
+
+    // 100 points from the left, under the bar: Home's list, not the menu.
+    const QPoint inContent(100, 200);
+    QWidget *hit = r.root.childAt(inContent);
+    QVERIFY(hit);
+    QVERIFY(hit != r.menu() && !r.menu()->isAncestorOf(hit));
+    QVERIFY(r.root.contentContainer()->isAncestorOf(hit));
+
+    // The next slide-in still covers the whole, wider window.
+    r.root.toggleSideMenu();
+    fixture.clock.queue.advance(300);
+    QVERIFY(!r.menu()->isHidden());
+    QCOMPARE(r.menuFrame(), QRectF(0, 0, 800, 680));
 }
 
 void TestScreensTopBar::menuRows()

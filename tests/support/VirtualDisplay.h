@@ -23,7 +23,11 @@ public:
         : m_workDir(std::move(workDir))
     {
     }
-    ~VirtualDisplay() { stopProcess(m_xvfb); }
+    ~VirtualDisplay()
+    {
+        stopProcess(m_windowManager);
+        stopProcess(m_xvfb);
+    }
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;
 
@@ -46,6 +50,24 @@ public:
 
     QString name() const { return m_name; }
 
+    // Starts a window manager (openbox) on the display and waits until it
+    // manages the screen: windows then get frames and title bars as on a
+    // desktop, and the manager places and focuses them.
+    bool startWindowManager()
+    {
+        m_windowManager.setProcessEnvironment(environment());
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_windowManager.waitForStarted())
+            return false;
+        return QTest::qWaitFor(
+            [this] {
+                return run({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            10000);
+    }
+
     // The test's environment with DISPLAY naming this display.
     QProcessEnvironment environment() const
     {
@@ -56,12 +78,15 @@ public:
 
     // Starts a program of ours (zan-connect) on the display, in English, its
     // output passed on to the test's.
-    void startProgram(QProcess &program, const QString &name, const QStringList &arguments = {}) const
+    // `extra` adds to or overrides that environment (QT_SCALE_FACTOR...).
+    void startProgram(QProcess &program, const QString &name, const QStringList &arguments = {},
+                      const QProcessEnvironment &extra = {}) const
     {
         QProcessEnvironment environment = this->environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        environment.insert(extra);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(binary(name), arguments);
@@ -128,6 +153,7 @@ private:
     QString m_workDir;
     QString m_name;
     QProcess m_xvfb;
+    QProcess m_windowManager;
 };
 
 // The pixels of exactly this colour inside area (the whole image when area

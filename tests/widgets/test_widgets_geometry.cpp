@@ -2,6 +2,7 @@
 
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,6 +14,9 @@ class TestWidgetsGeometry : public QObject
 {
     Q_OBJECT
 private slots:
+    void firstWindowGeometry_data();
+    void firstWindowGeometry();
+    void placedWindowFitsItsScreen();
     void frameToQtGeometry_data();
     void frameToQtGeometry();
     void frameRoundTrips();
@@ -24,6 +28,63 @@ private slots:
     void aWidgetMovedByHandIsResizedFromWhereItStands();
     void convertBetweenWidgets();
 };
+
+void TestWidgetsGeometry::firstWindowGeometry_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    const QSize main(480, 680);
+    const QSize mainMinimum(480, 400);
+    // A frame of a 30-point title bar and 5-point borders.
+    QTest::newRow("fits: the size asked for, centred")
+        << main << mainMinimum << QRect(0, 0, 1280, 900) << QRect(400, 122, 480, 680);
+    QTest::newRow("a panel on top: centred in what is left")
+        << main << mainMinimum << QRect(0, 40, 1280, 860) << QRect(400, 142, 480, 680);
+    QTest::newRow("scale 2 on 1600 x 1000: as high as the screen allows")
+        << main << mainMinimum << QRect(0, 0, 800, 500) << QRect(160, 30, 480, 465);
+    QTest::newRow("services window at scale 2")
+        << QSize(760, 560) << QSize() << QRect(0, 0, 800, 500) << QRect(20, 30, 760, 465);
+    QTest::newRow("services window on a narrow screen: narrower too")
+        << QSize(760, 560) << QSize() << QRect(0, 0, 700, 900) << QRect(5, 182, 690, 560);
+    QTest::newRow("second screen to the right")
+        << main << mainMinimum << QRect(1280, 0, 1920, 1080) << QRect(2000, 212, 480, 680);
+    QTest::newRow("smaller than the minimum: the title bar stays on screen")
+        << main << mainMinimum << QRect(100, 50, 400, 300) << QRect(105, 80, 480, 400);
+}
+
+// Expected with the frame below: the window's own rectangle.
+void TestWidgetsGeometry::firstWindowGeometry()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    const QMargins frame(5, 30, 5, 5);
+    const QRect geometry = WindowPlacement::firstGeometry(wanted, minimum, available, frame);
+    QCOMPARE(geometry, expected);
+    const QRect outer = geometry.marginsAdded(frame);
+    QVERIFY(outer.top() >= available.top() && outer.left() >= available.left());
+    if (outer.size().boundedTo(available.size()) == outer.size())
+        QVERIFY(available.contains(outer));
+}
+
+void TestWidgetsGeometry::placedWindowFitsItsScreen()
+{
+    QWidget window;
+    window.setMinimumSize(300, 200);
+    const QRect available = window.screen()->availableGeometry();
+    const QSize tooLarge = available.size() * 2;
+    WindowPlacement::placeOnScreen(&window, tooLarge);
+    const QMargins frame = WindowPlacement::assumedFrame();
+    QCOMPARE(window.size(), available.size().shrunkBy(frame));
+    QCOMPARE(window.pos(), available.topLeft());
+    QWidget small;
+    WindowPlacement::placeOnScreen(&small, QSize(200, 100));
+    QCOMPARE(small.size(), QSize(200, 100));
+    QVERIFY(available.contains(QRect(small.pos(), small.size().grownBy(frame))));
+}
 
 void TestWidgetsGeometry::frameToQtGeometry_data()
 {

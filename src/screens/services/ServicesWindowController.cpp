@@ -7,6 +7,7 @@
 #include "platform/SystemLog.h"
 #include "screens/services/ServicesContentViewController.h"
 #include "services/ServicesManager.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -59,7 +60,7 @@ ServicesWindowController::ServicesWindowController(ServicesManager *hub, PeerCli
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
-    m_window->resize(defaultWidth, defaultHeight);
+    WindowPlacement::placeOnScreen(m_window.get(), QSize(defaultWidth, defaultHeight));
     windowDidLoad();
 }
 
