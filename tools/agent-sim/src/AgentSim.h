@@ -190,13 +190,13 @@ private:
     QString controlModel(const ControlCommand &command);
     QString controlServices(const ControlCommand &command);
     QString controlDrop(const ControlCommand &command);
-    QString controlMute(const ControlCommand &command);     // mute, unmute
+    QString controlMute(const ControlCommand &command); // mute, unmute
     QString controlRaw(const ControlCommand &command);
     QString controlUpgrade(const ControlCommand &command);
     QString controlNetwork(const ControlCommand &command);
     QString controlPower(const ControlCommand &command);
-    QString controlBroker(const ControlCommand &command);   // broker-error, broker-ok
-    QString controlPeerOnline(const QString &peerId, const ControlCommand &command);  // peer-offline, peer-online
+    QString controlBroker(const ControlCommand &command);                            // broker-error, broker-ok
+    QString controlPeerOnline(const QString &peerId, const ControlCommand &command); // peer-offline, peer-online
     QString controlRing(const QString &peerId, const ControlCommand &command);
     QString controlSay(const QString &peerId, const ControlCommand &command);
     QString controlHangup(const QString &peerId, const ControlCommand &command);

@@ -141,16 +141,18 @@ QString AgentSim::controlBroker(const ControlCommand &command)
     if (brokerId.isEmpty())
         return u"error: no broker \"%1\""_s.arg(command.broker);
     const bool error = command.verb == u"broker-error"_s;
+    const QString message = !error ? u""_s
+                            : command.code == BrokerErrorCode::minimumVersionFail
+                                ? u"minimum client version not met"_s
+                                : u"broker error %1"_s.arg(command.code);
+    const QString status = error ? GeneralStatus::fail : GeneralStatus::connected;
     ModelChange change;
-    m_network.setBrokerFields(
-        brokerId,
-        QJsonObject{{u"errorCode"_s, error ? command.code : BrokerErrorCode::ok},
-                    {u"errorMessage"_s, error ? (command.code == BrokerErrorCode::minimumVersionFail ? u"minimum client version not met"_s
-                                                                         : u"broker error %1"_s.arg(command.code))
-                                              : u""_s},
-                    {u"status"_s, error ? GeneralStatus::fail : GeneralStatus::connected},
-                    {u"brokerStatus"_s, error ? GeneralStatus::fail : GeneralStatus::connected}},
-        &change);
+    m_network.setBrokerFields(brokerId,
+                              QJsonObject{{u"errorCode"_s, error ? command.code : BrokerErrorCode::ok},
+                                          {u"errorMessage"_s, message},
+                                          {u"status"_s, status},
+                                          {u"brokerStatus"_s, status}},
+                              &change);
     sendChange(change);
     return error ? u"ok: broker %1 at error %2"_s.arg(brokerId, command.code)
                  : u"ok: broker %1 has no error"_s.arg(brokerId);
