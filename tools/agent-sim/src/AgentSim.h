@@ -134,6 +134,10 @@ private:
     void onServiceCommand(const QJsonObject &details);
     void onChatCommand(const QString &peerId, const QString &command, const QJsonObject &params);
     void onFileCommand(const QString &peerId, const QString &command, const QJsonObject &params);
+    void onFileSend(const QString &peerId, const QJsonObject &params);
+    void onFileReceive(const QString &peerId, Transfer &transfer, const QJsonObject &params);
+    void onFileClear(const QString &peerId, Transfer &transfer, const QJsonObject &params);
+    void onFileCancel(const QString &peerId, Transfer &transfer, const QJsonObject &params);
     void acknowledge(const QJsonObject &details, const QString &result);
 
     // The network.
