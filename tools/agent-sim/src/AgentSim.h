@@ -133,6 +133,11 @@ private:
     void onServiceActive(const QJsonObject &details);
     void onServiceCommand(const QJsonObject &details);
     void onChatCommand(const QString &peerId, const QString &command, const QJsonObject &params);
+    void onChatCall(const QString &peerId, const QJsonObject &params);
+    void onChatAnswer(const QString &peerId, const QJsonObject &params);
+    void onChatText(const QString &peerId, const QJsonObject &params);
+    void onChatHangup(const QString &peerId, const QJsonObject &params);
+    void onChatTalking(const QString &peerId, const QJsonObject &params);
     void onFileCommand(const QString &peerId, const QString &command, const QJsonObject &params);
     void onFileSend(const QString &peerId, const QJsonObject &params);
     void onFileReceive(const QString &peerId, Transfer &transfer, const QJsonObject &params);
