@@ -248,6 +248,26 @@ private:
         return first && second;
     }
 
+    // The start of most tests: an agent on a free port (m_agent) and a client
+    // it has greeted (m_client), with the greeting's model-change and
+    // service-model-change in m_greeting and m_greetingServices.
+    bool startAgent(Scenario scenario = fastDemo(), sim::SimOptions options = {})
+    {
+        m_agent = startSim(std::move(scenario), std::move(options));
+        return m_agent != nullptr;
+    }
+
+    bool greetClient()
+    {
+        m_client = std::make_unique<SimClient>();
+        return greet(*m_client, *m_agent, &m_greeting, &m_greetingServices);
+    }
+
+    bool startGreeted(Scenario scenario = fastDemo(), sim::SimOptions options = {})
+    {
+        return startAgent(std::move(scenario), std::move(options)) && greetClient();
+    }
+
     // 1000 bytes a tick: slow enough to catch a transfer while it runs.
     static Scenario slowTransfers()
     {
@@ -285,9 +305,21 @@ private:
     }
 
     QStringList m_log;
+    std::unique_ptr<AgentSim> m_agent;
+    std::unique_ptr<SimClient> m_client;
+    QJsonObject m_greeting;
+    QJsonObject m_greetingServices;
 
 private slots:
     void init() { m_log.clear(); }
+
+    void cleanup()
+    {
+        m_client.reset();
+        m_agent.reset();
+        m_greeting = {};
+        m_greetingServices = {};
+    }
 
     // ----- wire pieces -----
 
@@ -525,13 +557,10 @@ private slots:
 
     void greetingCarriesTheFullModel()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QJsonObject model;
-        QJsonObject services;
-        QVERIFY(greet(client, *agent, &model, &services));
-        QCOMPARE(client.messages().first().value(u"type"_s).toString(), u"event"_s);
+        QVERIFY(startGreeted());
+        const QJsonObject &model = m_greeting;
+        const QJsonObject &services = m_greetingServices;
+        QCOMPARE(m_client->messages().first().value(u"type"_s).toString(), u"event"_s);
         for (const QString &key : {u"global"_s, u"brokers"_s, u"zans"_s, u"peers"_s, u"invites"_s})
             QVERIFY2(model.contains(key), qPrintable(key));
         QCOMPARE(model.value(u"zans"_s).toObject().size(), 3);
@@ -556,12 +585,11 @@ private slots:
 
     void aNewClientReplacesTheOld()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
+        QVERIFY(startAgent());
         SimClient first;
-        QVERIFY(greet(first, *agent));
+        QVERIFY(greet(first, *m_agent));
         SimClient second;
-        QVERIFY(greet(second, *agent));
+        QVERIFY(greet(second, *m_agent));
         QVERIFY(first.waitForDisconnect());
         second.command(u"get-model"_s);
         QVERIFY(second.waitFor(SimClient::named(u"response"_s, u"model-change"_s)));
@@ -569,10 +597,9 @@ private slots:
 
     void commandsWithoutHandshakeAreStillAnswered()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
+        QVERIFY(startAgent());
         SimClient client;
-        QVERIFY(client.connectTo(agent->serverPort()));
+        QVERIFY(client.connectTo(m_agent->serverPort()));
         client.command(u"version"_s);
         QVERIFY(client.waitForName(u"model-change"_s));
         QVERIFY(client.waitForName(u"version"_s));
@@ -627,12 +654,9 @@ private slots:
         QFETCH(QString, answerName);
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        const QString id = client.command(name, QJsonDocument::fromJson(details).object());
-        const auto answer = client.waitFor(SimClient::named(u"response"_s, answerName));
+        QVERIFY(startGreeted());
+        const QString id = m_client->command(name, QJsonDocument::fromJson(details).object());
+        const auto answer = m_client->waitFor(SimClient::named(u"response"_s, answerName));
         QVERIFY2(answer, qPrintable(answerName));
         QCOMPARE(answer->value(u"id"_s).toString(), id);
         QCOMPARE(jsonText(at(detailsOf(answer), path)), expected);
@@ -660,24 +684,18 @@ private slots:
     void linesNotUnderstoodGetNoAnswer()
     {
         QFETCH(QByteArray, line);
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.sendLine(line);
-        client.command(u"version"_s);  // still answered, and nothing came before it
-        const auto answer = client.waitForName(u"version"_s);
+        QVERIFY(startGreeted());
+        m_client->sendLine(line);
+        m_client->command(u"version"_s);  // still answered, and nothing came before it
+        const auto answer = m_client->waitForName(u"version"_s);
         QVERIFY(answer);
-        QCOMPARE(client.messages().size(), 3);
-        QVERIFY(client.staysQuiet([](const QJsonObject &) { return true; }, 100));
+        QCOMPARE(m_client->messages().size(), 3);
+        QVERIFY(m_client->staysQuiet([](const QJsonObject &) { return true; }, 100));
     }
 
     void wrongTypesAndNoiseNeverStopTheAgent()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
+        QVERIFY(startGreeted());
         QRandomGenerator random(20240514);  // fixed, so a failure can be replayed
         auto anyValue = [&random](int depth) -> QJsonValue {
             switch (random.bounded(depth > 0 ? 7 : 5)) {
@@ -705,7 +723,7 @@ private slots:
                 QByteArray noise(random.bounded(1, 200), Qt::Uninitialized);
                 for (char &byte : noise)
                     byte = char(random.bounded(256));
-                client.sendRaw(noise + '\n');
+                m_client->sendRaw(noise + '\n');
                 continue;
             }
             QJsonObject details;
@@ -730,41 +748,37 @@ private slots:
                                 {u"details"_s, details}};
             if (random.bounded(8) == 0)
                 message.insert(u"details"_s, anyValue(1));
-            client.sendLine(QJsonDocument(message).toJson(QJsonDocument::Compact));
+            m_client->sendLine(QJsonDocument(message).toJson(QJsonDocument::Compact));
         }
-        client.skipAll();
-        const QString id = client.command(u"version"_s);
-        QVERIFY(client.waitFor([id](const QJsonObject &m) {
+        m_client->skipAll();
+        const QString id = m_client->command(u"version"_s);
+        QVERIFY(m_client->waitFor([id](const QJsonObject &m) {
             return m.value(u"name"_s).toString() == u"version"_s && m.value(u"id"_s).toString() == id;
         }, 10000));
-        QVERIFY(agent->hasClient());
+        QVERIFY(m_agent->hasClient());
     }
 
     void overlongLinesAreDroppedAndLogged()
     {
         sim::SimOptions options;
         options.maxLineBytes = 4096;
-        auto agent = startSim(fastDemo(), options);
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
+        QVERIFY(startGreeted(fastDemo(), options));
         // A command padded past the cap, sent in pieces, then a good one.
         QByteArray huge = commandLine(u"clear-invite"_s, QJsonObject{{u"pad"_s, QString(10000, u'x')}});
-        client.sendRaw(huge.left(3000));
-        client.sendRaw(huge.mid(3000) + "\r\n");
-        client.command(u"version"_s);
-        QVERIFY(client.waitForName(u"version"_s));
-        QCOMPARE(client.messages().size(), 3);  // the greeting and the version
+        m_client->sendRaw(huge.left(3000));
+        m_client->sendRaw(huge.mid(3000) + "\r\n");
+        m_client->command(u"version"_s);
+        QVERIFY(m_client->waitForName(u"version"_s));
+        QCOMPARE(m_client->messages().size(), 3);  // the greeting and the version
         QVERIFY(std::any_of(m_log.cbegin(), m_log.cend(),
                             [](const QString &line) { return line.contains(u"longer than 4096"_s); }));
     }
 
     void crlfAndSplitWritesAreRead()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
+        QVERIFY(startAgent());
         SimClient client;
-        QVERIFY(client.connectTo(agent->serverPort()));
+        QVERIFY(client.connectTo(m_agent->serverPort()));
         const QByteArray bytes = "v1:JSON\r\n" + commandLine(u"version"_s, {}) + "\r\n";
         for (const char byte : bytes)
             client.sendRaw(QByteArray(1, byte));
@@ -775,35 +789,32 @@ private slots:
 
     void powerGoesOffInStepsAndComesBack()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"set-power"_s, {{u"power"_s, u"off"_s}});
-        QCOMPARE(at(detailsOf(client.waitForName(u"set-power"_s)), u"power"_s).toString(), u"off"_s);
-        const auto down = client.waitForName(u"model-change"_s);
+        QVERIFY(startGreeted());
+        m_client->command(u"set-power"_s, {{u"power"_s, u"off"_s}});
+        QCOMPARE(at(detailsOf(m_client->waitForName(u"set-power"_s)), u"power"_s).toString(), u"off"_s);
+        const auto down = m_client->waitForName(u"model-change"_s);
         QCOMPARE(at(detailsOf(down), u"global"_s).toObject(), (QJsonObject{{u"status"_s, u"shutting_down"_s}}));
         QVERIFY(detailsOf(down).contains(u"invites"_s));
         QVERIFY(!detailsOf(down).contains(u"zans"_s));
-        const auto services = client.waitForName(u"service-model-change"_s);
+        const auto services = m_client->waitForName(u"service-model-change"_s);
         QCOMPARE(detailsOf(services).value(u"active"_s).toBool(), false);
-        const auto off = client.waitForName(u"model-change"_s);
+        const auto off = m_client->waitForName(u"model-change"_s);
         QCOMPARE(at(detailsOf(off), u"global/status"_s).toString(), u"off"_s);
         QCOMPARE(at(detailsOf(off), u"global/power_status"_s).toString(), u"off"_s);
 
         // With the power off, services cannot connect.
-        client.command(u"service-connect"_s, {{u"address"_s, u"10.20.0.11"_s}});
-        const auto refused = client.waitFor(serviceEvent(u"service-error"_s));
+        m_client->command(u"service-connect"_s, {{u"address"_s, u"10.20.0.11"_s}});
+        const auto refused = m_client->waitFor(serviceEvent(u"service-error"_s));
         QCOMPARE(at(detailsOf(refused), u"params/errorCode"_s).toString(), u"3"_s);
 
-        client.command(u"set-power"_s, {{u"power"_s, u"on"_s}});
-        QCOMPARE(at(detailsOf(client.waitForName(u"set-power"_s)), u"power"_s).toString(), u"on"_s);
-        const auto on = client.waitForName(u"model-change"_s);
+        m_client->command(u"set-power"_s, {{u"power"_s, u"on"_s}});
+        QCOMPARE(at(detailsOf(m_client->waitForName(u"set-power"_s)), u"power"_s).toString(), u"on"_s);
+        const auto on = m_client->waitForName(u"model-change"_s);
         QCOMPARE(at(detailsOf(on), u"global/status"_s).toString(), u"on"_s);
         QCOMPARE(at(detailsOf(on), u"global/power_status"_s).toString(), u"on"_s);
-        const auto connected = client.waitForName(u"model-change"_s);
+        const auto connected = m_client->waitForName(u"model-change"_s);
         QCOMPARE(at(detailsOf(connected), u"global/status"_s).toString(), u"connected"_s);
-        const auto running = client.waitForName(u"service-model-change"_s);
+        const auto running = m_client->waitForName(u"service-model-change"_s);
         QCOMPARE(detailsOf(running).value(u"active"_s).toBool(), true);
     }
 
@@ -811,21 +822,18 @@ private slots:
     {
         Scenario scenario = fastDemo();
         scenario.timing.powerStepMs = 400;  // room to turn back while shutting down
-        auto agent = startSim(scenario);
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"set-power"_s, {{u"power"_s, u"off"_s}});
-        QVERIFY(client.waitFor([](const QJsonObject &m) {
+        QVERIFY(startGreeted(scenario));
+        m_client->command(u"set-power"_s, {{u"power"_s, u"off"_s}});
+        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/global/status"_s).toString() == u"shutting_down"_s;
         }));
-        client.command(u"set-power"_s, {{u"power"_s, u"on"_s}});
-        QVERIFY(client.waitFor([](const QJsonObject &m) {
+        m_client->command(u"set-power"_s, {{u"power"_s, u"on"_s}});
+        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/global/status"_s).toString() == u"connected"_s;
         }));
         // It never got to "off", and does not later.
-        QVERIFY(client.staysQuiet(SimClient::named(u"model-change"_s), 500));
-        const QList<QJsonObject> all = client.messages();
+        QVERIFY(m_client->staysQuiet(SimClient::named(u"model-change"_s), 500));
+        const QList<QJsonObject> all = m_client->messages();
         QVERIFY(std::none_of(all.cbegin(), all.cend(), [](const QJsonObject &m) {
             return at(m, u"details/global/status"_s).toString() == u"off"_s;
         }));
@@ -860,14 +868,12 @@ private slots:
         QFETCH(bool, ignoreWarning);
         QFETCH(QString, code);
         QFETCH(bool, hasErrorUrl);
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, ignoreWarning ? u"true"_s : u"false"_s}});
-        const auto pending = client.waitFor(SimClient::named(u"response"_s, u"model-change"_s));
+        QVERIFY(startGreeted());
+        m_client->command(u"invite"_s,
+                          {{u"url"_s, link}, {u"ignore-warning"_s, ignoreWarning ? u"true"_s : u"false"_s}});
+        const auto pending = m_client->waitFor(SimClient::named(u"response"_s, u"model-change"_s));
         QCOMPARE(at(detailsOf(pending), u"invites/0/status"_s).toString(), u"pending"_s);
-        const auto result = client.waitFor([](const QJsonObject &m) {
+        const auto result = m_client->waitFor([](const QJsonObject &m) {
             const QString status = at(m, u"details/invites/0/status"_s).toString();
             return m.value(u"name"_s).toString() == u"model-change"_s && (status == u"fail"_s || status == u"connected"_s);
         });
@@ -875,7 +881,7 @@ private slots:
         const QJsonObject invite = at(detailsOf(result), u"invites/0"_s).toObject();
         if (code.isEmpty()) {
             QCOMPARE(invite.value(u"status"_s).toString(), u"connected"_s);
-            QCOMPARE(agent->network().zans.size(), 4);
+            QCOMPARE(m_agent->network().zans.size(), 4);
             return;
         }
         QCOMPARE(invite.value(u"status"_s).toString(), u"fail"_s);
@@ -884,26 +890,23 @@ private slots:
         QCOMPARE(invite.contains(u"errorURL"_s), hasErrorUrl);
         if (hasErrorUrl)
             QCOMPARE(invite.value(u"errorURL"_s).toString(), link);
-        QCOMPARE(agent->network().zans.size(), 3);
+        QCOMPARE(m_agent->network().zans.size(), 3);
     }
 
     void certificateFailureJoinsWhenSentAgainFromErrorUrl()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"invite"_s, {{u"url"_s, u"https://self-signed.lab.example/j/k"_s},
+        QVERIFY(startGreeted());
+        m_client->command(u"invite"_s, {{u"url"_s, u"https://self-signed.lab.example/j/k"_s},
                                      {u"ignore-warning"_s, u"false"_s}});
-        const auto failed = client.waitFor([](const QJsonObject &m) {
+        const auto failed = m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/invites/0/status"_s).toString() == u"fail"_s;
         });
         const QString errorUrl = at(detailsOf(failed), u"invites/0/errorURL"_s).toString();
         QVERIFY(!errorUrl.isEmpty());
-        client.command(u"clear-invite"_s);
-        QCOMPARE(at(detailsOf(client.waitForName(u"model-change"_s)), u"invites"_s).toArray().size(), 0);
-        client.command(u"invite"_s, {{u"url"_s, errorUrl}, {u"ignore-warning"_s, u"true"_s}});
-        const auto joined = client.waitFor([](const QJsonObject &m) {
+        m_client->command(u"clear-invite"_s);
+        QCOMPARE(at(detailsOf(m_client->waitForName(u"model-change"_s)), u"invites"_s).toArray().size(), 0);
+        m_client->command(u"invite"_s, {{u"url"_s, errorUrl}, {u"ignore-warning"_s, u"true"_s}});
+        const auto joined = m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/invites/0/status"_s).toString() == u"connected"_s;
         });
         QVERIFY(joined);
@@ -912,18 +915,15 @@ private slots:
 
     void joinShowsPendingZanThenConnectedWithPeers()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
         NetworkModel model;
-        QJsonObject greeting;
-        QVERIFY(greet(client, *agent, &greeting));
+        QVERIFY(startGreeted());
+        const QJsonObject &greeting = m_greeting;
         mergeInto(model, greeting);
         const QString link = u"https://garden.zan.example/join/S3CRET"_s;
-        client.command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, u"false"_s}});
-        const auto pendingInvite = client.waitForName(u"model-change"_s);
+        m_client->command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, u"false"_s}});
+        const auto pendingInvite = m_client->waitForName(u"model-change"_s);
         mergeInto(model, detailsOf(pendingInvite));
-        const auto pendingZan = client.waitForName(u"model-change"_s);
+        const auto pendingZan = m_client->waitForName(u"model-change"_s);
         mergeInto(model, detailsOf(pendingZan));
         QCOMPARE(at(detailsOf(pendingZan), u"invites/0/status"_s).toString(), u"pending"_s);
         QCOMPARE(model.zans.size(), 4);
@@ -934,7 +934,7 @@ private slots:
         QVERIFY(model.brokers && model.brokers->contains(u"b-fra"_s));
         QVERIFY(model.brokers->value(u"b-fra"_s)->zans.value_or(QStringList()).contains(zanId));
 
-        const auto joined = client.waitForName(u"model-change"_s);
+        const auto joined = m_client->waitForName(u"model-change"_s);
         mergeInto(model, detailsOf(joined));
         QCOMPARE(at(detailsOf(joined), u"invites/0/status"_s).toString(), u"connected"_s);
         QCOMPARE(model.zans.value(zanId)->status, u"connected"_s);
@@ -948,42 +948,40 @@ private slots:
         QCOMPARE(model.zans.value(u"z-studio"_s)->peers.value_or(QStringList()).size(), 6);
 
         // The same link again conflicts.
-        client.command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, u"false"_s}});
-        QVERIFY(client.waitFor([](const QJsonObject &m) {
+        m_client->command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, u"false"_s}});
+        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/invites/0/errorCode"_s).toString() == u"3"_s;
         }));
     }
 
     void partialChangesAddUpToTheFullModel()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QJsonObject greeting;
-        QVERIFY(greet(client, *agent, &greeting));
+        QVERIFY(startGreeted());
+        const QJsonObject &greeting = m_greeting;
 
         // Walk through changes of every kind, then compare with a full model.
-        client.command(u"invite"_s, {{u"url"_s, u"https://orchard.example/j/1"_s}, {u"ignore-warning"_s, u"false"_s}});
-        QVERIFY(client.waitFor([](const QJsonObject &m) {
+        m_client->command(u"invite"_s,
+                          {{u"url"_s, u"https://orchard.example/j/1"_s}, {u"ignore-warning"_s, u"false"_s}});
+        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/invites/0/status"_s).toString() == u"connected"_s;
         }));
-        QVERIFY(agent->control(u"broker-error b-iad 7"_s).startsWith(u"ok"_s));
-        QVERIFY(agent->control(u"peer-offline p-ben"_s).startsWith(u"ok"_s));
-        QVERIFY(agent->control(u"network off"_s).startsWith(u"ok"_s));
-        QVERIFY(agent->control(u"network on"_s).startsWith(u"ok"_s));
-        client.command(u"clear-broker"_s, {{u"broker-id"_s, u"b-iad"_s}});
-        QVERIFY(client.waitFor(SimClient::named(u"response"_s, u"model-change"_s)));
-        client.command(u"set-power"_s, {{u"power"_s, u"off"_s}});
-        QVERIFY(client.waitFor([](const QJsonObject &m) {
+        QVERIFY(m_agent->control(u"broker-error b-iad 7"_s).startsWith(u"ok"_s));
+        QVERIFY(m_agent->control(u"peer-offline p-ben"_s).startsWith(u"ok"_s));
+        QVERIFY(m_agent->control(u"network off"_s).startsWith(u"ok"_s));
+        QVERIFY(m_agent->control(u"network on"_s).startsWith(u"ok"_s));
+        m_client->command(u"clear-broker"_s, {{u"broker-id"_s, u"b-iad"_s}});
+        QVERIFY(m_client->waitFor(SimClient::named(u"response"_s, u"model-change"_s)));
+        m_client->command(u"set-power"_s, {{u"power"_s, u"off"_s}});
+        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/global/status"_s).toString() == u"off"_s;
         }));
-        client.command(u"set-power"_s, {{u"power"_s, u"on"_s}});
-        QVERIFY(client.waitFor([](const QJsonObject &m) {
+        m_client->command(u"set-power"_s, {{u"power"_s, u"on"_s}});
+        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/global/status"_s).toString() == u"connected"_s;
         }));
-        client.command(u"clear-invite"_s);
-        client.command(u"get-model"_s);
-        const auto full = client.waitFor([](const QJsonObject &m) {
+        m_client->command(u"clear-invite"_s);
+        m_client->command(u"get-model"_s);
+        const auto full = m_client->waitFor([](const QJsonObject &m) {
             return m.value(u"type"_s).toString() == u"response"_s && at(m, u"details/global"_s).isObject()
                 && at(m, u"details/zans"_s).isObject();
         });
@@ -991,7 +989,7 @@ private slots:
 
         NetworkModel merged;
         mergeInto(merged, greeting);
-        const QList<QJsonObject> all = client.messages();
+        const QList<QJsonObject> all = m_client->messages();
         for (qsizetype i = 1; i < all.size(); ++i) {
             const QJsonObject &message = all.at(i);
             if (message == *full)
@@ -1042,12 +1040,9 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(control).startsWith(u"ok"_s));
-        const auto change = client.waitForName(u"model-change"_s);
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(control).startsWith(u"ok"_s));
+        const auto change = m_client->waitForName(u"model-change"_s);
         QVERIFY(change);
         QCOMPARE(jsonText(at(detailsOf(change), path)), expected);
         QVERIFY(detailsOf(change).contains(u"invites"_s));
@@ -1070,12 +1065,9 @@ private slots:
     void controlErrorsChangeNothing()
     {
         QFETCH(QString, control);
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(control).startsWith(u"error"_s));
-        QVERIFY(client.staysQuiet([](const QJsonObject &) { return true; }, 100));
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(control).startsWith(u"error"_s));
+        QVERIFY(m_client->staysQuiet([](const QJsonObject &) { return true; }, 100));
     }
 
     void versionAsksForUpgradeWhenTheScenarioSaysSo()
@@ -1085,34 +1077,28 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         auto scenario = Scenario::fromJson(file.readAll(), &error);
         QVERIFY2(scenario, qPrintable(error));
-        auto agent = startSim(*scenario);
-        QVERIFY(agent);
-        SimClient client;
-        QJsonObject model;
-        QVERIFY(greet(client, *agent, &model));
+        QVERIFY(startGreeted(*scenario));
+        const QJsonObject &model = m_greeting;
         QCOMPARE(at(model, u"brokers/b-old/errorCode"_s).toString(), u"7"_s);
-        client.command(u"version"_s);
-        QJsonObject reply = detailsOf(client.waitForName(u"version"_s));
+        m_client->command(u"version"_s);
+        QJsonObject reply = detailsOf(m_client->waitForName(u"version"_s));
         QCOMPARE(reply.value(u"needs_upgrade"_s).toBool(), true);
         QVERIFY(at(reply, u"upgrade/mac"_s).toString().startsWith(u"https://"_s));
         QVERIFY(at(reply, u"upgrade/notes/default"_s).toString().startsWith(u"https://"_s));
         QVERIFY(at(reply, u"upgrade/notes/zh"_s).toString().startsWith(u"https://"_s));
-        QVERIFY(agent->control(u"upgrade off"_s).startsWith(u"ok"_s));
-        client.command(u"version"_s);
-        reply = detailsOf(client.waitForName(u"version"_s));
+        QVERIFY(m_agent->control(u"upgrade off"_s).startsWith(u"ok"_s));
+        m_client->command(u"version"_s);
+        reply = detailsOf(m_client->waitForName(u"version"_s));
         QCOMPARE(reply.value(u"needs_upgrade"_s).toBool(), false);
         QVERIFY(!reply.contains(u"upgrade"_s));
     }
 
     void upgradeCanBeSwitchedOnForTheDemo()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"upgrade on"_s).startsWith(u"ok"_s));
-        client.command(u"version"_s);
-        const QJsonObject reply = detailsOf(client.waitForName(u"version"_s));
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(u"upgrade on"_s).startsWith(u"ok"_s));
+        m_client->command(u"version"_s);
+        const QJsonObject reply = detailsOf(m_client->waitForName(u"version"_s));
         QCOMPARE(reply.value(u"needs_upgrade"_s).toBool(), true);
         QCOMPARE(at(reply, u"upgrade/mac"_s).toString(), u"https://downloads.zan.example/zan-connect-1.5.0.pkg"_s);
     }
@@ -1123,15 +1109,13 @@ private slots:
         sim::SimOptions options;
         options.notesPort = 0;
         options.offerUpgrade = true;
-        auto agent = startSim(fastDemo(), options);
-        QVERIFY(agent);
-        QVERIFY(agent->notesServer().isListening());
-        const QString base = u"http://127.0.0.1:%1/"_s.arg(agent->notesServer().port());
+        QVERIFY(startAgent(fastDemo(), options));
+        QVERIFY(m_agent->notesServer().isListening());
+        const QString base = u"http://127.0.0.1:%1/"_s.arg(m_agent->notesServer().port());
         QVERIFY(m_log.join(u'\n').contains(u"release notes on "_s + base));
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"version"_s);
-        const QJsonObject reply = detailsOf(client.waitForName(u"version"_s));
+        QVERIFY(greetClient());
+        m_client->command(u"version"_s);
+        const QJsonObject reply = detailsOf(m_client->waitForName(u"version"_s));
         QCOMPARE(reply.value(u"needs_upgrade"_s).toBool(), true);
         // The demo's upgrade, with the agent's own addresses in place of the internet's.
         QCOMPARE(at(reply, u"upgrade/version"_s).toString(), u"1.5.0"_s);
@@ -1155,16 +1139,15 @@ private slots:
         QVERIFY(m_log.join(u'\n').contains(u"notes: GET /release-notes/1.5.0/zh HTTP/1.1 → 200"_s));
 
         // No upgrade offered: no links at all.
-        QVERIFY(agent->control(u"upgrade off"_s).startsWith(u"ok"_s));
-        client.command(u"version"_s);
-        QVERIFY(!detailsOf(client.waitForName(u"version"_s)).contains(u"upgrade"_s));
+        QVERIFY(m_agent->control(u"upgrade off"_s).startsWith(u"ok"_s));
+        m_client->command(u"version"_s);
+        QVERIFY(!detailsOf(m_client->waitForName(u"version"_s)).contains(u"upgrade"_s));
     }
 
     void notesServerIsOffUnlessAsked()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        QVERIFY(!agent->notesServer().isListening());
+        QVERIFY(startAgent());
+        QVERIFY(!m_agent->notesServer().isListening());
         QVERIFY(!m_log.join(u'\n').contains(u"release notes"_s));
     }
 
@@ -1174,16 +1157,13 @@ private slots:
         scenario.version = QJsonObject{{u"version"_s, u"1.0.0"_s}};
         sim::SimOptions options;
         options.notesPort = 0;
-        auto agent = startSim(scenario, options);
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"version"_s);
-        QVERIFY(!detailsOf(client.waitForName(u"version"_s)).contains(u"upgrade"_s));
-        QVERIFY(agent->control(u"upgrade on"_s).startsWith(u"ok"_s));
-        client.command(u"version"_s);
-        const QJsonObject reply = detailsOf(client.waitForName(u"version"_s));
-        const QString base = u"http://127.0.0.1:%1/"_s.arg(agent->notesServer().port());
+        QVERIFY(startGreeted(scenario, options));
+        m_client->command(u"version"_s);
+        QVERIFY(!detailsOf(m_client->waitForName(u"version"_s)).contains(u"upgrade"_s));
+        QVERIFY(m_agent->control(u"upgrade on"_s).startsWith(u"ok"_s));
+        m_client->command(u"version"_s);
+        const QJsonObject reply = detailsOf(m_client->waitForName(u"version"_s));
+        const QString base = u"http://127.0.0.1:%1/"_s.arg(m_agent->notesServer().port());
         QCOMPARE(at(reply, u"upgrade/notes/default"_s).toString(), base + u"release-notes/99.0.0/en"_s);
         QCOMPARE(fetch(at(reply, u"upgrade/notes/default"_s).toString()).status, 200);
     }
@@ -1212,13 +1192,10 @@ private slots:
         sim::SimOptions options;
         options.notesPort = 0;
         options.offerUpgrade = true;
-        auto agent = startSim(scenario, options);
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"version"_s);
-        const QString link = at(detailsOf(client.waitForName(u"version"_s)), u"upgrade/notes/default"_s).toString();
-        QCOMPARE(link, u"http://127.0.0.1:%1/release-notes/%2/en"_s.arg(agent->notesServer().port()).arg(inPath));
+        QVERIFY(startGreeted(scenario, options));
+        m_client->command(u"version"_s);
+        const QString link = at(detailsOf(m_client->waitForName(u"version"_s)), u"upgrade/notes/default"_s).toString();
+        QCOMPARE(link, u"http://127.0.0.1:%1/release-notes/%2/en"_s.arg(m_agent->notesServer().port()).arg(inPath));
         const Fetched page = fetch(link);
         QCOMPARE(page.status, 200);
         QVERIFY(page.body.contains(">ZAN Connect " + inPath.toUtf8() + "</p>"));
@@ -1260,9 +1237,8 @@ private slots:
         QFETCH(bool, withBody);
         sim::SimOptions options;
         options.notesPort = 0;
-        auto agent = startSim(fastDemo(), options);
-        QVERIFY(agent);
-        const quint16 port = agent->notesServer().port();
+        QVERIFY(startAgent(fastDemo(), options));
+        const quint16 port = m_agent->notesServer().port();
         const QByteArray answer = rawExchange(port, request);
         QVERIFY2(answer.startsWith(statusLine + "\r\n"), answer.left(80).constData());
         const qsizetype headEnd = answer.indexOf("\r\n\r\n");
@@ -1311,22 +1287,19 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, peerId);
         QFETCH(QString, errorCode);
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
         std::shared_ptr<ServicesModel> services;
-        QJsonObject greeting;
-        QVERIFY(greet(client, *agent, nullptr, &greeting));
+        QVERIFY(startGreeted());
+        const QJsonObject &greeting = m_greetingServices;
         mergeInto(services, greeting);
-        client.command(u"service-connect"_s, {{u"address"_s, address}});
+        m_client->command(u"service-connect"_s, {{u"address"_s, address}});
         if (!errorCode.isEmpty()) {
-            const auto error = client.waitFor(serviceEvent(u"service-error"_s));
+            const auto error = m_client->waitFor(serviceEvent(u"service-error"_s));
             QVERIFY(error);
             QCOMPARE(at(detailsOf(error), u"address"_s).toString(), address);
             QCOMPARE(at(detailsOf(error), u"params/errorCode"_s).toString(), errorCode);
             return;
         }
-        const auto change = client.waitForName(u"service-model-change"_s);
+        const auto change = m_client->waitForName(u"service-model-change"_s);
         QVERIFY(change);
         mergeInto(services, detailsOf(change));
         QCOMPARE(services->peers, QStringList{peerId});
@@ -1342,12 +1315,9 @@ private slots:
 
     void cameraServiceCarriesLinkTemplates()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"service-connect"_s, {{u"address"_s, u"10.20.0.13"_s}});
-        const QJsonObject details = detailsOf(client.waitForName(u"service-model-change"_s));
+        QVERIFY(startGreeted());
+        m_client->command(u"service-connect"_s, {{u"address"_s, u"10.20.0.13"_s}});
+        const QJsonObject details = detailsOf(m_client->waitForName(u"service-model-change"_s));
         const QJsonArray offered = at(details, u"info/p-door/s"_s).toArray();
         QCOMPARE(offered.size(), 1);
         QCOMPARE(at(offered.at(0).toObject(), u"st"_s).toString(), u"10"_s);
@@ -1362,26 +1332,23 @@ private slots:
 
     void serviceModelChangesAddUpAndDisconnectDropsThePeer()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
         std::shared_ptr<ServicesModel> services;
-        QJsonObject greeting;
-        QVERIFY(greet(client, *agent, nullptr, &greeting));
+        QVERIFY(startGreeted());
+        const QJsonObject &greeting = m_greetingServices;
         mergeInto(services, greeting);
         for (const QString &address : {u"10.20.0.11"_s, u"10.20.0.12"_s, u"10.40.0.32"_s}) {
-            client.command(u"service-connect"_s, {{u"address"_s, address}});
-            mergeInto(services, detailsOf(client.waitForName(u"service-model-change"_s)));
+            m_client->command(u"service-connect"_s, {{u"address"_s, address}});
+            mergeInto(services, detailsOf(m_client->waitForName(u"service-model-change"_s)));
         }
         QCOMPARE(services->peers, (QStringList{u"p-anna"_s, u"p-ben"_s, u"p-kim"_s}));
-        client.command(u"service-disconnect"_s, {{u"address"_s, u"10.20.0.12"_s}});
-        mergeInto(services, detailsOf(client.waitForName(u"service-model-change"_s)));
+        m_client->command(u"service-disconnect"_s, {{u"address"_s, u"10.20.0.12"_s}});
+        mergeInto(services, detailsOf(m_client->waitForName(u"service-model-change"_s)));
         QCOMPARE(services->peers, (QStringList{u"p-anna"_s, u"p-kim"_s}));
         QVERIFY(!services->status.contains(u"p-ben"_s));
         QVERIFY(!services->info.contains(u"p-ben"_s));
-        QVERIFY(agent->control(u"services"_s).startsWith(u"ok"_s));
+        QVERIFY(m_agent->control(u"services"_s).startsWith(u"ok"_s));
         std::shared_ptr<ServicesModel> fresh;
-        mergeInto(fresh, detailsOf(client.waitForName(u"service-model-change"_s)));
+        mergeInto(fresh, detailsOf(m_client->waitForName(u"service-model-change"_s)));
         QCOMPARE(jsonText(services->toJson()), jsonText(fresh->toJson()));
     }
 
@@ -1389,41 +1356,35 @@ private slots:
     {
         Scenario scenario = fastDemo();
         scenario.timing.keepAliveTimeoutMs = 1000;
-        auto agent = startSim(scenario);
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"service-connect"_s, {{u"address"_s, u"10.20.0.11"_s}});
-        QVERIFY(client.waitForName(u"service-model-change"_s));
-        client.command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, true}});
-        const auto active = client.waitForName(u"service-model-change"_s);
+        QVERIFY(startGreeted(scenario));
+        m_client->command(u"service-connect"_s, {{u"address"_s, u"10.20.0.11"_s}});
+        QVERIFY(m_client->waitForName(u"service-model-change"_s));
+        m_client->command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, true}});
+        const auto active = m_client->waitForName(u"service-model-change"_s);
         QCOMPARE(at(detailsOf(active), u"status/p-anna/status"_s).toString(), u"active"_s);
         auto inactive = [](const QJsonObject &m) {
             return at(m, u"details/status/p-anna/status"_s).toString() == u"inactive"_s;
         };
         // Keep-alives well inside the time-out hold it active for longer than it.
         for (int i = 0; i < 8; ++i) {
-            QVERIFY(client.staysQuiet(inactive, 200));
-            client.command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, true}});
+            QVERIFY(m_client->staysQuiet(inactive, 200));
+            m_client->command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, true}});
         }
         // Without them it goes inactive.
-        QVERIFY(client.waitFor(inactive, 10000));
+        QVERIFY(m_client->waitFor(inactive, 10000));
     }
 
     void closingTheWindowEndsTheCall()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"service-connect"_s, {{u"address"_s, u"10.20.0.11"_s}});
-        client.command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, true}});
-        client.serviceCommand(u"10.20.0.11"_s, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        QVERIFY(startGreeted());
+        m_client->command(u"service-connect"_s, {{u"address"_s, u"10.20.0.11"_s}});
+        m_client->command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, true}});
+        m_client->serviceCommand(u"10.20.0.11"_s, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return chatOf(d, u"p-anna"_s).value(u"status"_s).toString() == u"on_call"_s;
         })));
-        client.command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, false}});
-        const auto ended = client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        m_client->command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, false}});
+        const auto ended = m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return at(d, u"status/p-anna/status"_s).toString() == u"inactive"_s;
         }));
         QVERIFY(ended);
@@ -1434,131 +1395,113 @@ private slots:
 
     void outgoingCallTextAndHangup()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
+        QVERIFY(startGreeted());
         const QString anna = u"10.20.0.11"_s;
-        client.serviceCommand(anna, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
-        const auto ringing = client.waitForName(u"service-model-change"_s);
+        m_client->serviceCommand(anna, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
+        const auto ringing = m_client->waitForName(u"service-model-change"_s);
         QCOMPARE(chatOf(detailsOf(ringing), u"p-anna"_s).value(u"status"_s).toString(), u"outgoing_call"_s);
         QCOMPARE(chatOf(detailsOf(ringing), u"p-anna"_s).value(u"user_me"_s).toString(), u"robin"_s);
         QCOMPARE(chatOf(detailsOf(ringing), u"p-anna"_s).value(u"user_them"_s).toString(), u"anna"_s);
-        const auto answered = client.waitFor(serviceEvent(u"answer"_s));
+        const auto answered = m_client->waitFor(serviceEvent(u"answer"_s));
         QCOMPARE(at(detailsOf(answered), u"address"_s).toString(), anna);
         QCOMPARE(at(detailsOf(answered), u"service"_s).toString(), u"2"_s);
-        const auto onCall = client.waitForName(u"service-model-change"_s);
+        const auto onCall = m_client->waitForName(u"service-model-change"_s);
         QCOMPARE(chatOf(detailsOf(onCall), u"p-anna"_s).value(u"status"_s).toString(), u"on_call"_s);
 
-        client.serviceCommand(anna, u"2"_s, u"talk"_s, {{u"talking"_s, true}});
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        m_client->serviceCommand(anna, u"2"_s, u"talk"_s, {{u"talking"_s, true}});
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return chatOf(d, u"p-anna"_s).value(u"talking_me"_s).toBool();
         })));
-        client.serviceCommand(anna, u"2"_s, u"text"_s, {{u"message"_s, u"hello zebra"_s}});
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        m_client->serviceCommand(anna, u"2"_s, u"text"_s, {{u"message"_s, u"hello zebra"_s}});
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return chatOf(d, u"p-anna"_s).value(u"talking_them"_s).toBool();
         })));
-        const auto reply = client.waitFor(serviceEvent(u"text"_s));
+        const auto reply = m_client->waitFor(serviceEvent(u"text"_s));
         QVERIFY(reply);
         QVERIFY(at(detailsOf(reply), u"params/message"_s).toString().contains(u"hello zebra"_s));
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return !chatOf(d, u"p-anna"_s).value(u"talking_them"_s).toBool();
         })));
 
-        client.serviceCommand(anna, u"2"_s, u"hangup"_s, {{u"reason"_s, u"2"_s}});
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        m_client->serviceCommand(anna, u"2"_s, u"hangup"_s, {{u"reason"_s, u"2"_s}});
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return chatOf(d, u"p-anna"_s).value(u"status"_s).toString() == u"idle"_s;
         })));
         // Nothing the peer says comes after the hang-up.
-        QVERIFY(client.staysQuiet(serviceEvent(u"text"_s), 100));
+        QVERIFY(m_client->staysQuiet(serviceEvent(u"text"_s), 100));
     }
 
     void repliesComeInOrder()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
+        QVERIFY(startGreeted());
         const QString anna = u"10.20.0.11"_s;
-        client.serviceCommand(anna, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
-        QVERIFY(client.waitFor(serviceEvent(u"answer"_s)));
+        m_client->serviceCommand(anna, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
+        QVERIFY(m_client->waitFor(serviceEvent(u"answer"_s)));
         for (const QString &text : {u"first"_s, u"second"_s, u"third"_s})
-            client.serviceCommand(anna, u"2"_s, u"text"_s, {{u"message"_s, text}});
+            m_client->serviceCommand(anna, u"2"_s, u"text"_s, {{u"message"_s, text}});
         for (const QString &text : {u"first"_s, u"second"_s, u"third"_s}) {
-            const auto reply = client.waitFor(serviceEvent(u"text"_s));
+            const auto reply = m_client->waitFor(serviceEvent(u"text"_s));
             QVERIFY(at(detailsOf(reply), u"params/message"_s).toString().contains(text));
         }
     }
 
     void callThatNobodyAnswersIsHungUp()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.serviceCommand(u"10.30.0.22"_s, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
-        const auto hangup = client.waitFor(serviceEvent(u"hangup"_s));
+        QVERIFY(startGreeted());
+        m_client->serviceCommand(u"10.30.0.22"_s, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
+        const auto hangup = m_client->waitFor(serviceEvent(u"hangup"_s));
         QVERIFY(hangup);
         QCOMPARE(at(detailsOf(hangup), u"params/reason"_s).toString(), u"1"_s);
-        const QList<QJsonObject> all = client.messages();
+        const QList<QJsonObject> all = m_client->messages();
         QVERIFY(std::none_of(all.cbegin(), all.cend(), serviceEvent(u"answer"_s)));
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return chatOf(d, u"p-hal"_s).value(u"status"_s).toString() == u"idle"_s;
         })));
     }
 
     void textOutsideACallIsNotAnswered()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.serviceCommand(u"10.20.0.11"_s, u"2"_s, u"text"_s, {{u"message"_s, u"anyone?"_s}});
-        QVERIFY(client.staysQuiet(serviceEvent(u"text"_s), 200));
+        QVERIFY(startGreeted());
+        m_client->serviceCommand(u"10.20.0.11"_s, u"2"_s, u"text"_s, {{u"message"_s, u"anyone?"_s}});
+        QVERIFY(m_client->staysQuiet(serviceEvent(u"text"_s), 200));
     }
 
     void incomingCallAnsweredThenPeerHangsUp()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"ring p-ben"_s).startsWith(u"ok"_s));
-        const auto ringing = client.waitForName(u"service-model-change"_s);
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(u"ring p-ben"_s).startsWith(u"ok"_s));
+        const auto ringing = m_client->waitForName(u"service-model-change"_s);
         QVERIFY(textsOf(detailsOf(ringing).value(u"peers"_s)).contains(u"p-ben"_s));
         QCOMPARE(chatOf(detailsOf(ringing), u"p-ben"_s).value(u"status"_s).toString(), u"incoming_call"_s);
-        const auto call = client.waitFor(serviceEvent(u"call"_s));
+        const auto call = m_client->waitFor(serviceEvent(u"call"_s));
         QCOMPARE(at(detailsOf(call), u"address"_s).toString(), u"10.20.0.12"_s);
         QCOMPARE(at(detailsOf(call), u"service"_s).toString(), u"2"_s);
 
-        client.serviceCommand(u"10.20.0.12"_s, u"2"_s, u"answer"_s, {{u"user"_s, u"robin"_s}});
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        m_client->serviceCommand(u"10.20.0.12"_s, u"2"_s, u"answer"_s, {{u"user"_s, u"robin"_s}});
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return chatOf(d, u"p-ben"_s).value(u"status"_s).toString() == u"on_call"_s;
         })));
-        const auto greeting = client.waitFor(serviceEvent(u"text"_s));
+        const auto greeting = m_client->waitFor(serviceEvent(u"text"_s));
         QVERIFY(at(detailsOf(greeting), u"params/message"_s).toString().contains(u"robin"_s));
 
-        QVERIFY(agent->control(u"say p-ben see you"_s).startsWith(u"ok"_s));
-        QCOMPARE(at(detailsOf(client.waitFor(serviceEvent(u"text"_s))), u"params/message"_s).toString(),
+        QVERIFY(m_agent->control(u"say p-ben see you"_s).startsWith(u"ok"_s));
+        QCOMPARE(at(detailsOf(m_client->waitFor(serviceEvent(u"text"_s))), u"params/message"_s).toString(),
                  u"see you"_s);
-        QVERIFY(agent->control(u"hangup p-ben"_s).startsWith(u"ok"_s));
-        const auto hangup = client.waitFor(serviceEvent(u"hangup"_s));
+        QVERIFY(m_agent->control(u"hangup p-ben"_s).startsWith(u"ok"_s));
+        const auto hangup = m_client->waitFor(serviceEvent(u"hangup"_s));
         QCOMPARE(at(detailsOf(hangup), u"params/reason"_s).toString(), u"2"_s);
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return chatOf(d, u"p-ben"_s).value(u"status"_s).toString() == u"idle"_s;
         })));
     }
 
     void unansweredIncomingCallGivesUp()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"ring p-kim"_s).startsWith(u"ok"_s));
-        const auto hangup = client.waitFor(serviceEvent(u"hangup"_s));
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(u"ring p-kim"_s).startsWith(u"ok"_s));
+        const auto hangup = m_client->waitFor(serviceEvent(u"hangup"_s));
         QCOMPARE(at(detailsOf(hangup), u"params/reason"_s).toString(), u"3"_s);
-        QVERIFY(agent->control(u"ring p-kim"_s).startsWith(u"ok"_s));  // idle again
+        QVERIFY(m_agent->control(u"ring p-kim"_s).startsWith(u"ok"_s));  // idle again
     }
 
     // ----- file transfer -----
@@ -1569,12 +1512,9 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(u"report.pdf"_s);
         QVERIFY(writeFile(path, randomBytes(30000)));
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-send"_s, {{u"user"_s, u"robin"_s}, {u"file"_s, path}});
-        const auto waiting = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        QVERIFY(startGreeted());
+        m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-send"_s, {{u"user"_s, u"robin"_s}, {u"file"_s, path}});
+        const auto waiting = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"0"_s;
         }));
         QVERIFY(waiting);
@@ -1585,7 +1525,7 @@ private slots:
         const QString fileId = offered.value(u"file_id"_s).toString();
         QVERIFY(!fileId.isEmpty());
 
-        const auto partway = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        const auto partway = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             const qint64 done = t.value(u"size_complete"_s).toInteger();
             return t.value(u"status"_s).toString() == u"1"_s && done > 0 && done < 30000;
         }));
@@ -1593,7 +1533,7 @@ private slots:
         qint64 last = 0;
         std::optional<QJsonObject> complete;
         while (!complete) {
-            const auto next = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
+            const auto next = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
             QVERIFY(next);
             const QJsonObject transfer = transferOf(detailsOf(next), u"p-anna"_s);
             QVERIFY(transfer.value(u"size_complete"_s).toInteger() >= last);  // never goes back
@@ -1604,8 +1544,8 @@ private slots:
         QCOMPARE(complete->value(u"size_complete"_s).toInteger(), 30000);
         QCOMPARE(complete->value(u"file_id"_s).toString(), fileId);
 
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, fileId}});
-        QVERIFY(client.waitFor(serviceModelWhere([](const QJsonObject &d) {
+        m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, fileId}});
+        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return at(d, u"status/p-anna/services/5/transfers"_s).toArray().isEmpty()
                 && at(d, u"status/p-anna/services/5/transfers"_s).isArray();
         })));
@@ -1637,13 +1577,10 @@ private slots:
             path = dir.filePath(u"small.txt"_s);
             QVERIFY(writeFile(path, "a few bytes"));
         }
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        const QString peerId = agent->network().peerIdForAddress(address);
-        client.serviceCommand(address, u"5"_s, u"file-send"_s, {{u"user"_s, u"robin"_s}, {u"file"_s, path}});
-        const auto ended = client.waitFor(transferWhere(peerId, [status](const QJsonObject &t) {
+        QVERIFY(startGreeted());
+        const QString peerId = m_agent->network().peerIdForAddress(address);
+        m_client->serviceCommand(address, u"5"_s, u"file-send"_s, {{u"user"_s, u"robin"_s}, {u"file"_s, path}});
+        const auto ended = m_client->waitFor(transferWhere(peerId, [status](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == status;
         }));
         QVERIFY(ended);
@@ -1667,13 +1604,10 @@ private slots:
         const QByteArray source = randomBytes(25000);
         const QString sourcePath = dir.filePath(u"holiday.zip"_s);
         QVERIFY(writeFile(sourcePath, source));
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
+        QVERIFY(startGreeted());
         const QString control = realFile ? u"offer p-anna "_s + sourcePath : u"offer p-anna holiday.zip 25000"_s;
-        QVERIFY(agent->control(control).startsWith(u"ok"_s));
-        const auto offer = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        QVERIFY(m_agent->control(control).startsWith(u"ok"_s));
+        const auto offer = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"0"_s && !t.value(u"sending"_s).toBool();
         }));
         QVERIFY(offer);
@@ -1687,13 +1621,13 @@ private slots:
         QDir(dir.path()).mkdir(u"Downloads"_s);
         const QString target = dir.filePath(u"Downloads/holiday.zip"_s);
         QVERIFY(writeFile(target, {}));
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
+        m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
                               {{u"file-id"_s, fileId}, {u"user"_s, u"robin"_s}, {u"file"_s, target},
                                {u"accept"_s, u"true"_s}});
-        QVERIFY(client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        QVERIFY(m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"2"_s;
         })));
-        const auto complete = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        const auto complete = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"3"_s;
         }));
         QVERIFY(complete);
@@ -1714,23 +1648,20 @@ private slots:
     // name given as "filename" reaches the client exactly as it is.
     void offersWithChosenIdsAndNamesAsGiven()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
+        QVERIFY(startGreeted());
         const QString hostile = u"../../etc/\u0007passwd"_s;
-        QVERIFY(agent->control(uR"({"cmd":"offer","peer":"p-anna","name":"x","size":0,"id":"same","filename":"../../etc/\u0007passwd"})"_s)
+        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-anna","name":"x","size":0,"id":"same","filename":"../../etc/\u0007passwd"})"_s)
                     .startsWith(u"ok"_s));
-        QVERIFY(agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"y","size":5,"id":"same"})"_s).startsWith(u"ok"_s));
-        QVERIFY(agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"z","size":5,"id":"same"})"_s).startsWith(u"error"_s));
-        const auto anna = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"y","size":5,"id":"same"})"_s).startsWith(u"ok"_s));
+        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"z","size":5,"id":"same"})"_s).startsWith(u"error"_s));
+        const auto anna = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"file_id"_s).toString() == u"same"_s;
         }));
         QVERIFY(anna);
         const QJsonObject offered = transferOf(detailsOf(anna), u"p-anna"_s);
         QCOMPARE(offered.value(u"filename"_s).toString(), hostile);
         QCOMPARE(offered.value(u"size_total"_s).toInteger(), 0);
-        QVERIFY(client.waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &t) {
+        QVERIFY(m_client->waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &t) {
             return t.value(u"file_id"_s).toString() == u"same"_s && t.value(u"filename"_s).toString() == u"y"_s;
         })));
     }
@@ -1766,17 +1697,14 @@ private slots:
             QVERIFY(writeFile(dir.filePath(u"empty.bin"_s), {}));
             QVERIFY(QFile::link(dir.filePath(u"empty.bin"_s), path));
         }
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"offer p-anna notes.txt 5000"_s).startsWith(u"ok"_s));
-        const auto offer = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(u"offer p-anna notes.txt 5000"_s).startsWith(u"ok"_s));
+        const auto offer = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
         const QString fileId = transferOf(detailsOf(offer), u"p-anna"_s).value(u"file_id"_s).toString();
-        client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
+        m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
                               {{u"file-id"_s, fileId}, {u"user"_s, u"robin"_s}, {u"file"_s, path},
                                {u"accept"_s, u"true"_s}});
-        const auto failed = client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
+        const auto failed = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"5"_s;
         }));
         QVERIFY(failed);
@@ -1789,22 +1717,19 @@ private slots:
 
     void refusingAnOfferRejectsIt()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"offer p-ben"_s).startsWith(u"ok"_s));
-        const auto offer = client.waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &) { return true; }));
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(u"offer p-ben"_s).startsWith(u"ok"_s));
+        const auto offer = m_client->waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &) { return true; }));
         const QString fileId = transferOf(detailsOf(offer), u"p-ben"_s).value(u"file_id"_s).toString();
-        client.serviceCommand(u"10.20.0.12"_s, u"5"_s, u"file-receive"_s,
+        m_client->serviceCommand(u"10.20.0.12"_s, u"5"_s, u"file-receive"_s,
                               {{u"file-id"_s, fileId}, {u"accept"_s, u"false"_s}});
-        QVERIFY(client.waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &t) {
+        QVERIFY(m_client->waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"4"_s;
         })));
         // A second answer to the same offer changes nothing.
-        client.serviceCommand(u"10.20.0.12"_s, u"5"_s, u"file-receive"_s,
+        m_client->serviceCommand(u"10.20.0.12"_s, u"5"_s, u"file-receive"_s,
                               {{u"file-id"_s, fileId}, {u"accept"_s, u"true"_s}, {u"file"_s, u"/tmp/x"_s}});
-        QVERIFY(client.staysQuiet(SimClient::named(u"service-model-change"_s), 100));
+        QVERIFY(m_client->staysQuiet(SimClient::named(u"service-model-change"_s), 100));
     }
 
     void cancellingStopsARunningTransfer()
@@ -1852,27 +1777,25 @@ private slots:
 
     void muteDropAndRaw()
     {
-        auto agent = startSim();
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        QVERIFY(agent->control(u"mute"_s).startsWith(u"ok"_s));
-        client.command(u"version"_s);
-        QVERIFY(client.staysQuiet([](const QJsonObject &) { return true; }, 100));
-        QVERIFY(agent->control(u"unmute"_s).startsWith(u"ok"_s));
-        client.command(u"version"_s);
-        QVERIFY(client.waitForName(u"version"_s));
+        QVERIFY(startGreeted());
+        QVERIFY(m_agent->control(u"mute"_s).startsWith(u"ok"_s));
+        m_client->command(u"version"_s);
+        QVERIFY(m_client->staysQuiet([](const QJsonObject &) { return true; }, 100));
+        QVERIFY(m_agent->control(u"unmute"_s).startsWith(u"ok"_s));
+        m_client->command(u"version"_s);
+        QVERIFY(m_client->waitForName(u"version"_s));
 
         // Raw text goes out exactly as given, in pieces the client must join.
-        QVERIFY(agent->control(uR"(raw {"type":"event",\n"name":"oddity",\n"details":{}}\n\n)"_s).startsWith(u"ok"_s));
-        QVERIFY(client.waitForName(u"oddity"_s));
+        QVERIFY(
+            m_agent->control(uR"(raw {"type":"event",\n"name":"oddity",\n"details":{}}\n\n)"_s).startsWith(u"ok"_s));
+        QVERIFY(m_client->waitForName(u"oddity"_s));
 
-        QVERIFY(agent->control(u"drop"_s).startsWith(u"ok"_s));
-        QVERIFY(client.waitForDisconnect());
-        QVERIFY(!agent->hasClient());
+        QVERIFY(m_agent->control(u"drop"_s).startsWith(u"ok"_s));
+        QVERIFY(m_client->waitForDisconnect());
+        QVERIFY(!m_agent->hasClient());
         // The agent keeps serving.
         SimClient again;
-        QVERIFY(greet(again, *agent));
+        QVERIFY(greet(again, *m_agent));
     }
 
     // ----- what is logged and recorded -----
@@ -1883,20 +1806,17 @@ private slots:
         QVERIFY(dir.isValid());
         sim::SimOptions options;
         options.recordPath = dir.filePath(u"record.jsonl"_s);
-        auto agent = startSim(fastDemo(), options);
-        QVERIFY(agent);
-        SimClient client;
-        QVERIFY(greet(client, *agent));
-        client.command(u"invite"_s, {{u"url"_s, u"https://expired.zan.example/join/TOPSECRET42"_s},
+        QVERIFY(startGreeted(fastDemo(), options));
+        m_client->command(u"invite"_s, {{u"url"_s, u"https://expired.zan.example/join/TOPSECRET42"_s},
                                      {u"ignore-warning"_s, u"false"_s}});
-        QVERIFY(client.waitFor([](const QJsonObject &m) {
+        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
             return at(m, u"details/invites/0/status"_s).toString() == u"fail"_s;
         }));
-        client.serviceCommand(u"10.20.0.11"_s, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
-        QVERIFY(client.waitFor(serviceEvent(u"answer"_s)));
-        client.serviceCommand(u"10.20.0.11"_s, u"2"_s, u"text"_s, {{u"message"_s, u"my pin is PLATYPUS"_s}});
-        QVERIFY(client.waitFor(serviceEvent(u"text"_s)));
-        agent->stop();
+        m_client->serviceCommand(u"10.20.0.11"_s, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
+        QVERIFY(m_client->waitFor(serviceEvent(u"answer"_s)));
+        m_client->serviceCommand(u"10.20.0.11"_s, u"2"_s, u"text"_s, {{u"message"_s, u"my pin is PLATYPUS"_s}});
+        QVERIFY(m_client->waitFor(serviceEvent(u"text"_s)));
+        m_agent->stop();
 
         const QString log = m_log.join(u'\n');
         QVERIFY(!log.contains(u"TOPSECRET42"_s));

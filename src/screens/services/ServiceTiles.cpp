@@ -5,65 +5,61 @@
 
 namespace ServiceTiles {
 
+namespace {
+
+// What a tile shows of each service type; the types missing here have no
+// tile texts and no image.
+struct ServiceLook
+{
+    ServiceType type;
+    const QString &(*name)();
+    const QString &(*description)();
+    const char16_t *image;
+};
+
+const ServiceLook serviceLooks[] = {
+    {ServiceType::Chat, LocalisedStrings::serviceNameChat, LocalisedStrings::serviceDescriptionChat,
+     u"service-chat-icon"},
+    // The speed test has no subtitle of its own: the title again.
+    {ServiceType::SpeedTest, LocalisedStrings::serviceNameSpeedTest, LocalisedStrings::serviceNameSpeedTest,
+     u"service-speedtest-icon"},
+    {ServiceType::FileTransfer, LocalisedStrings::serviceNameFileTransfer,
+     LocalisedStrings::serviceDescriptionFileTransfer, u"service-file-transfer-icon"},
+    {ServiceType::FileSharing, LocalisedStrings::serviceNameFileSharing,
+     LocalisedStrings::serviceDescriptionFileSharing, u"service-file-sharing-icon"},
+    {ServiceType::RemoteDesktop, LocalisedStrings::serviceNameRemoteDesktop,
+     LocalisedStrings::serviceDescriptionRemoteDesktop, u"service-rdp-icon"},
+    {ServiceType::IoTCamera, LocalisedStrings::serviceNameIoTCamera, LocalisedStrings::serviceDescriptionIoTCamera,
+     u"service-iot-camera-icon"},
+};
+
+const ServiceLook *lookOf(ServiceType type)
+{
+    for (const ServiceLook &look : serviceLooks) {
+        if (look.type == type)
+            return &look;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString nameForServiceType(ServiceType type)
 {
-    switch (type) {
-    case ServiceType::Chat:
-        return LocalisedStrings::serviceNameChat();
-    case ServiceType::SpeedTest:
-        return LocalisedStrings::serviceNameSpeedTest();
-    case ServiceType::FileTransfer:
-        return LocalisedStrings::serviceNameFileTransfer();
-    case ServiceType::FileSharing:
-        return LocalisedStrings::serviceNameFileSharing();
-    case ServiceType::RemoteDesktop:
-        return LocalisedStrings::serviceNameRemoteDesktop();
-    case ServiceType::IoTCamera:
-        return LocalisedStrings::serviceNameIoTCamera();
-    default:
-        return {};
-    }
+    const ServiceLook *look = lookOf(type);
+    return look ? look->name() : QString();
 }
 
 QString descriptionForServiceType(ServiceType type)
 {
-    switch (type) {
-    case ServiceType::Chat:
-        return LocalisedStrings::serviceDescriptionChat();
-    case ServiceType::SpeedTest:
-        // There is no subtitle of its own: the title again.
-        return LocalisedStrings::serviceNameSpeedTest();
-    case ServiceType::FileTransfer:
-        return LocalisedStrings::serviceDescriptionFileTransfer();
-    case ServiceType::FileSharing:
-        return LocalisedStrings::serviceDescriptionFileSharing();
-    case ServiceType::RemoteDesktop:
-        return LocalisedStrings::serviceDescriptionRemoteDesktop();
-    case ServiceType::IoTCamera:
-        return LocalisedStrings::serviceDescriptionIoTCamera();
-    default:
-        return {};
-    }
+    const ServiceLook *look = lookOf(type);
+    return look ? look->description() : QString();
 }
 
 std::optional<QString> iconForServiceType(ServiceType type)
 {
-    switch (type) {
-    case ServiceType::Chat:
-        return QStringLiteral("service-chat-icon");
-    case ServiceType::SpeedTest:
-        return QStringLiteral("service-speedtest-icon");
-    case ServiceType::FileTransfer:
-        return QStringLiteral("service-file-transfer-icon");
-    case ServiceType::FileSharing:
-        return QStringLiteral("service-file-sharing-icon");
-    case ServiceType::RemoteDesktop:
-        return QStringLiteral("service-rdp-icon");
-    case ServiceType::IoTCamera:
-        return QStringLiteral("service-iot-camera-icon");
-    default:
-        return std::nullopt;
-    }
+    const ServiceLook *look = lookOf(type);
+    return look ? std::optional<QString>(QString::fromUtf16(look->image)) : std::nullopt;
 }
 
 Tile tile(int n, const QList<std::optional<ServiceType>> &services)

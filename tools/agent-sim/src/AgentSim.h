@@ -133,7 +133,16 @@ private:
     void onServiceActive(const QJsonObject &details);
     void onServiceCommand(const QJsonObject &details);
     void onChatCommand(const QString &peerId, const QString &command, const QJsonObject &params);
+    void onChatCall(const QString &peerId, const QJsonObject &params);
+    void onChatAnswer(const QString &peerId, const QJsonObject &params);
+    void onChatText(const QString &peerId, const QJsonObject &params);
+    void onChatHangup(const QString &peerId, const QJsonObject &params);
+    void onChatTalking(const QString &peerId, const QJsonObject &params);
     void onFileCommand(const QString &peerId, const QString &command, const QJsonObject &params);
+    void onFileSend(const QString &peerId, const QJsonObject &params);
+    void onFileReceive(const QString &peerId, Transfer &transfer, const QJsonObject &params);
+    void onFileClear(const QString &peerId, Transfer &transfer, const QJsonObject &params);
+    void onFileCancel(const QString &peerId, Transfer &transfer, const QJsonObject &params);
     void acknowledge(const QJsonObject &details, const QString &result);
 
     // The network.
@@ -183,9 +192,23 @@ private:
     void updateTransferTimer();
     QString offerFile(const ControlCommand &command);
 
-    // Control channel.
+    // Control channel: one handler a verb.
     QString runControl(const ControlCommand &command);
     QString statusSummary() const;
+    QString controlQuit(const ControlCommand &command);
+    QString controlModel(const ControlCommand &command);
+    QString controlServices(const ControlCommand &command);
+    QString controlDrop(const ControlCommand &command);
+    QString controlMute(const ControlCommand &command); // mute, unmute
+    QString controlRaw(const ControlCommand &command);
+    QString controlUpgrade(const ControlCommand &command);
+    QString controlNetwork(const ControlCommand &command);
+    QString controlPower(const ControlCommand &command);
+    QString controlBroker(const ControlCommand &command);                            // broker-error, broker-ok
+    QString controlPeerOnline(const QString &peerId, const ControlCommand &command); // peer-offline, peer-online
+    QString controlRing(const QString &peerId, const ControlCommand &command);
+    QString controlSay(const QString &peerId, const ControlCommand &command);
+    QString controlHangup(const QString &peerId, const ControlCommand &command);
 
     // Time.
     int scaled(int ms) const;

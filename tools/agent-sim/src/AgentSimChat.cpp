@@ -7,6 +7,8 @@
 #include "protocol/Enumerations.h"
 #include "protocol/ProtocolNames.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace sim {
@@ -16,87 +18,110 @@ namespace sim {
 
 void AgentSim::onChatCommand(const QString &peerId, const QString &command, const QJsonObject &params)
 {
-    Session &peerSession = session(peerId);
-    Chat &chat = peerSession.chat;
-    const PeerProfile peerProfile = profile(peerId);
-    const QString idle = chatStatus(ChatStatus::Idle);
-
-    if (command == DetailsCommand::chatCall) {
-        if (!peerProfile.offers(chatService()) || !m_network.isPeerOnline(peerId)) {
-            later(m_scenario.timing.replyDelayMs, [this, peerId] {
-                sendServiceEvent(peerId, chatService(), DetailsCommand::chatHangup,
-                                 QJsonObject{{u"reason"_s, hangupReason(ChatHangupReason::NobodyListening)}});
-            });
-            return;
-        }
-        if (chat.status != idle) {
-            log(u"%1 is already in a call"_s.arg(m_network.peerName(peerId)));
-            sendServiceModel({peerId});
-            return;
-        }
-        connectServices(peerId);
-        chat.status = chatStatus(ChatStatus::OutGoingCall);
-        chat.userMe = textOf(params, u"user"_s);
-        const quint64 epoch = ++chat.epoch;
-        sendServiceModel({peerId});
-        if (peerProfile.answersCalls) {
-            later(m_scenario.timing.callAnswerMs, [this, peerId, epoch] {
-                Chat &current = session(peerId).chat;
-                if (current.epoch != epoch || current.status != chatStatus(ChatStatus::OutGoingCall))
-                    return;
-                current.status = chatStatus(ChatStatus::OnCall);
-                log(u"%1 answered the call"_s.arg(m_network.peerName(peerId)));
-                sendServiceEvent(peerId, chatService(), DetailsCommand::chatAnser,
-                                 QJsonObject{{u"user"_s, profile(peerId).user}});
-                sendServiceModel({peerId});
-            });
-        } else {
-            later(m_scenario.timing.callGiveUpMs, [this, peerId, epoch] {
-                Chat &current = session(peerId).chat;
-                if (current.epoch != epoch || current.status != chatStatus(ChatStatus::OutGoingCall))
-                    return;
-                log(u"nobody answers at %1"_s.arg(m_network.peerName(peerId)));
-                endCall(peerId, hangupReason(ChatHangupReason::NobodyListening));
-                sendServiceModel({peerId});
-            });
-        }
-    } else if (command == DetailsCommand::chatAnser) {
-        if (chat.status != chatStatus(ChatStatus::IncomingCall)) {
-            log(u"no incoming call from %1 to answer"_s.arg(m_network.peerName(peerId)));
-            return;
-        }
-        chat.status = chatStatus(ChatStatus::OnCall);
-        chat.userMe = textOf(params, u"user"_s);
-        ++chat.epoch;
-        sendServiceModel({peerId});
-        queueReply(peerId, chat.userMe.isEmpty() ? u"Hi! Thanks for picking up."_s
-                                                 : u"Hi %1! Thanks for picking up."_s.arg(chat.userMe));
-    } else if (command == DetailsCommand::chatText) {
-        const QJsonValue message = params.value(u"message"_s);
-        if (!message.isString()) {
-            log(u"a chat text without a message; ignored"_s);
-            return;
-        }
-        if (chat.status != chatStatus(ChatStatus::OnCall)) {
-            log(u"a chat text (%1) outside a call is not delivered"_s.arg(describeChatText(message.toString())));
-            return;
-        }
-        queueReply(peerId, echoOf(peerId, message.toString()));
-    } else if (command == DetailsCommand::chatHangup) {
-        if (chat.status == idle)
-            return;
-        log(u"call with %1 ended by the client"_s.arg(m_network.peerName(peerId)));
-        endCall(peerId, {});
-        sendServiceModel({peerId});
-    } else if (command == DetailsCommand::chatTalking) {
-        const std::optional<bool> talking = boolOf(params, u"talking"_s);
-        if (!talking || *talking == chat.talkingMe)
-            return;
-        chat.talkingMe = *talking;
-        sendServiceModel({peerId}, false, true);
-    } else {
+    using Handler = void (AgentSim::*)(const QString &peerId, const QJsonObject &params);
+    static const QHash<QString, Handler> handlers{
+        {DetailsCommand::chatCall, &AgentSim::onChatCall},       {DetailsCommand::chatAnser, &AgentSim::onChatAnswer},
+        {DetailsCommand::chatText, &AgentSim::onChatText},       {DetailsCommand::chatHangup, &AgentSim::onChatHangup},
+        {DetailsCommand::chatTalking, &AgentSim::onChatTalking},
+    };
+    const auto handler = handlers.constFind(command);
+    if (handler == handlers.cend()) {
         log(u"unknown chat command \"%1\""_s.arg(command.left(30)));
+        return;
     }
+    (this->**handler)(peerId, params);
+}
+
+void AgentSim::onChatCall(const QString &peerId, const QJsonObject &params)
+{
+    Chat &chat = session(peerId).chat;
+    const PeerProfile peerProfile = profile(peerId);
+    if (!peerProfile.offers(chatService()) || !m_network.isPeerOnline(peerId)) {
+        later(m_scenario.timing.replyDelayMs, [this, peerId] {
+            sendServiceEvent(peerId, chatService(), DetailsCommand::chatHangup,
+                             QJsonObject{{u"reason"_s, hangupReason(ChatHangupReason::NobodyListening)}});
+        });
+        return;
+    }
+    if (chat.status != chatStatus(ChatStatus::Idle)) {
+        log(u"%1 is already in a call"_s.arg(m_network.peerName(peerId)));
+        sendServiceModel({peerId});
+        return;
+    }
+    connectServices(peerId);
+    chat.status = chatStatus(ChatStatus::OutGoingCall);
+    chat.userMe = textOf(params, u"user"_s);
+    const quint64 epoch = ++chat.epoch;
+    sendServiceModel({peerId});
+    if (peerProfile.answersCalls) {
+        later(m_scenario.timing.callAnswerMs, [this, peerId, epoch] {
+            Chat &current = session(peerId).chat;
+            if (current.epoch != epoch || current.status != chatStatus(ChatStatus::OutGoingCall))
+                return;
+            current.status = chatStatus(ChatStatus::OnCall);
+            log(u"%1 answered the call"_s.arg(m_network.peerName(peerId)));
+            sendServiceEvent(peerId, chatService(), DetailsCommand::chatAnser,
+                             QJsonObject{{u"user"_s, profile(peerId).user}});
+            sendServiceModel({peerId});
+        });
+    } else {
+        later(m_scenario.timing.callGiveUpMs, [this, peerId, epoch] {
+            Chat &current = session(peerId).chat;
+            if (current.epoch != epoch || current.status != chatStatus(ChatStatus::OutGoingCall))
+                return;
+            log(u"nobody answers at %1"_s.arg(m_network.peerName(peerId)));
+            endCall(peerId, hangupReason(ChatHangupReason::NobodyListening));
+            sendServiceModel({peerId});
+        });
+    }
+}
+
+void AgentSim::onChatAnswer(const QString &peerId, const QJsonObject &params)
+{
+    Chat &chat = session(peerId).chat;
+    if (chat.status != chatStatus(ChatStatus::IncomingCall)) {
+        log(u"no incoming call from %1 to answer"_s.arg(m_network.peerName(peerId)));
+        return;
+    }
+    chat.status = chatStatus(ChatStatus::OnCall);
+    chat.userMe = textOf(params, u"user"_s);
+    ++chat.epoch;
+    sendServiceModel({peerId});
+    queueReply(peerId, chat.userMe.isEmpty() ? u"Hi! Thanks for picking up."_s
+                                             : u"Hi %1! Thanks for picking up."_s.arg(chat.userMe));
+}
+
+void AgentSim::onChatText(const QString &peerId, const QJsonObject &params)
+{
+    const QJsonValue message = params.value(u"message"_s);
+    if (!message.isString()) {
+        log(u"a chat text without a message; ignored"_s);
+        return;
+    }
+    if (session(peerId).chat.status != chatStatus(ChatStatus::OnCall)) {
+        log(u"a chat text (%1) outside a call is not delivered"_s.arg(describeChatText(message.toString())));
+        return;
+    }
+    queueReply(peerId, echoOf(peerId, message.toString()));
+}
+
+void AgentSim::onChatHangup(const QString &peerId, const QJsonObject &)
+{
+    if (session(peerId).chat.status == chatStatus(ChatStatus::Idle))
+        return;
+    log(u"call with %1 ended by the client"_s.arg(m_network.peerName(peerId)));
+    endCall(peerId, {});
+    sendServiceModel({peerId});
+}
+
+void AgentSim::onChatTalking(const QString &peerId, const QJsonObject &params)
+{
+    Chat &chat = session(peerId).chat;
+    const std::optional<bool> talking = boolOf(params, u"talking"_s);
+    if (!talking || *talking == chat.talkingMe)
+        return;
+    chat.talkingMe = *talking;
+    sendServiceModel({peerId}, false, true);
 }
 
 void AgentSim::endCall(const QString &peerId, const QString &reasonToClient)

@@ -9,6 +9,7 @@
 #include "protocol/ProtocolNames.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -90,136 +91,158 @@ void AgentSim::startMoving(Transfer &transfer)
 
 void AgentSim::onFileCommand(const QString &peerId, const QString &command, const QJsonObject &params)
 {
-    const PeerProfile peerProfile = profile(peerId);
-    Session &peerSession = session(peerId);
-    const QString fileId = textOf(params, u"file-id"_s);
-
     if (command == DetailsCommand::fileSend) {
-        const QString path = textOf(params, u"file"_s);
-        auto transfer = std::make_unique<Transfer>();
-        transfer->id = u"ft-%1"_s.arg(++m_transferCount);
-        transfer->sending = true;
-        transfer->path = path;
-        transfer->filename = QFileInfo(path).fileName();
-        transfer->status = fileStatus(FileTransferStatus::waiting);
-        transfer->errorCode = transferError(FileTransferError::none);
-        connectServices(peerId);
-        log(u"sending %1 to %2 as %3"_s.arg(transfer->filename.isEmpty() ? u"(no file)"_s : transfer->filename,
-                                           m_network.peerName(peerId), transfer->id));
-        const QFileInfo info(path);
-        if (path.isEmpty() || !info.exists()) {
-            failTransfer(*transfer, transferError(FileTransferError::fileDoesNoteExist), u"no such file"_s);
-        } else if (info.isDir()) {
-            failTransfer(*transfer, transferError(FileTransferError::folderNotImplemented), u"folders are not sent"_s);
-        } else if (!peerProfile.offers(fileService()) || !m_network.isPeerOnline(peerId)) {
-            failTransfer(*transfer, transferError(FileTransferError::systemError), u"the peer takes no files"_s);
-        } else {
-            auto reader = std::make_unique<QFile>(path);
-            if (!info.isFile() || !reader->open(QIODevice::ReadOnly)) {
-                failTransfer(*transfer, transferError(FileTransferError::fileNotReadable), u"cannot read the file"_s);
-            } else {
-                transfer->total = reader->size();
-                transfer->reader = std::move(reader);
-            }
-        }
-        Transfer *raw = transfer.get();
-        peerSession.transfers.push_back(std::move(transfer));
-        sendServiceModel({peerId});
-        if (raw->status != fileStatus(FileTransferStatus::waiting))
-            return;
-        const QString id = raw->id;
-        later(m_scenario.timing.fileDecisionMs, [this, peerId, id] {
-            Transfer *waiting = findTransfer(peerId, id);
-            if (!waiting || waiting->status != fileStatus(FileTransferStatus::waiting))
-                return;
-            if (!profile(peerId).acceptsFiles) {
-                log(u"%1 refused %2"_s.arg(m_network.peerName(peerId), waiting->id));
-                finishTransfer(*waiting, fileStatus(FileTransferStatus::rejected));
-            } else {
-                log(u"%1 takes %2 (%3 bytes)"_s.arg(m_network.peerName(peerId), waiting->id).arg(waiting->total));
-                waiting->status = fileStatus(FileTransferStatus::sending);
-                startMoving(*waiting);
-            }
-            sendServiceModel({peerId});
-        });
+        onFileSend(peerId, params);
         return;
     }
-
+    // Every other command names one of the peer's transfers.
+    using Handler = void (AgentSim::*)(const QString &peerId, Transfer &transfer, const QJsonObject &params);
+    static const QHash<QString, Handler> handlers{
+        {DetailsCommand::fileReceive, &AgentSim::onFileReceive},
+        {DetailsCommand::fileClear, &AgentSim::onFileClear},
+        {DetailsCommand::fileCancel, &AgentSim::onFileCancel},
+    };
+    const QString fileId = textOf(params, u"file-id"_s);
     Transfer *transfer = findTransfer(peerId, fileId);
     if (!transfer) {
         log(u"no transfer \"%1\" with %2"_s.arg(fileId.left(40), m_network.peerName(peerId)));
         return;
     }
-
-    if (command == DetailsCommand::fileReceive) {
-        if (transfer->sending || transfer->status != fileStatus(FileTransferStatus::waiting)) {
-            log(u"transfer %1 is not an offer waiting for an answer"_s.arg(transfer->id));
-            return;
-        }
-        const std::optional<bool> accept = boolOf(params, u"accept"_s);
-        if (!accept) {
-            log(u"file-receive for %1 without \"accept\"; ignored"_s.arg(transfer->id));
-            return;
-        }
-        if (!*accept) {
-            log(u"offer %1 refused"_s.arg(transfer->id));
-            finishTransfer(*transfer, fileStatus(FileTransferStatus::rejected));
-            sendServiceModel({peerId});
-            return;
-        }
-        // The client makes an empty file for the bytes; nothing else is written.
-        const QString target = textOf(params, u"file"_s);
-        const QFileInfo info(target);
-        transfer->path = target;
-        if (target.isEmpty() || (!info.exists() && !info.isSymLink())) {
-            failTransfer(*transfer, transferError(FileTransferError::fileDoesNoteExist), u"the target file does not exist"_s);
-        } else if (info.isSymLink()) {
-            failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), u"the target is a symbolic link"_s);
-        } else if (info.isDir()) {
-            failTransfer(*transfer, transferError(FileTransferError::folderNotImplemented), u"the target is a folder"_s);
-        } else if (!info.isFile()) {
-            failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), u"the target is not a regular file"_s);
-        } else if (info.size() != 0) {
-            failTransfer(*transfer, transferError(FileTransferError::fileExists), u"the target file is not empty"_s);
-        } else {
-            auto writer = std::make_unique<QFile>(target);
-            auto reader = std::make_unique<QFile>(transfer->sourcePath);
-            if (!writer->open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-                failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), u"cannot write the target file"_s);
-            } else if (!transfer->sourcePath.isEmpty() && !reader->open(QIODevice::ReadOnly)) {
-                writer->close();
-                failTransfer(*transfer, transferError(FileTransferError::systemError), u"the offered file went away"_s);
-            } else {
-                log(u"receiving %1 (%2 bytes) into %3"_s.arg(transfer->id).arg(transfer->total).arg(target));
-                transfer->writer = std::move(writer);
-                if (!transfer->sourcePath.isEmpty())
-                    transfer->reader = std::move(reader);
-                transfer->status = fileStatus(FileTransferStatus::receiving);
-                startMoving(*transfer);
-            }
-        }
-        sendServiceModel({peerId});
-    } else if (command == DetailsCommand::fileClear) {
-        if (isRunning(transfer->status)) {
-            log(u"transfer %1 is still running; not cleared"_s.arg(transfer->id));
-            return;
-        }
-        const QString id = transfer->id;
-        std::erase_if(peerSession.transfers, [&id](const auto &item) { return item->id == id; });
-        log(u"transfer %1 cleared"_s.arg(id));
-        sendServiceModel({peerId}, false, true);
-    } else if (command == DetailsCommand::fileCancel) {
-        if (!isRunning(transfer->status)) {
-            log(u"transfer %1 has ended; nothing to cancel"_s.arg(transfer->id));
-            return;
-        }
-        log(u"transfer %1 cancelled at %2 of %3 bytes"_s.arg(transfer->id).arg(transfer->done).arg(transfer->total));
-        finishTransfer(*transfer, fileStatus(FileTransferStatus::cancelled));
-        updateTransferTimer();
-        sendServiceModel({peerId});
-    } else {
+    const auto handler = handlers.constFind(command);
+    if (handler == handlers.cend()) {
         log(u"unknown file-transfer command \"%1\""_s.arg(command.left(30)));
+        return;
     }
+    (this->**handler)(peerId, *transfer, params);
+}
+
+void AgentSim::onFileSend(const QString &peerId, const QJsonObject &params)
+{
+    const QString path = textOf(params, u"file"_s);
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = u"ft-%1"_s.arg(++m_transferCount);
+    transfer->sending = true;
+    transfer->path = path;
+    transfer->filename = QFileInfo(path).fileName();
+    transfer->status = fileStatus(FileTransferStatus::waiting);
+    transfer->errorCode = transferError(FileTransferError::none);
+    connectServices(peerId);
+    log(u"sending %1 to %2 as %3"_s.arg(transfer->filename.isEmpty() ? u"(no file)"_s : transfer->filename,
+                                        m_network.peerName(peerId), transfer->id));
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        failTransfer(*transfer, transferError(FileTransferError::fileDoesNoteExist), u"no such file"_s);
+    } else if (info.isDir()) {
+        failTransfer(*transfer, transferError(FileTransferError::folderNotImplemented), u"folders are not sent"_s);
+    } else if (!profile(peerId).offers(fileService()) || !m_network.isPeerOnline(peerId)) {
+        failTransfer(*transfer, transferError(FileTransferError::systemError), u"the peer takes no files"_s);
+    } else {
+        auto reader = std::make_unique<QFile>(path);
+        if (!info.isFile() || !reader->open(QIODevice::ReadOnly)) {
+            failTransfer(*transfer, transferError(FileTransferError::fileNotReadable), u"cannot read the file"_s);
+        } else {
+            transfer->total = reader->size();
+            transfer->reader = std::move(reader);
+        }
+    }
+    Transfer *raw = transfer.get();
+    session(peerId).transfers.push_back(std::move(transfer));
+    sendServiceModel({peerId});
+    if (raw->status != fileStatus(FileTransferStatus::waiting))
+        return;
+    const QString id = raw->id;
+    later(m_scenario.timing.fileDecisionMs, [this, peerId, id] {
+        Transfer *waiting = findTransfer(peerId, id);
+        if (!waiting || waiting->status != fileStatus(FileTransferStatus::waiting))
+            return;
+        if (!profile(peerId).acceptsFiles) {
+            log(u"%1 refused %2"_s.arg(m_network.peerName(peerId), waiting->id));
+            finishTransfer(*waiting, fileStatus(FileTransferStatus::rejected));
+        } else {
+            log(u"%1 takes %2 (%3 bytes)"_s.arg(m_network.peerName(peerId), waiting->id).arg(waiting->total));
+            waiting->status = fileStatus(FileTransferStatus::sending);
+            startMoving(*waiting);
+        }
+        sendServiceModel({peerId});
+    });
+}
+
+void AgentSim::onFileReceive(const QString &peerId, Transfer &transfer, const QJsonObject &params)
+{
+    if (transfer.sending || transfer.status != fileStatus(FileTransferStatus::waiting)) {
+        log(u"transfer %1 is not an offer waiting for an answer"_s.arg(transfer.id));
+        return;
+    }
+    const std::optional<bool> accept = boolOf(params, u"accept"_s);
+    if (!accept) {
+        log(u"file-receive for %1 without \"accept\"; ignored"_s.arg(transfer.id));
+        return;
+    }
+    if (!*accept) {
+        log(u"offer %1 refused"_s.arg(transfer.id));
+        finishTransfer(transfer, fileStatus(FileTransferStatus::rejected));
+        sendServiceModel({peerId});
+        return;
+    }
+    // The client makes an empty file for the bytes; nothing else is written.
+    const QString target = textOf(params, u"file"_s);
+    const QFileInfo info(target);
+    transfer.path = target;
+    if (target.isEmpty() || (!info.exists() && !info.isSymLink())) {
+        failTransfer(transfer, transferError(FileTransferError::fileDoesNoteExist),
+                     u"the target file does not exist"_s);
+    } else if (info.isSymLink()) {
+        failTransfer(transfer, transferError(FileTransferError::fileNotWritable), u"the target is a symbolic link"_s);
+    } else if (info.isDir()) {
+        failTransfer(transfer, transferError(FileTransferError::folderNotImplemented), u"the target is a folder"_s);
+    } else if (!info.isFile()) {
+        failTransfer(transfer, transferError(FileTransferError::fileNotWritable),
+                     u"the target is not a regular file"_s);
+    } else if (info.size() != 0) {
+        failTransfer(transfer, transferError(FileTransferError::fileExists), u"the target file is not empty"_s);
+    } else {
+        auto writer = std::make_unique<QFile>(target);
+        auto reader = std::make_unique<QFile>(transfer.sourcePath);
+        if (!writer->open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+            failTransfer(transfer, transferError(FileTransferError::fileNotWritable),
+                         u"cannot write the target file"_s);
+        } else if (!transfer.sourcePath.isEmpty() && !reader->open(QIODevice::ReadOnly)) {
+            writer->close();
+            failTransfer(transfer, transferError(FileTransferError::systemError), u"the offered file went away"_s);
+        } else {
+            log(u"receiving %1 (%2 bytes) into %3"_s.arg(transfer.id).arg(transfer.total).arg(target));
+            transfer.writer = std::move(writer);
+            if (!transfer.sourcePath.isEmpty())
+                transfer.reader = std::move(reader);
+            transfer.status = fileStatus(FileTransferStatus::receiving);
+            startMoving(transfer);
+        }
+    }
+    sendServiceModel({peerId});
+}
+
+void AgentSim::onFileClear(const QString &peerId, Transfer &transfer, const QJsonObject &)
+{
+    if (isRunning(transfer.status)) {
+        log(u"transfer %1 is still running; not cleared"_s.arg(transfer.id));
+        return;
+    }
+    const QString id = transfer.id;
+    std::erase_if(session(peerId).transfers, [&id](const auto &item) { return item->id == id; });
+    log(u"transfer %1 cleared"_s.arg(id));
+    sendServiceModel({peerId}, false, true);
+}
+
+void AgentSim::onFileCancel(const QString &peerId, Transfer &transfer, const QJsonObject &)
+{
+    if (!isRunning(transfer.status)) {
+        log(u"transfer %1 has ended; nothing to cancel"_s.arg(transfer.id));
+        return;
+    }
+    log(u"transfer %1 cancelled at %2 of %3 bytes"_s.arg(transfer.id).arg(transfer.done).arg(transfer.total));
+    finishTransfer(transfer, fileStatus(FileTransferStatus::cancelled));
+    updateTransferTimer();
+    sendServiceModel({peerId});
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "SimWire.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -76,35 +77,63 @@ QString unescape(const QString &text)
     return out;
 }
 
+// What each verb needs besides itself.
+struct VerbNeeds {
+    bool peer = false;
+    bool broker = false;
+    bool state = false; // "on" or "off"
+};
+
+const QHash<QString, VerbNeeds> &verbs()
+{
+    static const QHash<QString, VerbNeeds> table{
+        {u"help"_s, {}},
+        {u"status"_s, {}},
+        {u"model"_s, {}},
+        {u"services"_s, {}},
+        {u"offer"_s, {.peer = true}},
+        {u"ring"_s, {.peer = true}},
+        {u"say"_s, {.peer = true}},
+        {u"hangup"_s, {.peer = true}},
+        {u"network"_s, {.state = true}},
+        {u"power"_s, {.state = true}},
+        {u"broker-error"_s, {.broker = true}},
+        {u"broker-ok"_s, {.broker = true}},
+        {u"peer-offline"_s, {.peer = true}},
+        {u"peer-online"_s, {.peer = true}},
+        {u"upgrade"_s, {.state = true}},
+        {u"drop"_s, {}},
+        {u"mute"_s, {}},
+        {u"unmute"_s, {}},
+        {u"raw"_s, {}},
+        {u"quit"_s, {}},
+    };
+    return table;
+}
+
+VerbNeeds needsOf(const QString &verb)
+{
+    return verbs().value(verb);
+}
+
 bool needsState(const QString &verb)
 {
-    return verb == u"network"_s || verb == u"power"_s || verb == u"upgrade"_s;
+    return needsOf(verb).state;
 }
 
 bool needsPeer(const QString &verb)
 {
-    return verb == u"ring"_s || verb == u"say"_s || verb == u"hangup"_s || verb == u"offer"_s
-        || verb == u"peer-offline"_s || verb == u"peer-online"_s;
+    return needsOf(verb).peer;
 }
 
 bool needsBroker(const QString &verb)
 {
-    return verb == u"broker-error"_s || verb == u"broker-ok"_s;
-}
-
-const QStringList &knownVerbs()
-{
-    static const QStringList verbs{u"help"_s,         u"status"_s,      u"model"_s,     u"services"_s,
-                                   u"offer"_s,        u"ring"_s,        u"say"_s,       u"hangup"_s,
-                                   u"network"_s,      u"power"_s,       u"broker-error"_s, u"broker-ok"_s,
-                                   u"peer-offline"_s, u"peer-online"_s, u"upgrade"_s,   u"drop"_s,
-                                   u"mute"_s,         u"unmute"_s,      u"raw"_s,       u"quit"_s};
-    return verbs;
+    return needsOf(verb).broker;
 }
 
 bool check(const ControlCommand &command, QString *error)
 {
-    if (!knownVerbs().contains(command.verb)) {
+    if (!verbs().contains(command.verb)) {
         *error = u"unknown control command \"%1\" (try \"help\")"_s.arg(command.verb);
         return false;
     }
