@@ -70,6 +70,16 @@ void TestDownloadFolder::namesTable_data()
     QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x7f") + QChar(0x85) + QStringLiteral("d\r")
                                         << "" << "abcd";
     QTest::newRow("direction override") << QChar(0x202e) + QStringLiteral("fdp.exe") << "" << "fdp.exe";
+    QTest::newRow("zero-width space") << QStringLiteral("x\u200By.txt") << "" << "xy.txt";
+    QTest::newRow("line separator") << QStringLiteral("x\u2028y.txt") << "" << "xy.txt";
+    QTest::newRow("paragraph separator") << QStringLiteral("x\u2029y.txt") << "" << "xy.txt";
+    QTest::newRow("Arabic letter mark") << QStringLiteral("x\u061Cy.txt") << "" << "xy.txt";
+    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFx\uFEFFy.txt") << "" << "xy.txt";
+    QTest::newRow("joiners and soft hyphen") << QStringLiteral("a\u200Cb\u200Dc\u00ADd\u2060e") << "" << "abcde";
+    QTest::newRow("format character above the BMP") << QStringLiteral("x\U000E0001y") << "" << "xy";
+    QTest::newRow("only invisible") << QStringLiteral("\u200B\uFEFF\u2028") << "" << "download";
+    QTest::newRow("visible letters kept") << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt") << ""
+                                          << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt");
     QTest::newRow("long, extension kept") << longStem + QStringLiteral(".txt") << ""
                                           << QString(125, QChar(0xe9)) + QStringLiteral(".txt");
     QTest::newRow("long, no extension") << longStem << "" << QString(127, QChar(0xe9));
