@@ -10,6 +10,7 @@
 #include "model/TransferRecords.h"
 #include "platform/SystemLog.h"
 #include "services/DownloadFolder.h"
+#include "services/OfferPrompt.h"
 #include "services/ServicesManager.h"
 #include "widgets/Alert.h"
 
@@ -62,10 +63,7 @@ void AppDelegate::userConfirmFileTransfer(const QVariantMap &info)
     request.iconName = receiveIconName;
     request.messageText = LocalisedStrings::fileTransferAcceptAlertTitle();
     // The name as it will be saved, not as the peer wrote it.
-    request.informativeText = offer->peerName.value_or(QStringLiteral("Peer")) + QLatin1Char(' ')
-        + LocalisedStrings::fileTransferWouldLikeToSendYou() + QLatin1Char(' ')
-        + DownloadFolder::safeFileName(transfer.filename) + QStringLiteral(" (") + transfer.sizeString(true)
-        + QStringLiteral(")?");
+    request.informativeText = OfferPrompt::informativeText(*offer);
     request.buttonTitles = {LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()};
 
     if (Alert::run(request) == Alert::firstButton) {
