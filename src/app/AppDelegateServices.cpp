@@ -69,13 +69,12 @@ void AppDelegate::userConfirmFileTransfer(const QVariantMap &info)
     if (Alert::run(request) == Alert::firstButton) {
         if (debugSwitch())
             logger()->log(QStringLiteral("Accepted transer: ") + DownloadFolder::safeFileName(transfer.filename));
-        hub->receiveOfferedFile(*offer, true);
+        hub->answerOffer(*offer, true);
         return;
     }
     if (debugSwitch())
         logger()->log(QStringLiteral("Rejected transer: ") + DownloadFolder::safeFileName(transfer.filename));
-    if (PeerClient *link = peerClient())
-        link->rejectFileTransfer(*offer->fileID, *offer->peerIP);
+    hub->answerOffer(*offer, false);
 }
 
 void AppDelegate::userNotificationCenterDidActivate(UserNotificationCenter &center,
@@ -89,7 +88,7 @@ void AppDelegate::userNotificationCenterDidActivate(UserNotificationCenter &cent
         const QJsonDocument json = QJsonDocument::fromJson(details.toString().toUtf8());
         const auto record = MappedObject::make<TransferDetails>(json.object());
         if (record->info && servicesManager())
-            servicesManager()->receiveOfferedFile(*record, false);
+            servicesManager()->receiveOfferedFile(*record, ServicesManager::OfferRoute::notificationClick);
     }
     center.removeDeliveredNotification(notification.identifier);
 }

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+Q_DECLARE_METATYPE(ServicesManager::OfferRoute)
+
 namespace {
 
 // Every file under root except inside Downloads, with its contents.
@@ -45,6 +47,8 @@ private slots:
     void withoutCreatingNothingIsMade();
     void acceptedOfferLandsUnderAFreeName();
     void acceptedOfferFromUnknownPeerOpensNoWindow();
+    void targetIsLoggedFromThePromptOnlyWhileDebugging_data();
+    void targetIsLoggedFromThePromptOnlyWhileDebugging();
     void failureRefusesTheOfferAndTellsTheUser();
     void targetOutsideDownloadsIsNeverSent();
 };
@@ -176,7 +180,7 @@ void TestDownloadFolder::acceptedOfferLandsUnderAFreeName()
     taken.close();
     f.change("{'peers':['p-a'],'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':["
              "{'file_id':'f1','status':'0','filename':'../notes.txt','size_total':10}]}}}}}");
-    f.ui.onPrompt = [&f](const std::shared_ptr<TransferDetails> &offer) { f.hub->receiveOfferedFile(*offer, true); };
+    f.ui.onPrompt = [&f](const std::shared_ptr<TransferDetails> &offer) { f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt); };
     f.runQueue();
     QCOMPARE(f.ui.prompts.size(), 1);
 
@@ -200,12 +204,40 @@ void TestDownloadFolder::acceptedOfferFromUnknownPeerOpensNoWindow()
     HubFixture f;
     auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f7','filename':'x.bin'}"));
     const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.8"), QStringLiteral("p-zz"), QStringLiteral("Peer"));
-    f.hub->receiveOfferedFile(*offer, true);
+    f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt);
     QVERIFY(f.ui.windows.isEmpty());
     QVERIFY(QFileInfo(f.downloads + QStringLiteral("/x.bin")).isFile());
     const QStringList sent = f.sentSummary();
     QCOMPARE(sent.size(), 1);
     QVERIFY(sent[0].contains(QStringLiteral("\"accept\":\"true\"")));
+}
+
+void TestDownloadFolder::targetIsLoggedFromThePromptOnlyWhileDebugging_data()
+{
+    using Route = ServicesManager::OfferRoute;
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("prompt") << Route::prompt << false << false;
+    QTest::newRow("prompt, debugging") << Route::prompt << true << true;
+    QTest::newRow("notification click") << Route::notificationClick << false << true;
+    QTest::newRow("notification click, debugging") << Route::notificationClick << true << true;
+}
+
+void TestDownloadFolder::targetIsLoggedFromThePromptOnlyWhileDebugging()
+{
+    QFETCH(ServicesManager::OfferRoute, route);
+    QFETCH(bool, debug);
+    QFETCH(bool, logged);
+    HubFixture f;
+    f.debug = debug;
+    auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f7','filename':'x.bin'}"));
+    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
+    f.hub->receiveOfferedFile(*offer, route);
+    QVERIFY(QFileInfo(f.downloads + QStringLiteral("/x.bin")).isFile());
+    const QStringList lines = f.context.entriesStartingWith(QStringLiteral("download to: "));
+    QCOMPARE(lines, logged ? QStringList{QStringLiteral("download to: ") + f.downloads + QStringLiteral("/x.bin")}
+                           : QStringList());
 }
 
 void TestDownloadFolder::failureRefusesTheOfferAndTellsTheUser()
@@ -220,7 +252,7 @@ void TestDownloadFolder::failureRefusesTheOfferAndTellsTheUser()
 
     auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f1','filename':'name'}"));
     const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
-    f.hub->receiveOfferedFile(*offer, true);
+    f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt);
     f.runQueue();
 
     QCOMPARE(f.sentSummary(),

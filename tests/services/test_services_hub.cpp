@@ -52,6 +52,8 @@ private slots:
     void offerIsPromptedOnceAndNotForOutgoing();
     void sameFileIdFromTwoPeersIsPromptedTwice();
     void promptsRunOneAtATimeAndTrafficGoesOn();
+    void answerActsOnTheOfferAsItStands_data();
+    void answerActsOnTheOfferAsItStands();
     void completedTransfersAreClearedEveryChange();
     void clearedThenReportedAgainMakesANewRecord();
     void unsoundTransfersAreSkipped();
@@ -426,6 +428,74 @@ void TestServicesHub::promptsRunOneAtATimeAndTrafficGoesOn()
     QCOMPARE(changesDuringPrompt, 2);
     QCOMPARE(f.ui.prompts.size(), 2);
     QCOMPARE(f.ui.maxDepth, 1);
+}
+
+void TestServicesHub::answerActsOnTheOfferAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("meanwhile"); // the change that comes while the prompt is up; "" = none
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("sent"); // the "file-receive" params sent; "" = nothing
+
+    const QByteArray before = "{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':";
+    const QByteArray after = "}}}}";
+    const auto with = [&](const char *state) { return before + state + after; };
+    const QString accepted = QStringLiteral("{\"accept\":\"true\",\"file\":\"%1\",\"file-id\":\"f1\"");
+    const QString refused = QStringLiteral("{\"accept\":\"false\",\"file-id\":\"f1\"}");
+
+    QTest::newRow("still waiting, accepted") << QByteArray() << true << accepted;
+    QTest::newRow("still waiting, refused") << QByteArray() << false << refused;
+    QTest::newRow("cancelled, accepted")
+        << with("{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}") << true
+        << QString();
+    QTest::newRow("cancelled, refused")
+        << with("{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}") << false
+        << QString();
+    QTest::newRow("gone from the list") << with("{'transfers':[]}") << true << QString();
+    QTest::newRow("no transfers reported") << with("{}") << true << QString();
+    QTest::newRow("taken up elsewhere")
+        << with("{'transfers':[{'file_id':'f1','status':'2','sending':false,'filename':'notes.txt'}]}") << true
+        << QString();
+    QTest::newRow("another offer waiting instead")
+        << with("{'transfers':[{'file_id':'f2','status':'0','sending':false,'filename':'other.txt'}]}") << true
+        << QString();
+}
+
+void TestServicesHub::answerActsOnTheOfferAsItStands()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(bool, accept);
+    QFETCH(QString, sent);
+    HubFixture f;
+    f.change(offerFrom("p-a"));
+    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &offer) {
+        if (offer->fileID != QStringLiteral("f1"))
+            return;
+        if (!meanwhile.isEmpty())
+            f.change(meanwhile.constData());
+        f.hub->answerOffer(*offer, accept);
+    };
+    f.runQueue();
+    QVERIFY(!f.ui.prompts.isEmpty());
+
+    QStringList receives;
+    for (const QJsonObject &command : f.sent()) {
+        const QJsonObject details = command.value(QStringLiteral("details")).toObject();
+        if (details.value(QStringLiteral("command")) == QStringLiteral("file-receive"))
+            receives << QString::fromUtf8(QJsonDocument(details.value(QStringLiteral("params")).toObject())
+                                              .toJson(QJsonDocument::Compact));
+    }
+    const QStringList files = QDir(f.downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (sent.isEmpty()) {
+        QVERIFY2(receives.isEmpty(), qPrintable(receives.join(QLatin1Char('\n'))));
+        QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
+        QVERIFY(f.ui.windows.isEmpty());
+        QCOMPARE(f.context.entriesStartingWith(
+                     QStringLiteral("ServicesManager:: the offer of file f1 is no longer waiting")).size(), 1);
+        return;
+    }
+    QCOMPARE(receives.size(), 1);
+    QVERIFY2(receives[0].startsWith(sent.arg(f.downloads + QStringLiteral("/notes.txt"))), qPrintable(receives[0]));
+    QCOMPARE(files, accept ? QStringList{QStringLiteral("notes.txt")} : QStringList());
 }
 
 void TestServicesHub::completedTransfersAreClearedEveryChange()
