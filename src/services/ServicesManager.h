@@ -22,6 +22,7 @@
 #include "model/ServiceEvent.h"
 #include "model/ServiceRecords.h"
 #include "model/TransferRecords.h"
+#include "services/StandingCalls.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -152,6 +153,10 @@ private:
 
     void appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event);
     void raiseIncomingCall(const QString &address);
+    void askAboutCall(const QString &address, const std::shared_ptr<Peer> &peer);
+    std::optional<ChatStatus> chatStatusOf(const Peer &peer) const;
+    // The callers' chat status after a service-model change.
+    void followCallStatus();
     void reportServiceConnectError(const ServiceEvent &event);
     void tellUser(const QString &title, const QString &message);
     // Questions to the user (a call, an offered file, a failure) run one at
@@ -166,6 +171,7 @@ private:
     QStringList m_pendingPeers;
     QSet<OfferKey> m_notifedAcceptTransfers;
     QSet<QString> m_notifiedChatCalls;
+    StandingCalls m_standingCalls;
     std::shared_ptr<ServicesModel> m_model;
     QHash<QString, QPointer<ServicesWindow>> m_windowMap;
     QHash<QString, QList<std::shared_ptr<ServiceEvent>>> m_history;

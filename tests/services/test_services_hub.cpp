@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 
 using TestSupport::NotificationRecorder;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +46,8 @@ private slots:
     void callRingsFromAMainQueueBlockAndIsAnswered();
     void callDeclinedHangsUp();
     void callFromUnknownAddressIsNotRemembered();
+    void callQueuedBehindAPromptRingsOnlyWhileItStands_data();
+    void callQueuedBehindAPromptRingsOnlyWhileItStands();
     void serviceErrorForPendingPeer_data();
     void serviceErrorForPendingPeer();
     void serviceErrorForOtherPeersIsIgnored();
@@ -315,6 +318,71 @@ void TestServicesHub::callFromUnknownAddressIsNotRemembered()
     f.event("{'address':'10.0.0.7','service':'2','command':'call'}");
     f.runQueue();
     QCOMPARE(f.ui.alerts.size(), 1);
+}
+
+void TestServicesHub::callQueuedBehindAPromptRingsOnlyWhileItStands_data()
+{
+    // What comes after Ben's call while an offer prompt is up: "event:" a
+    // service event, "change:" a service-model change.
+    QTest::addColumn<QStringList>("meanwhile");
+    QTest::addColumn<bool>("rings");
+
+    const QString ringing = u"change:{'status':{'p-b':{'services':{'2':{'status':'incoming_call'}}}}}"_s;
+    const QString idle = u"change:{'status':{'p-b':{'services':{'2':{'status':'idle'}}}}}"_s;
+    const QString hangup = u"event:{'address':'10.0.0.2','service':'2','command':'hangup','params':{'reason':'1'}}"_s;
+    const QString answer = u"event:{'address':'10.0.0.2','service':'2','command':'answer'}"_s;
+    const QString call = u"event:{'address':'10.0.0.2','service':'2','command':'call'}"_s;
+    QTest::newRow("still calling") << QStringList{ringing} << true;
+    QTest::newRow("nothing reported") << QStringList{} << true;
+    QTest::newRow("hung up") << QStringList{ringing, hangup} << false;
+    QTest::newRow("hung up, no status") << QStringList{hangup} << false;
+    QTest::newRow("answered elsewhere") << QStringList{answer} << false;
+    QTest::newRow("back to idle") << QStringList{ringing, idle} << false;
+    QTest::newRow("chat status gone") << QStringList{ringing, u"change:{'status':{'p-b':{'services':{'5':{}}}}}"_s}
+                                      << false;
+    QTest::newRow("idle from before the call") << QStringList{idle} << true;
+    QTest::newRow("hung up, then called again") << QStringList{ringing, hangup, idle, call, ringing} << true;
+    QTest::newRow("another caller hung up")
+        << QStringList{ringing, u"event:{'address':'10.0.0.1','service':'2','command':'hangup'}"_s} << true;
+}
+
+void TestServicesHub::callQueuedBehindAPromptRingsOnlyWhileItStands()
+{
+    QFETCH(QStringList, meanwhile);
+    QFETCH(bool, rings);
+    HubFixture f;
+    f.ui.answers = {ServicesUi::firstButton};
+    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &) {
+        f.event("{'address':'10.0.0.2','service':'2','command':'call','params':{'user':'ben'}}");
+        for (const QString &step : std::as_const(meanwhile)) {
+            const QByteArray json = step.section(u':', 1).toUtf8();
+            if (step.startsWith(u"event:"_s))
+                f.event(json.constData());
+            else
+                f.change(json.constData());
+        }
+    };
+    f.change(offerFrom("p-a"));
+    f.runQueue();
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 1);
+
+    QStringList chatCommands;
+    for (const QJsonObject &command : f.sent()) {
+        const QJsonObject details = command.value(u"details"_s).toObject();
+        if (details.value(u"service"_s) == u"2"_s)
+            chatCommands << details.value(u"command"_s).toString();
+    }
+    QCOMPARE(f.ui.alerts.size(), rings ? 1 : 0);
+    QCOMPARE(chatCommands, rings ? QStringList{u"answer"_s} : QStringList());
+    QCOMPARE(f.ui.windows.size(), rings ? 1 : 0);
+    QVERIFY(f.hub->notifiedChatCalls().isEmpty());
+
+    // Whatever became of it, Ben's next call rings.
+    f.ui.answers = {1};
+    f.event("{'address':'10.0.0.2','service':'2','command':'call'}");
+    f.runQueue();
+    QCOMPARE(f.ui.alerts.size(), rings ? 2 : 1);
 }
 
 void TestServicesHub::serviceErrorForPendingPeer_data()
