@@ -14,6 +14,7 @@
 #include "services/ServicesManager.h"
 #include "widgets/Alert.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -21,6 +22,28 @@ namespace {
 
 const QString detailsKey = QStringLiteral("details");
 const QString receiveIconName = QStringLiteral("ft-alert-receive-icon");
+
+// A notification's user info for the system log: "{key = value; ...}" by
+// key, texts quoted with their control characters escaped so that a value
+// cannot break the line; "(null)" when there is none.
+QString describeUserInfo(const QVariantMap &userInfo)
+{
+    if (userInfo.isEmpty())
+        return QStringLiteral("(null)");
+    QStringList entries;
+    for (auto it = userInfo.cbegin(); it != userInfo.cend(); ++it) {
+        const QVariant &value = it.value();
+        QString text;
+        if (value.typeId() == QMetaType::QString) {
+            const QByteArray quoted = QJsonDocument(QJsonArray{value.toString()}).toJson(QJsonDocument::Compact);
+            text = QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+        } else {
+            text = QStringLiteral("<%1>").arg(QString::fromLatin1(value.typeName()));
+        }
+        entries << it.key() + QStringLiteral(" = ") + text + QLatin1Char(';');
+    }
+    return QLatin1Char('{') + entries.join(QLatin1Char(' ')) + QLatin1Char('}');
+}
 
 } // namespace
 
@@ -82,8 +105,7 @@ void AppDelegate::userNotificationCenterDidActivate(UserNotificationCenter &cent
 {
     const QVariant details = notification.userInfo.value(detailsKey);
     SystemLog::write(QStringLiteral("UserNotification did activate:: ") + notification.description()
-                     + QStringLiteral(" \n") + (notification.userInfo.isEmpty() ? QStringLiteral("(null)")
-                                                   : QStringLiteral("{details}")));
+                     + QStringLiteral(" \n") + describeUserInfo(notification.userInfo));
     if (details.typeId() == QMetaType::QString) {
         const QJsonDocument json = QJsonDocument::fromJson(details.toString().toUtf8());
         const auto record = MappedObject::make<TransferDetails>(json.object());
