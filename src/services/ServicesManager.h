@@ -110,6 +110,10 @@ public:
     QList<std::shared_ptr<TransferDetails>> getFileTransferDetails(const QString &forPeerID) const;
     void acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP, const QString &theFile);
     void clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
+    // The user's confirmed cancel, acted on as the transfer's record stands
+    // now: a running transfer is cancelled, a finished one is cleared (never
+    // cancelled), and one no longer recorded is left alone.
+    void cancelFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
     // The Downloads folder; "" when there is none.
     QString downloadPath() const;
     // A free path in the Downloads folder for the peer's file name, created

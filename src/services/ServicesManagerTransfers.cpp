@@ -156,6 +156,31 @@ void ServicesManager::clearFileTransfer(const QString &fileID, const QString &pe
         m_link->clearFileTransfer(fileID, peerIP);
 }
 
+void ServicesManager::cancelFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID)
+{
+    std::shared_ptr<FileTransferStatusInfo> report;
+    for (const auto &record : m_transferMap.value(peerID)) {
+        if (record->fileID == fileID && record->info)
+            report = record->info;
+    }
+    if (!report) {
+        log(QStringLiteral("ServicesManager:: transfer ") + fileID + QStringLiteral(" is no longer listed: not cancelled"));
+        return;
+    }
+    switch (report->status) {
+    case FileTransferStatus::waiting:
+    case FileTransferStatus::sending:
+    case FileTransferStatus::receiving:
+        SystemLog::write(QStringLiteral("Cancel transfer"));
+        if (m_link)
+            m_link->cancelFileTransfer(fileID, peerIP);
+        return;
+    default:
+        clearFileTransfer(fileID, peerIP, peerID);
+        return;
+    }
+}
+
 QString ServicesManager::downloadPath() const
 {
     const QString folder = m_env.downloadsFolder();
