@@ -10,9 +10,11 @@
 #include "model/TransferRecords.h"
 #include "platform/SystemLog.h"
 #include "services/DownloadFolder.h"
+#include "services/OfferPrompt.h"
 #include "services/ServicesManager.h"
 #include "widgets/Alert.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -20,6 +22,28 @@ namespace {
 
 const QString detailsKey = QStringLiteral("details");
 const QString receiveIconName = QStringLiteral("ft-alert-receive-icon");
+
+// A notification's user info for the system log: "{key = value; ...}" by
+// key, texts quoted with their control characters escaped so that a value
+// cannot break the line; "(null)" when there is none.
+QString describeUserInfo(const QVariantMap &userInfo)
+{
+    if (userInfo.isEmpty())
+        return QStringLiteral("(null)");
+    QStringList entries;
+    for (auto it = userInfo.cbegin(); it != userInfo.cend(); ++it) {
+        const QVariant &value = it.value();
+        QString text;
+        if (value.typeId() == QMetaType::QString) {
+            const QByteArray quoted = QJsonDocument(QJsonArray{value.toString()}).toJson(QJsonDocument::Compact);
+            text = QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+        } else {
+            text = QStringLiteral("<%1>").arg(QString::fromLatin1(value.typeName()));
+        }
+        entries << it.key() + QStringLiteral(" = ") + text + QLatin1Char(';');
+    }
+    return QLatin1Char('{') + entries.join(QLatin1Char(' ')) + QLatin1Char('}');
+}
 
 } // namespace
 
@@ -62,22 +86,18 @@ void AppDelegate::userConfirmFileTransfer(const QVariantMap &info)
     request.iconName = receiveIconName;
     request.messageText = LocalisedStrings::fileTransferAcceptAlertTitle();
     // The name as it will be saved, not as the peer wrote it.
-    request.informativeText = offer->peerName.value_or(QStringLiteral("Peer")) + QLatin1Char(' ')
-        + LocalisedStrings::fileTransferWouldLikeToSendYou() + QLatin1Char(' ')
-        + DownloadFolder::safeFileName(transfer.filename) + QStringLiteral(" (") + transfer.sizeString(true)
-        + QStringLiteral(")?");
+    request.informativeText = OfferPrompt::informativeText(*offer);
     request.buttonTitles = {LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()};
 
     if (Alert::run(request) == Alert::firstButton) {
         if (debugSwitch())
             logger()->log(QStringLiteral("Accepted transer: ") + DownloadFolder::safeFileName(transfer.filename));
-        hub->receiveOfferedFile(*offer, true);
+        hub->answerOffer(*offer, true);
         return;
     }
     if (debugSwitch())
         logger()->log(QStringLiteral("Rejected transer: ") + DownloadFolder::safeFileName(transfer.filename));
-    if (PeerClient *link = peerClient())
-        link->rejectFileTransfer(*offer->fileID, *offer->peerIP);
+    hub->answerOffer(*offer, false);
 }
 
 void AppDelegate::userNotificationCenterDidActivate(UserNotificationCenter &center,
@@ -85,13 +105,12 @@ void AppDelegate::userNotificationCenterDidActivate(UserNotificationCenter &cent
 {
     const QVariant details = notification.userInfo.value(detailsKey);
     SystemLog::write(QStringLiteral("UserNotification did activate:: ") + notification.description()
-                     + QStringLiteral(" \n") + (notification.userInfo.isEmpty() ? QStringLiteral("(null)")
-                                                   : QStringLiteral("{details}")));
+                     + QStringLiteral(" \n") + describeUserInfo(notification.userInfo));
     if (details.typeId() == QMetaType::QString) {
         const QJsonDocument json = QJsonDocument::fromJson(details.toString().toUtf8());
         const auto record = MappedObject::make<TransferDetails>(json.object());
         if (record->info && servicesManager())
-            servicesManager()->receiveOfferedFile(*record, false);
+            servicesManager()->receiveOfferedFile(*record, ServicesManager::OfferRoute::notificationClick);
     }
     center.removeDeliveredNotification(notification.identifier);
 }

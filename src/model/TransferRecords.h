@@ -38,6 +38,12 @@ public:
     // powers of 1000: "999 bytes", "1.00 KB", "1000.00 KB" (999,999 bytes).
     QString sizeString(bool useTotal) const;
     static QString sizeText(qint64 bytes);
+
+    // A size the agent can mean: 0 up to a petabyte. Anything else (a
+    // negative size, a counter gone wild) is left out wherever sizes show.
+    static constexpr qint64 maximumRealSize = 1'000'000'000'000'000;
+    static bool isRealSize(qint64 bytes) { return bytes >= 0 && bytes <= maximumRealSize; }
+    bool hasRealSize(bool useTotal) const { return isRealSize(useTotal ? size_total : size_complete); }
 };
 
 // The words of a remaining-time text, in the user's language.

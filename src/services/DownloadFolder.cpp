@@ -15,12 +15,21 @@ namespace {
 const QString fallbackName = QStringLiteral("download");
 constexpr int maximumExtensionBytes = 32;
 
+// Characters that show nothing of their own yet change what is read:
+// controls, format characters (direction marks and overrides, zero-width
+// spaces and joiners, the byte-order mark, the Arabic letter mark...) and
+// the line and paragraph separators.
 bool isUnwanted(char32_t c)
 {
-    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
-        return true; // control characters
-    // Marks that turn the text's direction and so disguise an extension.
-    return c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int utf8Bytes(char32_t c)

@@ -3,9 +3,11 @@
 // user's Downloads folder, under a name made safe from the peer's word.
 //
 // The peer's name keeps only its last component (after "/" and "\"), loses
-// control and text-direction characters and its leading dots; an empty
-// result becomes "download"; the name is capped at 255 bytes of whole UTF-8
-// characters (the extension kept where it fits). A taken name gets "(1) ",
+// its control characters, its format characters (direction marks,
+// zero-width characters, byte-order marks) and line and paragraph
+// separators, and its leading dots; an empty result becomes "download"; the
+// name is capped at 255 bytes of whole UTF-8 characters (the extension kept
+// where it fits). A taken name gets "(1) ",
 // "(2) "... in front. The empty target is created exclusively, without
 // following a link, so a name taken or planted meanwhile is never opened.
 

@@ -83,6 +83,7 @@ void ServicesManager::handleServiceModelChange(const QJsonObject &details)
     if (m_model->peers)
         takeConnectedPeers();
     runTransferPass();
+    followCallStatus();
     NotificationCenter::defaultCenter().post(AppNotifications::ServiceModelChanged, this);
 }
 

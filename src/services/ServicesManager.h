@@ -22,6 +22,7 @@
 #include "model/ServiceEvent.h"
 #include "model/ServiceRecords.h"
 #include "model/TransferRecords.h"
+#include "services/StandingCalls.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -109,16 +110,33 @@ public:
     QList<std::shared_ptr<TransferDetails>> getFileTransferDetails(const QString &forPeerID) const;
     void acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP, const QString &theFile);
     void clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
+    // The user's confirmed cancel, acted on as the transfer's record stands
+    // now: a running transfer is cancelled, a finished one is cleared (never
+    // cancelled), and one no longer recorded is left alone.
+    void cancelFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
     // The Downloads folder; "" when there is none.
     QString downloadPath() const;
     // A free path in the Downloads folder for the peer's file name, created
     // empty with createFile. None when no such path can be had.
     std::optional<QString> downloadPath(const QString &withFile, bool createFile) const;
-    // Accepts an offered file into a new empty file in Downloads, opening
-    // the peer's window on its file-transfer tab with openWindow. When no
+    // How an offered file came to be accepted.
+    enum class OfferRoute {
+        prompt,            // the user's answer to its prompt
+        notificationClick, // a click on a delivered transfer notification
+    };
+    // The user's answer to an offer's prompt, acted on as the offer stands
+    // when the answer comes: only an offer the agent still reports waiting
+    // for this machine is accepted or refused; for any other, no file is
+    // made and nothing is sent.
+    void answerOffer(const TransferDetails &offer, bool accept);
+    // True while the kept service model reports the offer waiting for this
+    // machine's answer.
+    bool isOfferWaiting(const TransferDetails &offer) const;
+    // Accepts an offered file into a new empty file in Downloads; from a
+    // prompt it opens the peer's window on its file-transfer tab. When no
     // file can be made the offer is refused and the user told: a failure
     // is never sent as an acceptance.
-    void receiveOfferedFile(const TransferDetails &offer, bool openWindow);
+    void receiveOfferedFile(const TransferDetails &offer, OfferRoute route);
 
     // The words of remaining-time texts in the user's language.
     static RemainingTimeWords remainingTimeWords();
@@ -135,9 +153,14 @@ private:
                          QList<std::shared_ptr<TransferDetails>> &completed,
                          QList<std::shared_ptr<TransferDetails>> &waiting);
     void promptForOffer(const std::shared_ptr<TransferDetails> &offer);
+    std::shared_ptr<FileTransferStatusInfo> reportedTransfer(const QString &peerID, const QString &fileID) const;
 
     void appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event);
     void raiseIncomingCall(const QString &address);
+    void askAboutCall(const QString &address, const std::shared_ptr<Peer> &peer);
+    std::optional<ChatStatus> chatStatusOf(const Peer &peer) const;
+    // The callers' chat status after a service-model change.
+    void followCallStatus();
     void reportServiceConnectError(const ServiceEvent &event);
     void tellUser(const QString &title, const QString &message);
     // Questions to the user (a call, an offered file, a failure) run one at
@@ -152,6 +175,7 @@ private:
     QStringList m_pendingPeers;
     QSet<OfferKey> m_notifedAcceptTransfers;
     QSet<QString> m_notifiedChatCalls;
+    StandingCalls m_standingCalls;
     std::shared_ptr<ServicesModel> m_model;
     QHash<QString, QPointer<ServicesWindow>> m_windowMap;
     QHash<QString, QList<std::shared_ptr<ServiceEvent>>> m_history;

@@ -69,9 +69,11 @@ void ServicesManager::handleServiceEvent(const std::shared_ptr<ServiceEvent> &ev
         if (command == DetailsCommand::chatText || command == DetailsCommand::chatHangup
             || command == DetailsCommand::chatAnser) {
             appendToHistory(event->address, event);
+            if (command != DetailsCommand::chatText)
+                m_standingCalls.ended(event->address);
             NotificationCenter::defaultCenter().post(AppNotifications::ServiceReceivedChatTextEvent, this,
                                                      QVariantMap{{QStringLiteral("address"), event->address}});
-        } else if (command == DetailsCommand::chatCall && !m_notifiedChatCalls.contains(event->address)) {
+        } else if (command == DetailsCommand::chatCall) {
             raiseIncomingCall(event->address);
         }
     }
@@ -85,7 +87,8 @@ void ServicesManager::appendToHistory(const QString &address, const std::shared_
 }
 
 // A call from an address the model does not know is not remembered, so a
-// later call from that peer, once known, still rings.
+// later call from that peer, once known, still rings. A call while the
+// caller's alert is asked already asks nothing more.
 void ServicesManager::raiseIncomingCall(const QString &address)
 {
     const auto peer = peerWithAddress(address);
@@ -93,26 +96,60 @@ void ServicesManager::raiseIncomingCall(const QString &address)
         SystemLog::write(QStringLiteral("ServicesManager:: call from an unknown address ignored: ") + address);
         return;
     }
+    m_standingCalls.rang(address, chatStatusOf(*peer));
+    if (m_notifiedChatCalls.contains(address))
+        return;
     m_notifiedChatCalls.insert(address);
-    ask([this, address, peer] {
-        int answer = -1;
-        if (m_env.ui) {
-            m_env.ui->activateApp();
-            ServicesAlertRequest request;
-            request.messageText = QStringLiteral("Incoming Chat Call");
-            request.informativeText = peer->name.value_or(address) + QStringLiteral(" wants to start a chat call.");
-            request.buttonTitles = {LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()};
-            answer = m_env.ui->runAlert(request);
-        }
-        if (answer == ServicesUi::firstButton) {
-            SystemLog::write(QStringLiteral("Accepted"));
-            answerChatCall(address);
-            openServicesForPeer(peer, ServiceType::Chat);
-        } else {
-            endChatCall(peer);
-        }
+    ask([this, address, peer] { askAboutCall(address, peer); });
+}
+
+// The call is asked about only while it stands when its turn comes, and
+// answered only while it still stands when the answer comes: a caller who
+// gave up meanwhile gets neither an answer nor a hang-up.
+void ServicesManager::askAboutCall(const QString &address, const std::shared_ptr<Peer> &peer)
+{
+    const auto done = [this, &address] {
+        m_standingCalls.forget(address);
         m_notifiedChatCalls.remove(address);
-    });
+    };
+    if (!m_standingCalls.stands(address)) {
+        SystemLog::write(QStringLiteral("ServicesManager:: a call that ended before it was shown: ") + address);
+        done();
+        return;
+    }
+    int answer = -1;
+    if (m_env.ui) {
+        m_env.ui->activateApp();
+        ServicesAlertRequest request;
+        request.messageText = QStringLiteral("Incoming Chat Call");
+        request.informativeText = peer->name.value_or(address) + QStringLiteral(" wants to start a chat call.");
+        request.buttonTitles = {LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()};
+        answer = m_env.ui->runAlert(request);
+    }
+    if (!m_standingCalls.stands(address)) {
+        SystemLog::write(QStringLiteral("ServicesManager:: a call that ended while it was asked: ") + address);
+    } else if (answer == ServicesUi::firstButton) {
+        SystemLog::write(QStringLiteral("Accepted"));
+        answerChatCall(address);
+        openServicesForPeer(peer, ServiceType::Chat);
+    } else {
+        endChatCall(peer);
+    }
+    done();
+}
+
+std::optional<ChatStatus> ServicesManager::chatStatusOf(const Peer &peer) const
+{
+    const auto chat = getChatStatusInfo(peer);
+    return chat ? std::optional(chat->status) : std::nullopt;
+}
+
+void ServicesManager::followCallStatus()
+{
+    for (const QString &address : m_standingCalls.addresses()) {
+        const auto peer = peerWithAddress(address);
+        m_standingCalls.statusSeen(address, peer ? chatStatusOf(*peer) : std::nullopt);
+    }
 }
 
 void ServicesManager::reportServiceConnectError(const ServiceEvent &event)

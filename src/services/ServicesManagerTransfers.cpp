@@ -156,6 +156,31 @@ void ServicesManager::clearFileTransfer(const QString &fileID, const QString &pe
         m_link->clearFileTransfer(fileID, peerIP);
 }
 
+void ServicesManager::cancelFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID)
+{
+    std::shared_ptr<FileTransferStatusInfo> report;
+    for (const auto &record : m_transferMap.value(peerID)) {
+        if (record->fileID == fileID && record->info)
+            report = record->info;
+    }
+    if (!report) {
+        log(QStringLiteral("ServicesManager:: transfer ") + fileID + QStringLiteral(" is no longer listed: not cancelled"));
+        return;
+    }
+    switch (report->status) {
+    case FileTransferStatus::waiting:
+    case FileTransferStatus::sending:
+    case FileTransferStatus::receiving:
+        SystemLog::write(QStringLiteral("Cancel transfer"));
+        if (m_link)
+            m_link->cancelFileTransfer(fileID, peerIP);
+        return;
+    default:
+        clearFileTransfer(fileID, peerIP, peerID);
+        return;
+    }
+}
+
 QString ServicesManager::downloadPath() const
 {
     const QString folder = m_env.downloadsFolder();
@@ -175,7 +200,49 @@ std::optional<QString> ServicesManager::downloadPath(const QString &withFile, bo
     return result.path;
 }
 
-void ServicesManager::receiveOfferedFile(const TransferDetails &offer, bool openWindow)
+// The transfer as the kept model reports it now, or none when the model no
+// longer lists it for that peer.
+std::shared_ptr<FileTransferStatusInfo> ServicesManager::reportedTransfer(const QString &peerID,
+                                                                          const QString &fileID) const
+{
+    const auto entry = m_model ? m_model->status.value(peerID) : nullptr;
+    if (!entry || !entry->services)
+        return nullptr;
+    const QJsonValue state = entry->services->value(ServiceTypeText.text(ServiceType::FileTransfer));
+    const QJsonValue transfers = state.isObject() ? state.toObject().value(transfersKey) : QJsonValue();
+    std::shared_ptr<FileTransferStatusInfo> found;
+    for (const QJsonValue &element : transfers.toArray()) {
+        const QJsonObject object = element.toObject();
+        if (object.value(QStringLiteral("file_id")) == fileID)
+            found = MappedObject::make<FileTransferStatusInfo>(object); // a later element replaces an earlier one
+    }
+    return found;
+}
+
+bool ServicesManager::isOfferWaiting(const TransferDetails &offer) const
+{
+    if (!offer.peerID || !offer.fileID)
+        return false;
+    const auto report = reportedTransfer(*offer.peerID, *offer.fileID);
+    return report && report->status == FileTransferStatus::waiting && !report->sending;
+}
+
+void ServicesManager::answerOffer(const TransferDetails &offer, bool accept)
+{
+    if (!offer.peerIP || !offer.fileID)
+        return;
+    if (!isOfferWaiting(offer)) {
+        log(QStringLiteral("ServicesManager:: the offer of file ") + *offer.fileID
+            + QStringLiteral(" is no longer waiting: nothing was sent"));
+        return;
+    }
+    if (accept)
+        receiveOfferedFile(offer, OfferRoute::prompt);
+    else if (m_link)
+        m_link->rejectFileTransfer(*offer.fileID, *offer.peerIP);
+}
+
+void ServicesManager::receiveOfferedFile(const TransferDetails &offer, OfferRoute route)
 {
     if (!offer.info || !offer.peerID || !offer.peerIP) {
         log(QStringLiteral("ServicesManager:: an offer without its peer or transfer was ignored"));
@@ -189,8 +256,11 @@ void ServicesManager::receiveOfferedFile(const TransferDetails &offer, bool open
         tellUser(LocalisedStrings::fileTransferSaveFailedTitle(), LocalisedStrings::fileTransferSaveFailedBody());
         return;
     }
-    log(QStringLiteral("download to: ") + *target);
-    if (openWindow) {
+    // From the prompt the target is written only for debugging; a click
+    // writes it always.
+    if (route == OfferRoute::notificationClick || debug())
+        log(QStringLiteral("download to: ") + *target);
+    if (route == OfferRoute::prompt) {
         if (const auto peer = peerWithID(*offer.peerID))
             openServicesForPeer(peer, ServiceType::FileTransfer);
     }

@@ -5,6 +5,7 @@
 
 #include "AlertAnswers.h"
 #include "FakeAgent.h"
+#include "LogCapture.h"
 #include "ShellFixture.h"
 #include "TestJson.h"
 
@@ -173,8 +174,18 @@ void TestAppServices::notificationClickAcceptsWithoutPromptOrWindow()
     plain.identifier = QStringLiteral("n2");
     centre.deliver(plain);
 
+    LogCapture systemLog;
     centre.activate(QStringLiteral("n1"));
     centre.activate(QStringLiteral("n2"));
+    // The click's line names the user info it carries, or its absence.
+    const QString detailsText = notification.userInfo.value(QStringLiteral("details")).toString();
+    QString quoted = detailsText;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    QCOMPARE(systemLog.systemLog.filter(QStringLiteral("UserNotification did activate:: ")),
+             (QStringList{QStringLiteral("UserNotification did activate:: ") + notification.description()
+                              + QStringLiteral(" \n{details = \"") + quoted + QStringLiteral("\";}"),
+                          QStringLiteral("UserNotification did activate:: ") + plain.description()
+                              + QStringLiteral(" \n(null)")}));
     const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(commands.size(), 1);
     const QJsonObject params = commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();

@@ -258,29 +258,37 @@ void TestServiceRecords::sizeStringBoundaries_data()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("real"); // a size worth showing
 
-    QTest::newRow("0") << qint64(0) << "0 bytes";
-    QTest::newRow("999") << qint64(999) << "999 bytes";
-    QTest::newRow("negative") << qint64(-5000) << "-5000 bytes";
-    QTest::newRow("1000") << qint64(1000) << "1.00 KB";
-    QTest::newRow("999,999 before rounding") << qint64(999'999) << "1000.00 KB";
-    QTest::newRow("1,000,000") << qint64(1'000'000) << "1.00 MB";
-    QTest::newRow("1,500,000") << qint64(1'500'000) << "1.50 MB";
-    QTest::newRow("999,999,999") << qint64(999'999'999) << "1000.00 MB";
-    QTest::newRow("1e9") << qint64(1'000'000'000) << "1.00 GB";
-    QTest::newRow("2e12") << qint64(2'000'000'000'000) << "2.00 TB";
-    QTest::newRow("64-bit top") << std::numeric_limits<qint64>::max() << "9223372.04 TB";
+    QTest::newRow("0") << qint64(0) << "0 bytes" << true;
+    QTest::newRow("999") << qint64(999) << "999 bytes" << true;
+    QTest::newRow("negative") << qint64(-5000) << "-5000 bytes" << false;
+    QTest::newRow("-1") << qint64(-1) << "-1 bytes" << false;
+    QTest::newRow("64-bit bottom") << std::numeric_limits<qint64>::min() << "-9223372036854775808 bytes" << false;
+    QTest::newRow("1000") << qint64(1000) << "1.00 KB" << true;
+    QTest::newRow("999,999 before rounding") << qint64(999'999) << "1000.00 KB" << true;
+    QTest::newRow("1,000,000") << qint64(1'000'000) << "1.00 MB" << true;
+    QTest::newRow("1,500,000") << qint64(1'500'000) << "1.50 MB" << true;
+    QTest::newRow("999,999,999") << qint64(999'999'999) << "1000.00 MB" << true;
+    QTest::newRow("1e9") << qint64(1'000'000'000) << "1.00 GB" << true;
+    QTest::newRow("2e12") << qint64(2'000'000'000'000) << "2.00 TB" << true;
+    QTest::newRow("1 PB") << qint64(1'000'000'000'000'000) << "1000.00 TB" << true;
+    QTest::newRow("past 1 PB") << qint64(1'000'000'000'000'001) << "1000.00 TB" << false;
+    QTest::newRow("64-bit top") << std::numeric_limits<qint64>::max() << "9223372.04 TB" << false;
 }
 
 void TestServiceRecords::sizeStringBoundaries()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
+    QFETCH(bool, real);
     FileTransferStatusInfo info;
     info.size_total = bytes;
     info.size_complete = 1;
     QCOMPARE(info.sizeString(true), text);
     QCOMPARE(info.sizeString(false), QStringLiteral("1 bytes"));
+    QCOMPARE(info.hasRealSize(true), real);
+    QVERIFY(info.hasRealSize(false));
 }
 
 void TestServiceRecords::remainingBoundaries_data()

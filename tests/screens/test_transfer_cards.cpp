@@ -56,6 +56,8 @@ private slots:
     void cancelAsksBeforeCancellingARunningTransfer();
     void cancelClearsAFinishedTransferAtOnce_data();
     void cancelClearsAFinishedTransferAtOnce();
+    void confirmedCancelActsOnTheTransferAsItStands_data();
+    void confirmedCancelActsOnTheTransferAsItStands();
     void revealShowsTheFileNeverOpensIt();
     void listsReuseCardsByFileID();
     void hundredsOfOddTransfers();
@@ -236,6 +238,51 @@ void TestTransferCards::cancelClearsAFinishedTransferAtOnce()
     QCOMPARE(sent.size(), 1);
     QVERIFY2(sent[0].contains(u"\"command\":\"clear\""_s) && sent[0].contains(u"f7"_s), qPrintable(sent[0]));
     QVERIFY(!record("f7"));
+}
+
+void TestTransferCards::confirmedCancelActsOnTheTransferAsItStands_data()
+{
+    // While the confirmation is up the agent reports the transfer in this
+    // state ("" = no report; "cleared" = the user clears it elsewhere).
+    QTest::addColumn<QByteArray>("meanwhile");
+    QTest::addColumn<QString>("command"); // the command the answer sends; "" = none
+    QTest::newRow("still sending") << QByteArray() << u"cancel"_s;
+    QTest::newRow("now receiving") << QByteArray("2") << u"cancel"_s;
+    QTest::newRow("completed") << QByteArray("3") << u"clear"_s;
+    QTest::newRow("rejected") << QByteArray("4") << u"clear"_s;
+    QTest::newRow("failed") << QByteArray("5") << u"clear"_s;
+    QTest::newRow("cancelled by the peer") << QByteArray("6") << u"clear"_s;
+    QTest::newRow("cleared meanwhile") << QByteArray("cleared") << QString();
+}
+
+void TestTransferCards::confirmedCancelActsOnTheTransferAsItStands()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(QString, command);
+    TransferProgressViewController *running = card("f9", "1", true);
+    m_fixture->sent();
+    Alert::setResponder([&](const AlertRequest &request) {
+        m_alerts.append(request);
+        if (meanwhile == "cleared")
+            m_fixture->hub->clearFileTransfer(u"f9"_s, u"10.0.0.1"_s, u"p-a"_s);
+        else if (!meanwhile.isEmpty())
+            m_fixture->change(report("f9", meanwhile.constData(), true).constData());
+        m_fixture->sent(); // what the report itself made the hub send
+        return Alert::firstButton;
+    });
+    running->cancelButton()->click();
+    QCOMPARE(m_alerts.size(), 1);
+
+    const QStringList sent = m_fixture->sentSummary();
+    if (command.isEmpty()) {
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join(u'\n')));
+        return;
+    }
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent[0].contains(u"\"command\":\""_s + command + u'"') && sent[0].contains(u"f9"_s), qPrintable(sent[0]));
+    // A cancelled transfer keeps its record until the agent reports the
+    // end; a cleared one is gone.
+    QCOMPARE(bool(record("f9")), command == u"cancel"_s);
 }
 
 void TestTransferCards::revealShowsTheFileNeverOpensIt()

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 namespace T = LocalisedStrings;
 using S = FileTransferStatus;
@@ -63,6 +65,8 @@ private slots:
     void progressStaysInRange_data();
     void progressStaysInRange();
     void readsTheRecord();
+    void sizesShowOnlyWhenTheyCanBeTrue_data();
+    void sizesShowOnlyWhenTheyCanBeTrue();
 
     void splitsAndSortsTheLists();
     void tabRule_data();
@@ -246,6 +250,43 @@ void TestTransferLook::readsTheRecord()
     const TransferCardFacts none = TransferCardFacts::of(bare);
     QCOMPARE(none.status, S::waiting);
     QVERIFY(none.fileName.isEmpty());
+}
+
+void TestTransferLook::sizesShowOnlyWhenTheyCanBeTrue_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("sizes"); // the detail's sizes part; "" = left out
+
+    const qint64 top = std::numeric_limits<qint64>::max();
+    const qint64 bottom = std::numeric_limits<qint64>::min();
+    QTest::newRow("sending, real") << QByteArray("1") << qint64(2'500'000) << qint64(10'000'000)
+                                   << u"2.50 MB of 10.00 MB"_s;
+    QTest::newRow("receiving, real") << QByteArray("2") << qint64(0) << qint64(0) << u"0 bytes of 0 bytes"_s;
+    QTest::newRow("sending, negative total") << QByteArray("1") << qint64(5) << bottom << QString();
+    QTest::newRow("receiving, negative done") << QByteArray("2") << qint64(-1) << qint64(10) << QString();
+    QTest::newRow("receiving, absurd total") << QByteArray("2") << qint64(5) << top << QString();
+    QTest::newRow("sending, absurd done") << QByteArray("1") << top << qint64(10) << QString();
+}
+
+void TestTransferLook::sizesShowOnlyWhenTheyCanBeTrue()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(QString, sizes);
+    const QByteArray json = "{'file_id':'f1','status':'" + status + "','filename':'a','remaining':150,"
+        + "'size_complete':" + QByteArray::number(done) + ",'size_total':" + QByteArray::number(total) + "}";
+    auto info = MappedObject::make<FileTransferStatusInfo>(jsonObject(json.constData()));
+    auto record = TransferDetails::with(info, u"10.0.0.5"_s, u"p-anna"_s, u"Anna"_s);
+    const QString left = record->remainingString(ServicesManager::remainingTimeWords());
+    const bool sending = status == "1";
+    const QString timeLeft = sending ? left : T::fileTransferEstimatedTimeRemaing() + u' ' + left;
+    const QString expected = sizes.isEmpty() ? timeLeft : sizes + (sending ? u" - "_s : u" "_s) + timeLeft;
+    const QString detail = Look::of(TransferCardFacts::of(*record)).detail;
+    QCOMPARE(detail, expected);
+    QVERIFY2(!detail.contains(u"-9223372036854775808"_s) && !detail.contains(u"9223372"_s), qPrintable(detail));
 }
 
 void TestTransferLook::splitsAndSortsTheLists()

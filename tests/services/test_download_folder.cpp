@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+Q_DECLARE_METATYPE(ServicesManager::OfferRoute)
+
 namespace {
 
 // Every file under root except inside Downloads, with its contents.
@@ -45,6 +47,8 @@ private slots:
     void withoutCreatingNothingIsMade();
     void acceptedOfferLandsUnderAFreeName();
     void acceptedOfferFromUnknownPeerOpensNoWindow();
+    void targetIsLoggedFromThePromptOnlyWhileDebugging_data();
+    void targetIsLoggedFromThePromptOnlyWhileDebugging();
     void failureRefusesTheOfferAndTellsTheUser();
     void targetOutsideDownloadsIsNeverSent();
 };
@@ -70,6 +74,16 @@ void TestDownloadFolder::namesTable_data()
     QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x7f") + QChar(0x85) + QStringLiteral("d\r")
                                         << "" << "abcd";
     QTest::newRow("direction override") << QChar(0x202e) + QStringLiteral("fdp.exe") << "" << "fdp.exe";
+    QTest::newRow("zero-width space") << QStringLiteral("x\u200By.txt") << "" << "xy.txt";
+    QTest::newRow("line separator") << QStringLiteral("x\u2028y.txt") << "" << "xy.txt";
+    QTest::newRow("paragraph separator") << QStringLiteral("x\u2029y.txt") << "" << "xy.txt";
+    QTest::newRow("Arabic letter mark") << QStringLiteral("x\u061Cy.txt") << "" << "xy.txt";
+    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFx\uFEFFy.txt") << "" << "xy.txt";
+    QTest::newRow("joiners and soft hyphen") << QStringLiteral("a\u200Cb\u200Dc\u00ADd\u2060e") << "" << "abcde";
+    QTest::newRow("format character above the BMP") << QStringLiteral("x\U000E0001y") << "" << "xy";
+    QTest::newRow("only invisible") << QStringLiteral("\u200B\uFEFF\u2028") << "" << "download";
+    QTest::newRow("visible letters kept") << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt") << ""
+                                          << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt");
     QTest::newRow("long, extension kept") << longStem + QStringLiteral(".txt") << ""
                                           << QString(125, QChar(0xe9)) + QStringLiteral(".txt");
     QTest::newRow("long, no extension") << longStem << "" << QString(127, QChar(0xe9));
@@ -166,7 +180,7 @@ void TestDownloadFolder::acceptedOfferLandsUnderAFreeName()
     taken.close();
     f.change("{'peers':['p-a'],'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':["
              "{'file_id':'f1','status':'0','filename':'../notes.txt','size_total':10}]}}}}}");
-    f.ui.onPrompt = [&f](const std::shared_ptr<TransferDetails> &offer) { f.hub->receiveOfferedFile(*offer, true); };
+    f.ui.onPrompt = [&f](const std::shared_ptr<TransferDetails> &offer) { f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt); };
     f.runQueue();
     QCOMPARE(f.ui.prompts.size(), 1);
 
@@ -190,12 +204,40 @@ void TestDownloadFolder::acceptedOfferFromUnknownPeerOpensNoWindow()
     HubFixture f;
     auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f7','filename':'x.bin'}"));
     const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.8"), QStringLiteral("p-zz"), QStringLiteral("Peer"));
-    f.hub->receiveOfferedFile(*offer, true);
+    f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt);
     QVERIFY(f.ui.windows.isEmpty());
     QVERIFY(QFileInfo(f.downloads + QStringLiteral("/x.bin")).isFile());
     const QStringList sent = f.sentSummary();
     QCOMPARE(sent.size(), 1);
     QVERIFY(sent[0].contains(QStringLiteral("\"accept\":\"true\"")));
+}
+
+void TestDownloadFolder::targetIsLoggedFromThePromptOnlyWhileDebugging_data()
+{
+    using Route = ServicesManager::OfferRoute;
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("prompt") << Route::prompt << false << false;
+    QTest::newRow("prompt, debugging") << Route::prompt << true << true;
+    QTest::newRow("notification click") << Route::notificationClick << false << true;
+    QTest::newRow("notification click, debugging") << Route::notificationClick << true << true;
+}
+
+void TestDownloadFolder::targetIsLoggedFromThePromptOnlyWhileDebugging()
+{
+    QFETCH(ServicesManager::OfferRoute, route);
+    QFETCH(bool, debug);
+    QFETCH(bool, logged);
+    HubFixture f;
+    f.debug = debug;
+    auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f7','filename':'x.bin'}"));
+    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
+    f.hub->receiveOfferedFile(*offer, route);
+    QVERIFY(QFileInfo(f.downloads + QStringLiteral("/x.bin")).isFile());
+    const QStringList lines = f.context.entriesStartingWith(QStringLiteral("download to: "));
+    QCOMPARE(lines, logged ? QStringList{QStringLiteral("download to: ") + f.downloads + QStringLiteral("/x.bin")}
+                           : QStringList());
 }
 
 void TestDownloadFolder::failureRefusesTheOfferAndTellsTheUser()
@@ -210,7 +252,7 @@ void TestDownloadFolder::failureRefusesTheOfferAndTellsTheUser()
 
     auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f1','filename':'name'}"));
     const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
-    f.hub->receiveOfferedFile(*offer, true);
+    f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt);
     f.runQueue();
 
     QCOMPARE(f.sentSummary(),

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 
 using TestSupport::NotificationRecorder;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +46,8 @@ private slots:
     void callRingsFromAMainQueueBlockAndIsAnswered();
     void callDeclinedHangsUp();
     void callFromUnknownAddressIsNotRemembered();
+    void callQueuedBehindAPromptRingsOnlyWhileItStands_data();
+    void callQueuedBehindAPromptRingsOnlyWhileItStands();
     void serviceErrorForPendingPeer_data();
     void serviceErrorForPendingPeer();
     void serviceErrorForOtherPeersIsIgnored();
@@ -52,6 +55,8 @@ private slots:
     void offerIsPromptedOnceAndNotForOutgoing();
     void sameFileIdFromTwoPeersIsPromptedTwice();
     void promptsRunOneAtATimeAndTrafficGoesOn();
+    void answerActsOnTheOfferAsItStands_data();
+    void answerActsOnTheOfferAsItStands();
     void completedTransfersAreClearedEveryChange();
     void clearedThenReportedAgainMakesANewRecord();
     void unsoundTransfersAreSkipped();
@@ -315,6 +320,71 @@ void TestServicesHub::callFromUnknownAddressIsNotRemembered()
     QCOMPARE(f.ui.alerts.size(), 1);
 }
 
+void TestServicesHub::callQueuedBehindAPromptRingsOnlyWhileItStands_data()
+{
+    // What comes after Ben's call while an offer prompt is up: "event:" a
+    // service event, "change:" a service-model change.
+    QTest::addColumn<QStringList>("meanwhile");
+    QTest::addColumn<bool>("rings");
+
+    const QString ringing = u"change:{'status':{'p-b':{'services':{'2':{'status':'incoming_call'}}}}}"_s;
+    const QString idle = u"change:{'status':{'p-b':{'services':{'2':{'status':'idle'}}}}}"_s;
+    const QString hangup = u"event:{'address':'10.0.0.2','service':'2','command':'hangup','params':{'reason':'1'}}"_s;
+    const QString answer = u"event:{'address':'10.0.0.2','service':'2','command':'answer'}"_s;
+    const QString call = u"event:{'address':'10.0.0.2','service':'2','command':'call'}"_s;
+    QTest::newRow("still calling") << QStringList{ringing} << true;
+    QTest::newRow("nothing reported") << QStringList{} << true;
+    QTest::newRow("hung up") << QStringList{ringing, hangup} << false;
+    QTest::newRow("hung up, no status") << QStringList{hangup} << false;
+    QTest::newRow("answered elsewhere") << QStringList{answer} << false;
+    QTest::newRow("back to idle") << QStringList{ringing, idle} << false;
+    QTest::newRow("chat status gone") << QStringList{ringing, u"change:{'status':{'p-b':{'services':{'5':{}}}}}"_s}
+                                      << false;
+    QTest::newRow("idle from before the call") << QStringList{idle} << true;
+    QTest::newRow("hung up, then called again") << QStringList{ringing, hangup, idle, call, ringing} << true;
+    QTest::newRow("another caller hung up")
+        << QStringList{ringing, u"event:{'address':'10.0.0.1','service':'2','command':'hangup'}"_s} << true;
+}
+
+void TestServicesHub::callQueuedBehindAPromptRingsOnlyWhileItStands()
+{
+    QFETCH(QStringList, meanwhile);
+    QFETCH(bool, rings);
+    HubFixture f;
+    f.ui.answers = {ServicesUi::firstButton};
+    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &) {
+        f.event("{'address':'10.0.0.2','service':'2','command':'call','params':{'user':'ben'}}");
+        for (const QString &step : std::as_const(meanwhile)) {
+            const QByteArray json = step.section(u':', 1).toUtf8();
+            if (step.startsWith(u"event:"_s))
+                f.event(json.constData());
+            else
+                f.change(json.constData());
+        }
+    };
+    f.change(offerFrom("p-a"));
+    f.runQueue();
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 1);
+
+    QStringList chatCommands;
+    for (const QJsonObject &command : f.sent()) {
+        const QJsonObject details = command.value(u"details"_s).toObject();
+        if (details.value(u"service"_s) == u"2"_s)
+            chatCommands << details.value(u"command"_s).toString();
+    }
+    QCOMPARE(f.ui.alerts.size(), rings ? 1 : 0);
+    QCOMPARE(chatCommands, rings ? QStringList{u"answer"_s} : QStringList());
+    QCOMPARE(f.ui.windows.size(), rings ? 1 : 0);
+    QVERIFY(f.hub->notifiedChatCalls().isEmpty());
+
+    // Whatever became of it, Ben's next call rings.
+    f.ui.answers = {1};
+    f.event("{'address':'10.0.0.2','service':'2','command':'call'}");
+    f.runQueue();
+    QCOMPARE(f.ui.alerts.size(), rings ? 2 : 1);
+}
+
 void TestServicesHub::serviceErrorForPendingPeer_data()
 {
     QTest::addColumn<QString>("params");
@@ -426,6 +496,74 @@ void TestServicesHub::promptsRunOneAtATimeAndTrafficGoesOn()
     QCOMPARE(changesDuringPrompt, 2);
     QCOMPARE(f.ui.prompts.size(), 2);
     QCOMPARE(f.ui.maxDepth, 1);
+}
+
+void TestServicesHub::answerActsOnTheOfferAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("meanwhile"); // the change that comes while the prompt is up; "" = none
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("sent"); // the "file-receive" params sent; "" = nothing
+
+    const QByteArray before = "{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':";
+    const QByteArray after = "}}}}";
+    const auto with = [&](const char *state) { return before + state + after; };
+    const QString accepted = QStringLiteral("{\"accept\":\"true\",\"file\":\"%1\",\"file-id\":\"f1\"");
+    const QString refused = QStringLiteral("{\"accept\":\"false\",\"file-id\":\"f1\"}");
+
+    QTest::newRow("still waiting, accepted") << QByteArray() << true << accepted;
+    QTest::newRow("still waiting, refused") << QByteArray() << false << refused;
+    QTest::newRow("cancelled, accepted")
+        << with("{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}") << true
+        << QString();
+    QTest::newRow("cancelled, refused")
+        << with("{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}") << false
+        << QString();
+    QTest::newRow("gone from the list") << with("{'transfers':[]}") << true << QString();
+    QTest::newRow("no transfers reported") << with("{}") << true << QString();
+    QTest::newRow("taken up elsewhere")
+        << with("{'transfers':[{'file_id':'f1','status':'2','sending':false,'filename':'notes.txt'}]}") << true
+        << QString();
+    QTest::newRow("another offer waiting instead")
+        << with("{'transfers':[{'file_id':'f2','status':'0','sending':false,'filename':'other.txt'}]}") << true
+        << QString();
+}
+
+void TestServicesHub::answerActsOnTheOfferAsItStands()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(bool, accept);
+    QFETCH(QString, sent);
+    HubFixture f;
+    f.change(offerFrom("p-a"));
+    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &offer) {
+        if (offer->fileID != QStringLiteral("f1"))
+            return;
+        if (!meanwhile.isEmpty())
+            f.change(meanwhile.constData());
+        f.hub->answerOffer(*offer, accept);
+    };
+    f.runQueue();
+    QVERIFY(!f.ui.prompts.isEmpty());
+
+    QStringList receives;
+    for (const QJsonObject &command : f.sent()) {
+        const QJsonObject details = command.value(QStringLiteral("details")).toObject();
+        if (details.value(QStringLiteral("command")) == QStringLiteral("file-receive"))
+            receives << QString::fromUtf8(QJsonDocument(details.value(QStringLiteral("params")).toObject())
+                                              .toJson(QJsonDocument::Compact));
+    }
+    const QStringList files = QDir(f.downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (sent.isEmpty()) {
+        QVERIFY2(receives.isEmpty(), qPrintable(receives.join(QLatin1Char('\n'))));
+        QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
+        QVERIFY(f.ui.windows.isEmpty());
+        QCOMPARE(f.context.entriesStartingWith(
+                     QStringLiteral("ServicesManager:: the offer of file f1 is no longer waiting")).size(), 1);
+        return;
+    }
+    QCOMPARE(receives.size(), 1);
+    QVERIFY2(receives[0].startsWith(sent.arg(f.downloads + QStringLiteral("/notes.txt"))), qPrintable(receives[0]));
+    QCOMPARE(files, accept ? QStringList{QStringLiteral("notes.txt")} : QStringList());
 }
 
 void TestServicesHub::completedTransfersAreClearedEveryChange()

@@ -29,6 +29,18 @@ const QString receiveIcon = QStringLiteral("ft-receive-icon");
 const QString errorSendIcon = QStringLiteral("ft-error-send-icon");
 const QString errorReceiveIcon = QStringLiteral("ft-error-receive-icon");
 
+// The sizes done and in all, when both can be shown, then the time left.
+QString runningDetail(const TransferCardFacts &f)
+{
+    const bool sending = f.status == FileTransferStatus::sending;
+    const QString timeLeft = sending
+        ? f.remainingText
+        : LocalisedStrings::fileTransferEstimatedTimeRemaing() + u' ' + f.remainingText;
+    if (f.doneText.isEmpty() || f.totalText.isEmpty())
+        return timeLeft;
+    return f.doneText + u" of "_s + f.totalText + (sending ? u" - "_s : u" "_s) + timeLeft;
+}
+
 } // namespace
 
 TransferCardFacts TransferCardFacts::of(const TransferDetails &record)
@@ -42,8 +54,10 @@ TransferCardFacts TransferCardFacts::of(const TransferDetails &record)
         facts.fileName = PeerText::forLine(info->filename);
         facts.sizeComplete = info->size_complete;
         facts.sizeTotal = info->size_total;
-        facts.doneText = info->sizeString(false);
-        facts.totalText = info->sizeString(true);
+        if (info->hasRealSize(false))
+            facts.doneText = info->sizeString(false);
+        if (info->hasRealSize(true))
+            facts.totalText = info->sizeString(true);
         facts.remainingText = record.remainingString(ServicesManager::remainingTimeWords());
     }
     return facts;
@@ -98,10 +112,7 @@ TransferCardLook TransferCardLook::of(const TransferCardFacts &f)
             look.title = T::copying() + u"  "_s + file + u"  "_s + T::to() + u' ' + peer;
         else
             look.title = u"Receiving "_s + file + u' ' + lower(T::from()) + u' ' + peer;
-        look.detail = f.status == S::sending
-            ? f.doneText + u" of "_s + f.totalText + u" - "_s + f.remainingText
-            : f.doneText + u" of "_s + f.totalText + u' ' + T::fileTransferEstimatedTimeRemaing() + u' '
-                + f.remainingText;
+        look.detail = runningDetail(f);
         look.barValue = progressPercent(f.sizeComplete, f.sizeTotal);
         look.cancelVisible = true;
         look.titleOffset = -2;

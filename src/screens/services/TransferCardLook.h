@@ -25,8 +25,8 @@ struct TransferCardFacts
     QString peerName;
     qint64 sizeComplete = 0;
     qint64 sizeTotal = 0;
-    QString doneText;      // the size done, as a size text
-    QString totalText;     // the total size, as a size text
+    QString doneText;      // the size done, as a size text; "" when it cannot be true
+    QString totalText;     // the total size, as a size text; "" when it cannot be true
     QString remainingText; // the time left, in words
     std::optional<QDateTime> completeDate;
 };

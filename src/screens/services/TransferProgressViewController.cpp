@@ -1,9 +1,7 @@
 #include "screens/services/TransferProgressViewController.h"
 
 #include "core/AppContext.h"
-#include "link/PeerClient.h"
 #include "model/TransferRecords.h"
-#include "platform/SystemLog.h"
 #include "services/ServicesManager.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
@@ -175,9 +173,10 @@ void TransferProgressViewController::onCancel()
     const int answer = Alert::run(request, window());
     if (!self || answer != Alert::firstButton)
         return;
-    SystemLog::write(u"Cancel transfer"_s);
-    if (PeerClient *link = context ? context->peerClient() : nullptr)
-        link->cancelFileTransfer(fileID, peerIP);
+    // The transfer may have ended while the question was up: the hub acts
+    // on it as it stands now.
+    if (ServicesManager *hub = context ? context->servicesManager() : nullptr)
+        hub->cancelFileTransfer(fileID, peerIP, peerID);
 }
 
 void TransferProgressViewController::onReveal()
