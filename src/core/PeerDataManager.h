@@ -63,8 +63,9 @@ public:
     bool isJoining() const { return m_isJoining; }
 
     // Home's list: marker rows first when includeExtras is set (one per
-    // broker in error, then the join in progress, then a failed invite),
-    // then the listed ZANs sorted by domain.
+    // broker in error, by the broker's name and then its id, then the join
+    // in progress, then a failed invite), then the listed ZANs sorted by
+    // domain.
     QList<std::shared_ptr<ZAN>> getZANs(bool includeExtras) const;
     // A row for this machine first, then the ZAN's connected peers (every
     // known one with the debug switch) sorted by name.
@@ -98,6 +99,9 @@ signals:
     void versionCheckNeeded();
 
 private:
+    // One marker row per broker in error, in the order of getZANs().
+    QList<std::shared_ptr<ZAN>> brokerErrorRows() const;
+
     void checkInviteTimeout();
     void processChangeQueue();
     void processChange(const NetworkModel &change);

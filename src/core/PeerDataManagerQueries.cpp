@@ -86,22 +86,33 @@ QString connectionLetter(const OptText &type)
 
 } // namespace
 
+QList<std::shared_ptr<ZAN>> PeerDataManager::brokerErrorRows() const
+{
+    QList<std::shared_ptr<ZAN>> rows;
+    if (!m_model.brokers)
+        return rows;
+    for (const auto &broker : *m_model.brokers) {
+        if (!broker || !broker->errorCode || *broker->errorCode == BrokerErrorCode::ok)
+            continue;
+        auto row = markerRow(brokerErrorMarkerId);
+        row->domain = broker->name;
+        row->name = broker->id;
+        row->errorCode = broker->errorCode;
+        row->errorMessage = broker->errorMessage;
+        rows.append(std::move(row));
+    }
+    // The brokers are kept in a hash, whose order changes from run to run:
+    // by name, then by id (both sorts are stable).
+    sortByText(rows, &ZAN::name);
+    sortByText(rows, &ZAN::domain);
+    return rows;
+}
+
 QList<std::shared_ptr<ZAN>> PeerDataManager::getZANs(bool includeExtras) const
 {
     QList<std::shared_ptr<ZAN>> result;
     if (includeExtras) {
-        if (m_model.brokers) {
-            for (const auto &broker : *m_model.brokers) {
-                if (!broker || !broker->errorCode || *broker->errorCode == BrokerErrorCode::ok)
-                    continue;
-                auto row = markerRow(brokerErrorMarkerId);
-                row->domain = broker->name;
-                row->name = broker->id;
-                row->errorCode = broker->errorCode;
-                row->errorMessage = broker->errorMessage;
-                result.append(std::move(row));
-            }
-        }
+        result.append(brokerErrorRows());
         if (m_isJoining) {
             SystemLog::write(QStringLiteral("getAllZans:: Append join zan"));
             result.append(markerRow(joinMarkerId));

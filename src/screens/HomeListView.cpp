@@ -4,6 +4,7 @@
 #include "screens/models/ZanListModel.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 HomeListView::HomeListView(QWidget *parent)
     : HoverRowTableView(parent)
@@ -68,6 +69,25 @@ void HomeListView::placeSpinner()
     m_spinner->move(spot.topLeft());
     m_spinner->show();
     m_spinner->raise();
+}
+
+bool HomeListView::viewportEvent(QEvent *event)
+{
+    const bool handled = HoverRowTableView::viewportEvent(event);
+    if (event->type() == QEvent::MouseMove && m_delegate)
+        followRemoveHover(m_delegate->removeButtonAt(this, static_cast<QMouseEvent *>(event)->position().toPoint()));
+    else if (event->type() == QEvent::Leave)
+        followRemoveHover(QRect());
+    return handled;
+}
+
+void HomeListView::followRemoveHover(const QRect &now)
+{
+    if (now == m_hoveredRemove)
+        return;
+    viewport()->update(m_hoveredRemove);
+    viewport()->update(now);
+    m_hoveredRemove = now;
 }
 
 void HomeListView::updateGeometries()

@@ -28,14 +28,19 @@ public:
     void setBottomInset(int height);
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyRowHeights();
+    // Redraws the Remove button that the mouse entered or left; the table
+    // itself redraws a row only when the row under the mouse changes.
+    void followRemoveHover(const QRect &now);
 
     ZanListModel *m_model = nullptr;
     HomeRowDelegate *m_delegate = nullptr;
     QPointer<QWidget> m_spinner;
     int m_bottomInset = 0;
+    QRect m_hoveredRemove; // in the viewport; empty: none
 };

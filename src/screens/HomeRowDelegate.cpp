@@ -5,6 +5,7 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/HoverRowTableView.h"
 #include "widgets/HoverTableRowView.h"
+#include "widgets/PlainToolTip.h"
 #include "widgets/style/AppFonts.h"
 #include "core/texts/LocalisedStrings.h"
 
@@ -264,7 +265,9 @@ void HomeRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                  QStringLiteral("?"), Qt::AlignCenter);
         if (!layout.removeButton.isEmpty()) {
             painter->setPen(Qt::NoPen);
-            painter->setBrush(AppColours::buttonBlue());
+            const bool overRemove = hover && table
+                && layout.removeButton.translated(option.rect.topLeft()).contains(table->lastMousePoint());
+            painter->setBrush(overRemove ? AppColours::buttonDarkBlue() : AppColours::buttonBlue());
             painter->drawRoundedRect(QRectF(layout.removeButton), 3, 3);
             drawText(*painter, layout.removeButton, removeButtonFont(), AppColours::buttonTextWhite(),
                      LocalisedStrings::remove(), Qt::AlignCenter);
@@ -275,6 +278,16 @@ void HomeRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         drawText(*painter, layout.clearButton, clearButtonFont(), light, QStringLiteral("X"), Qt::AlignCenter);
     }
     painter->restore();
+}
+
+QRect HomeRowDelegate::removeButtonAt(const QAbstractItemView *view, const QPoint &viewportPoint) const
+{
+    const QModelIndex index = view->indexAt(viewportPoint);
+    if (!index.isValid())
+        return {};
+    const QRect row = view->visualRect(index);
+    const QRect button = rowLayout(index, row.width()).removeButton.translated(row.topLeft());
+    return button.contains(viewportPoint) ? button : QRect();
 }
 
 QList<HomeRowDelegate::PlacedButton> HomeRowDelegate::placedButtons(const Layout &layout)
@@ -375,10 +388,15 @@ bool HomeRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
     const auto hit = std::find_if(buttons.cbegin(), buttons.cend(), [&](const PlacedButton &button) {
         return button.kind != RowButton::Remove && button.rect.contains(at);
     });
-    if (hit == buttons.cend()) {
-        QToolTip::hideText();
+    if (hit != buttons.cend()) {
+        QToolTip::showText(event->globalPos(), buttonName(hit->kind), view);
         return true;
     }
-    QToolTip::showText(event->globalPos(), buttonName(hit->kind), view);
+    // Elsewhere on the row, its whole text, for a row whose text may be cut.
+    const QString whole = text(index, Qt::ToolTipRole);
+    if (whole.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), plainToolTip(whole), view);
     return true;
 }

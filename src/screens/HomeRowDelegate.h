@@ -57,6 +57,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // The Remove button's rectangle in the view's viewport when the point
+    // lies on it; empty otherwise. It takes buttonDarkBlue under the mouse.
+    QRect removeButtonAt(const QAbstractItemView *view, const QPoint &viewportPoint) const;
+
     // True once after a mouse release that one of the painted buttons took;
     // the view's clicked() for that release is then not a row click.
     bool takeButtonRelease() { return std::exchange(m_buttonRelease, false); }

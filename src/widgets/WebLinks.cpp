@@ -8,15 +8,32 @@ WebLinks::Opener &currentOpener()
     static WebLinks::Opener opener;
     return opener;
 }
+
+bool hasSchemeAndHost(const QUrl &url, QLatin1StringView first, QLatin1StringView second)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == first || scheme == second) && !url.host().isEmpty();
+}
+
+void handToDesktop(const QUrl &url)
+{
+    if (const WebLinks::Opener &opener = currentOpener())
+        opener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
 } // namespace
 
 namespace WebLinks {
 
 bool isWebURL(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https"))
-        && !url.host().isEmpty();
+    return hasSchemeAndHost(url, QLatin1StringView("http"), QLatin1StringView("https"));
+}
+
+bool isStreamURL(const QUrl &url)
+{
+    return hasSchemeAndHost(url, QLatin1StringView("rtsp"), QLatin1StringView("rtsps"));
 }
 
 std::optional<QUrl> webURL(const QString &link)
@@ -31,10 +48,15 @@ bool open(const QUrl &url)
 {
     if (!isWebURL(url))
         return false;
-    if (const Opener &opener = currentOpener())
-        opener(url);
-    else
-        QDesktopServices::openUrl(url);
+    handToDesktop(url);
+    return true;
+}
+
+bool openWebOrStream(const QUrl &url)
+{
+    if (!isWebURL(url) && !isStreamURL(url))
+        return false;
+    handToDesktop(url);
     return true;
 }
 

@@ -74,6 +74,8 @@ private slots:
     void zanSelection_data();
     void zanSelection();
     void zansAreTheKeptRecords();
+    void brokerErrorOrder_data();
+    void brokerErrorOrder();
 
     // Order
     void sortOrder_data();
@@ -187,6 +189,42 @@ void TestModelQueries::zansAreTheKeptRecords()
 }
 
 // --- Order -----------------------------------------------------------------------
+
+void TestModelQueries::brokerErrorOrder_data()
+{
+    // Brokers in error as "key id name" ("-": no name); the rows as "name/id".
+    QTest::addColumn<QStringList>("brokers");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("by name, not by key")
+        << list({"k1 b1 Zurich", "k2 b2 Oslo", "k3 b3 Lima", "k4 b4 Frankfurt", "k5 b5 Cairo", "k6 b6 Accra",
+                 "k7 b7 Madrid", "k8 b8 Bern"})
+        << list({"Accra/b6", "Bern/b8", "Cairo/b5", "Frankfurt/b4", "Lima/b3", "Madrid/b7", "Oslo/b2", "Zurich/b1"});
+    QTest::newRow("one name, by id")
+        << list({"a id-f Main", "b id-c Main", "c id-a Main", "d id-e Main", "e id-b Main", "f id-d Main"})
+        << list({"Main/id-a", "Main/id-b", "Main/id-c", "Main/id-d", "Main/id-e", "Main/id-f"});
+    QTest::newRow("without a name last, by id")
+        << list({"a x3 -", "b x1 -", "c x2 Relay", "d x0 -", "e x4 Edge", "f x5 -"})
+        << list({"Edge/x4", "Relay/x2", "-/x0", "-/x1", "-/x3", "-/x5"});
+}
+
+void TestModelQueries::brokerErrorOrder()
+{
+    QFETCH(QStringList, brokers);
+    QFETCH(QStringList, expected);
+    QJsonObject records;
+    for (const QString &broker : brokers) {
+        const QStringList parts = broker.split(u' ');
+        QJsonObject record{{QStringLiteral("id"), parts[1]}, {QStringLiteral("errorCode"), QStringLiteral("9")}};
+        if (parts[2] != QLatin1String("-"))
+            record.insert(QStringLiteral("name"), parts[2]);
+        records.insert(parts[0], record);
+    }
+    m_manager->clientModelChange(QJsonObject{{QStringLiteral("brokers"), records}});
+    QStringList shown;
+    for (const auto &row : m_manager->getZANs(true))
+        shown << row->domain.value_or(QStringLiteral("-")) + u'/' + row->name.value_or(QStringLiteral("?"));
+    QCOMPARE(shown, expected);
+}
 
 void TestModelQueries::sortOrder_data()
 {

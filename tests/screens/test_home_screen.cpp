@@ -18,14 +18,16 @@
 #include "screens/models/ZanListModel.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/HoverButton.h"
-#include "widgets/Spinner.h"
+#include "widgets/PlainToolTip.h"
 #include "widgets/style/AppColours.h"
+#include "widgets/Spinner.h"
 #include "widgets/style/AppFonts.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QLineEdit>
 
@@ -154,6 +156,9 @@ private slots:
     void certificateAlertJoinsAnyway();
     void certificateAlertCancelAndRearm();
     void otherInviteFailuresHaveTheXButton();
+    void failedInviteShowsItsWholeText_data();
+    void failedInviteShowsItsWholeText();
+    void removeButtonDarkensUnderTheMouse();
     void brokerHelp_data();
     void brokerHelp();
     void brokerRemoveClearsTheBrokerById();
@@ -541,6 +546,82 @@ void TestHomeScreen::otherInviteFailuresHaveTheXButton()
     QCOMPARE(f->home->zanList()->rowCount(), 0);
 }
 
+void TestHomeScreen::failedInviteShowsItsWholeText_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<QString>("whole");
+    const QString url = u"https://join.zan.example/i/0123456789abcdef0123456789abcdef0123456789abcdef"_s;
+    QTest::newRow("invalid enrolment") << u"{'invites':[{'status':'fail','errorCode':'4','errorURL':'%1'}]}"_s.arg(url)
+                                       << false << LS::errorInviteInvalidEnrollment() + u'\n' + url;
+    QTest::newRow("without a link") << u"{'invites':[{'status':'fail','errorCode':'3'}]}"_s << false
+                                    << LS::errorInviteConflict();
+    // The agent's own message, markup and all, is shown as plain text.
+    QTest::newRow("agent's message") << u"{'invites':[{'status':'fail','errorMessage':'<b>bad</b> &amp; gone'}]}"_s
+                                     << true << u"<b>bad</b> &amp; gone"_s;
+}
+
+void TestHomeScreen::failedInviteShowsItsWholeText()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, debug);
+    QFETCH(QString, whole);
+    f->data.log.context.setDebugSwitch(debug);
+    f->modelChange(json(model.toUtf8().constData()));
+    const QModelIndex index = f->home->zanList()->index(0);
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), whole);
+    QCOMPARE(index.data(Qt::AccessibleDescriptionRole).toString(),
+             QString(whole).replace(u'\n', u", "_s) + u", "_s + LS::clearInviteButton());
+
+    // The tip shows on the row's text, not only on its X.
+    const auto row = layoutOf(f->home, 0);
+    const QRect rect = f->home->zanTableView()->visualRect(index);
+    QWidget *viewport = f->home->zanTableView()->viewport();
+    const QPoint onText = rect.topLeft() + row.firstLine.center();
+    QHelpEvent help(QEvent::ToolTip, onText, viewport->mapToGlobal(onText));
+    QApplication::sendEvent(viewport, &help);
+    QCOMPARE(QToolTip::text(), plainToolTip(whole));
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), whole);
+
+    // A ZAN row says nothing more in a tip.
+    f->modelChange(json("{'invites':[],'zans':{'a':{'id':'a','status':'connected','domain':'a.zan','peers':[]}}}"));
+    QCOMPARE(f->home->zanList()->rowCount(), 1);
+    QVERIFY(f->home->zanList()->index(0).data(Qt::ToolTipRole).toString().isEmpty());
+}
+
+void TestHomeScreen::removeButtonDarkensUnderTheMouse()
+{
+    f->modelChange(json("{'brokers':{'b':{'id':'B','name':'broker.example','errorCode':'10'}}}"));
+    HomeListView *view = f->home->zanTableView();
+    QWidget *viewport = view->viewport();
+    const QRect rect = view->visualRect(f->home->zanList()->index(0));
+    const QRect button = layoutOf(f->home, 0).removeButton.translated(rect.topLeft());
+    QVERIFY(!button.isEmpty());
+    QCOMPARE(f->home->rowDelegate()->removeButtonAt(view, button.center()), button);
+    // A point of the button's face that no letter covers.
+    const QPoint face(button.left() + 3, button.center().y());
+    const auto colourAt = [&] { return viewport->grab().toImage().pixelColor(face); };
+    const auto moveTo = [&](const QPoint &at) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(viewport, &move);
+    };
+    view->mouseEntered();
+
+    QCOMPARE(colourAt(), AppColours::buttonBlue());
+    moveTo(rect.topLeft() + QPoint(30, 10)); // on the row, off the button
+    QCOMPARE(colourAt(), AppColours::buttonBlue());
+    QVERIFY(f->home->rowDelegate()->removeButtonAt(view, rect.topLeft() + QPoint(30, 10)).isNull());
+    moveTo(button.center());
+    QCOMPARE(colourAt(), AppColours::buttonDarkBlue());
+    moveTo(button.topLeft() - QPoint(1, 1)); // just outside, same row
+    QCOMPARE(colourAt(), AppColours::buttonBlue());
+    moveTo(button.center());
+    view->mouseExited();
+    QCOMPARE(colourAt(), AppColours::buttonBlue());
+}
+
 void TestHomeScreen::rowsNameThemselvesAndTheirButtons()
 {
     // What each kind of row says: its texts, and the buttons painted on it.
@@ -571,7 +652,9 @@ void TestHomeScreen::rowsNameThemselvesAndTheirButtons()
             QAccessibleInterface *cell = list->tableInterface()->cellAt(row, 0);
             QVERIFY(cell);
             QCOMPARE(cell->text(QAccessible::Name), text);
-            QCOMPARE(cell->text(QAccessible::Description), buttons.join(u", "_s));
+            // A failed invite, whose message may be cut, says it whole first.
+            const QString described = key == PeerDataManager::inviteErrorMarkerId ? text + u", "_s : QString();
+            QCOMPARE(cell->text(QAccessible::Description), described + buttons.join(u", "_s));
             // The names are those of the buttons the delegate paints and hit-tests.
             const auto layout = layoutOf(f->home, row);
             QStringList painted;

@@ -11,7 +11,9 @@
 #include "screens/services/ServicesWindowController.h"
 #include "widgets/TopBar.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QTextDocument>
 #include <QLabel>
 
 class TestServicesWindow : public QObject
@@ -24,6 +26,8 @@ private slots:
     void tabsTable();
     void barShowsPeerAndSystem_data();
     void barShowsPeerAndSystem();
+    void longSystemTextsAreCutWithTheirWholeTextInTheTip();
+    void windowIsAWindowToScreenReaders();
     void closeSendsFalseTwiceAndStopsTheKeepAlive();
 
 private:
@@ -160,8 +164,15 @@ void TestServicesWindow::barShowsPeerAndSystem()
     QCOMPARE(right->findChild<QLabel *>(QStringLiteral("osImage")) != nullptr, image);
     const auto *name = right->findChild<QLabel *>(QStringLiteral("osName"));
     const auto *version = right->findChild<QLabel *>(QStringLiteral("osVersion"));
-    QCOMPARE(name ? name->text() : QString(), osName);
-    QCOMPARE(version ? version->text() : QString(), osVersion);
+    // The whole texts; the labels show them cut with "…" where they do not fit.
+    QCOMPARE(name ? name->accessibleName() : QString(), osName);
+    QCOMPARE(version ? version->accessibleName() : QString(), osVersion);
+    for (const QLabel *label : {name, version}) {
+        if (label && label->text() != label->accessibleName()) {
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+            QVERIFY(label->accessibleName().startsWith(label->text().chopped(1)));
+        }
+    }
     if (name && version) {
         QCOMPARE(version->y() - name->y(), 14);
         QCOMPARE(name->textFormat(), Qt::PlainText);
@@ -170,6 +181,40 @@ void TestServicesWindow::barShowsPeerAndSystem()
     const QWidget *strip = controller->contentViewController()->strip();
     QCOMPARE(strip->y(), 89);
     QCOMPARE(strip->height(), 16);
+}
+
+void TestServicesWindow::longSystemTextsAreCutWithTheirWholeTextInTheTip()
+{
+    m_f->change("{'info':{'p-a':{'os':'2','osv':'Linux 5.10 (camera firmware) <b>x</b>'}}}");
+    ServicesWindowController *controller = open();
+    QWidget *right = controller->contentViewController()->rightView();
+    const auto *version = right->findChild<QLabel *>(QStringLiteral("osVersion"));
+    QVERIFY(version);
+    const QString whole = LocalisedStrings::version() + QStringLiteral(" Linux 5.10 (camera firmware) <b>x</b>");
+    const QString shown = version->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(whole.startsWith(shown.chopped(1)));
+    QVERIFY(version->fontMetrics().horizontalAdvance(shown) <= version->contentsRect().width());
+    QCOMPARE(version->textFormat(), Qt::PlainText);
+    QCOMPARE(version->accessibleName(), whole);
+    QTextDocument tip;
+    tip.setHtml(version->toolTip());
+    QCOMPARE(tip.toPlainText(), whole);
+    // A text that fits is shown whole, with no tip.
+    const auto *name = right->findChild<QLabel *>(QStringLiteral("osName"));
+    QCOMPARE(name->text(), QStringLiteral("Linux Linux"));
+    QVERIFY(name->toolTip().isEmpty());
+}
+
+void TestServicesWindow::windowIsAWindowToScreenReaders()
+{
+    ServicesWindowController *controller = open();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(controller->window());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), controller->window()->windowTitle());
+    QCOMPARE(window->text(QAccessible::Name),
+             LocalisedStrings::appName() + QStringLiteral(" - ") + LocalisedStrings::services());
 }
 
 void TestServicesWindow::closeSendsFalseTwiceAndStopsTheKeepAlive()

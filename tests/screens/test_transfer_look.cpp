@@ -74,8 +74,8 @@ private slots:
 
     void fillsTheEndpoint();
     void skipsWhatIsNoUrl();
-    void opensOnlyWebLinksWithAHost_data();
-    void opensOnlyWebLinksWithAHost();
+    void opensWebAndStreamLinksWithAHost_data();
+    void opensWebAndStreamLinksWithAHost();
     void camerasWithLinksOnly();
 };
 
@@ -362,14 +362,20 @@ void TestTransferLook::skipsWhatIsNoUrl()
     QVERIFY(!WebLinks::isWebURL(hidden[0].url));
 }
 
-void TestTransferLook::opensOnlyWebLinksWithAHost_data()
+void TestTransferLook::opensWebAndStreamLinksWithAHost_data()
 {
+    // Whether a click opens the link, and whether the desktop is handed it.
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("opens");
     QTest::newRow("http") << u"http://10.0.0.5:81/video"_s << true;
     QTest::newRow("https upper") << u"HTTPS://cam.example/"_s << true;
     QTest::newRow("no port") << u"http://10.0.0.5:/video"_s << true;
-    QTest::newRow("rtsp") << u"rtsp://10.0.0.5/live"_s << false;
+    QTest::newRow("rtsp") << u"rtsp://10.0.0.5:554/live/main"_s << true;
+    QTest::newRow("rtsps upper") << u"RTSPS://cam.example/live"_s << true;
+    QTest::newRow("rtsp without a host") << u"rtsp:///live"_s << false;
+    QTest::newRow("rtsp empty host with port") << u"rtsp://:554/live"_s << false;
+    QTest::newRow("rtspx") << u"rtspx://10.0.0.5/live"_s << false;
+    QTest::newRow("rtmp") << u"rtmp://10.0.0.5/live"_s << false;
     QTest::newRow("file") << u"file:///etc/passwd"_s << false;
     QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
     QTest::newRow("no host") << u"http:///video"_s << false;
@@ -379,10 +385,19 @@ void TestTransferLook::opensOnlyWebLinksWithAHost_data()
     QTest::newRow("smb") << u"smb://nas/share"_s << false;
 }
 
-void TestTransferLook::opensOnlyWebLinksWithAHost()
+void TestTransferLook::opensWebAndStreamLinksWithAHost()
 {
     QFETCH(QString, link);
-    QTEST(WebLinks::isWebURL(CameraLinks::urlOf(link)), "opens");
+    QFETCH(bool, opens);
+    const QUrl url = CameraLinks::urlOf(link);
+    QCOMPARE(CameraLinks::opensOnClick(url), opens);
+    QList<QUrl> handed;
+    WebLinks::setOpener([&handed](const QUrl &opened) { handed << opened; });
+    QCOMPARE(WebLinks::openWebOrStream(url), opens);
+    WebLinks::setOpener({});
+    QCOMPARE(handed, opens ? QList<QUrl>{url} : QList<QUrl>{});
+    // Streams are a camera's links, never web links.
+    QCOMPARE(WebLinks::isWebURL(url), opens && url.scheme().toLower().startsWith(u"http"_s));
 }
 
 void TestTransferLook::camerasWithLinksOnly()

@@ -123,7 +123,7 @@ private slots:
     void linksStayInsideTheirRow();
     void longLinksAreCutAtTheRowsEdge();
     void copiesTheLinkBesideTheButton();
-    void opensOnlyWebLinks();
+    void opensOnlyWebAndStreamLinks();
     void cameraRowsAreReadOnce();
     void rowHover();
 
@@ -439,7 +439,7 @@ void TestTransferTabs::copiesTheLinkBesideTheButton()
     QCOMPARE(clipboard->text(), u"file:///etc/passwd"_s);
 }
 
-void TestTransferTabs::opensOnlyWebLinks()
+void TestTransferTabs::opensOnlyWebAndStreamLinks()
 {
     OpenedUrls opened;
     auto tab = cameraTab(demoCameras);
@@ -449,13 +449,19 @@ void TestTransferTabs::opensOnlyWebLinks()
     QTest::mouseClick(porch[0], Qt::LeftButton);
     QCOMPARE(opened.urls, QList<QUrl>{QUrl(u"http://10.0.0.1:8080/video"_s)});
 
-    for (LinkField *field : {porch[1], yard[1], yard[2]}) {
+    // A stream link opens too, with the desktop's player.
+    QVERIFY(porch[1]->opensOnClick());
+    QTest::mouseClick(porch[1], Qt::LeftButton);
+    QCOMPARE(opened.urls.size(), 2);
+    QCOMPARE(opened.urls[1], QUrl(u"rtsp://10.0.0.1:8080/live"_s));
+
+    for (LinkField *field : {yard[1], yard[2]}) {
         QVERIFY2(!field->opensOnClick(), qPrintable(field->text()));
         QTest::mouseClick(field, Qt::LeftButton);
     }
     QTest::mouseClick(yard[0], Qt::LeftButton);
-    QCOMPARE(opened.urls.size(), 2);
-    QCOMPARE(opened.urls[1].scheme(), u"https"_s);
+    QCOMPARE(opened.urls.size(), 3);
+    QCOMPARE(opened.urls[2].scheme(), u"https"_s);
 }
 
 void TestTransferTabs::cameraRowsAreReadOnce()

@@ -5,7 +5,12 @@
 #include "widgets/style/ParagraphStyles.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QLocale>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTest>
 
 #include <optional>
@@ -36,6 +41,8 @@ private slots:
     void fontAtSizeHasTheWeightAsked();
     void fontSizeFromSize_data();
     void fontSizeFromSize();
+    void chineseFontHasRealWeights_data();
+    void chineseFontHasRealWeights();
     void centredParagraphWraps();
 };
 
@@ -153,6 +160,57 @@ void TestStyleTheme::fontAtSizeHasTheWeightAsked()
     QCOMPARE(font.pixelSize(), size);
     QCOMPARE(int(font.weight()), weight);
     QCOMPARE(font.family(), QApplication::font().family());
+}
+
+// The faces that draw a text in a font, as "family/style" and their weight
+// in the font database: a face the database does not list as non-regular
+// is regular, even when the font engine thickens its strokes.
+QList<std::pair<QString, int>> facesDrawing(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<std::pair<QString, int>> faces;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        faces.append({raw.familyName() + u'/' + raw.styleName(),
+                      QFontDatabase::weight(raw.familyName(), raw.styleName())});
+    }
+    return faces;
+}
+
+void TestStyleTheme::chineseFontHasRealWeights_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<bool>("heavier");
+    // Made while the language is Chinese (the named fonts are made before
+    // any of them is used, once the language is known).
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTest::newRow("semibold 16") << AppFonts::appSemiBoldFont(16) << true;
+    QTest::newRow("semibold 22") << AppFonts::appSemiBoldFont(22) << true;
+    QTest::newRow("bold 14") << AppFonts::appBoldFont(14) << true;
+    QTest::newRow("regular 15") << AppFonts::appFontWithSize(15) << false;
+    QLocale::setDefault(before);
+}
+
+void TestStyleTheme::chineseFontHasRealWeights()
+{
+    QFETCH(QFont, font);
+    QFETCH(bool, heavier);
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
+        QSKIP("Noto Sans CJK SC is not installed (scripts/deps installs it)");
+    QCOMPARE(font.family(), QApplication::font().family()); // Latin text keeps the system font
+    const auto faces = facesDrawing(QStringLiteral("设备名称"), font);
+    QVERIFY(!faces.isEmpty());
+    for (const auto &[face, weight] : faces) {
+        QVERIFY2(face.startsWith(QStringLiteral("Noto Sans CJK SC/")), qPrintable(face));
+        if (heavier)
+            QVERIFY2(weight > QFont::Normal, qPrintable(face + u' ' + QString::number(weight)));
+        else
+            QCOMPARE(weight, int(QFont::Normal));
+    }
 }
 
 void TestStyleTheme::fontSizeFromSize_data()

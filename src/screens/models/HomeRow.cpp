@@ -103,16 +103,35 @@ void fillBrokerErrorRow(HomeRow &row, const ZAN &record)
     row.brokerIdPresent = record.name.has_value();
 }
 
-} // namespace
-
-QString homeRowAccessibleText(const HomeRow &row)
+QStringList shownTexts(const HomeRow &row)
 {
     QStringList texts;
     for (const QString *text : {&row.firstLine, &row.secondLine, &row.detail, &row.removeText}) {
         if (!text->isEmpty())
             texts << *text;
     }
-    return texts.join(QStringLiteral(", "));
+    return texts;
+}
+
+} // namespace
+
+QString homeRowAccessibleText(const HomeRow &row)
+{
+    return shownTexts(row).join(QStringLiteral(", "));
+}
+
+QString homeRowAccessibleDescription(const HomeRow &row)
+{
+    QStringList parts = homeRowButtonNames(row);
+    if (row.errorLook)
+        parts.prepend(homeRowAccessibleText(row));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString homeRowToolTip(const HomeRow &row)
+{
+    return row.errorLook ? shownTexts(row).join(QLatin1Char('\n')) : QString();
 }
 
 QStringList homeRowButtonNames(const HomeRow &row)

@@ -71,9 +71,15 @@ HomeRow makeHomeRow(const ZAN &record, const HomeRowInput &input);
 // shown, joined by ", " (Qt::AccessibleTextRole).
 QString homeRowAccessibleText(const HomeRow &row);
 // The names of the buttons painted on the row, in the order they are shown
-// (the failed invite's X; a broker's help and Remove buttons); the row's
-// Qt::AccessibleDescriptionRole joins them by ", ".
+// (the failed invite's X; a broker's help and Remove buttons).
 QStringList homeRowButtonNames(const HomeRow &row);
+// Qt::AccessibleDescriptionRole: the button names joined by ", "; the
+// failed invite's error look, whose message is often cut, says its whole
+// text first.
+QString homeRowAccessibleDescription(const HomeRow &row);
+// Qt::ToolTipRole: the failed invite's error look shows its whole text,
+// a line of the row per line; other rows have none.
+QString homeRowToolTip(const HomeRow &row);
 
 // "<n> device(s)" by the rules of a ZAN row: an absent peer list reads
 // "0 device" (singular), a present one counts the other peers.

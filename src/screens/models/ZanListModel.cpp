@@ -58,7 +58,9 @@ QVariant ZanListModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return homeRowAccessibleText(*r);
     case Qt::AccessibleDescriptionRole:
-        return homeRowButtonNames(*r).join(QStringLiteral(", "));
+        return homeRowAccessibleDescription(*r);
+    case Qt::ToolTipRole:
+        return homeRowToolTip(*r);
     default:
         return {};
     }

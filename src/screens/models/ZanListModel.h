@@ -8,7 +8,8 @@
 //
 // QtCore only: the delegate paints from the roles below. A screen reader
 // hears a row's texts (Qt::AccessibleTextRole) and the names of the buttons
-// painted on it (Qt::AccessibleDescriptionRole).
+// painted on it (Qt::AccessibleDescriptionRole); a failed invite's whole
+// message is also its tool tip (Qt::ToolTipRole).
 
 #include "screens/models/HomeRow.h"
 

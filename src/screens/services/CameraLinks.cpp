@@ -2,6 +2,7 @@
 
 #include "model/ServiceRecords.h"
 #include "widgets/PeerText.h"
+#include "widgets/WebLinks.h"
 
 #include <QJsonArray>
 
@@ -29,6 +30,11 @@ QUrl urlOf(const QString &linkText)
         return {};
     QUrl url(linkText, QUrl::StrictMode);
     return url.isValid() ? url : QUrl();
+}
+
+bool opensOnClick(const QUrl &url)
+{
+    return WebLinks::isWebURL(url) || WebLinks::isStreamURL(url);
 }
 
 QList<ShownLink> shownLinks(const QStringList &linkTemplates, const QString &peerAddress, const QString &port)

@@ -5,8 +5,8 @@
 //
 // The templates come from the peer, so they are outside input: a filled-in
 // link is shown when it is a well-formed URL, and it is only ever opened
-// when it is a web link (WebLinks: an absolute http or https URL with a
-// host).
+// when it is a web or stream link (WebLinks: an absolute http, https, rtsp
+// or rtsps URL with a host).
 
 #include <QJsonObject>
 #include <QList>
@@ -30,6 +30,9 @@ QString fillIn(const QString &linkTemplate, const QString &endpoint);
 // The URL of a filled-in link, or an invalid URL when the text is not a
 // well-formed one (empty, blanks, bad escapes, ...).
 QUrl urlOf(const QString &linkText);
+
+// Whether a click on a shown link opens it: web and stream links with a host.
+bool opensOnClick(const QUrl &url);
 
 struct ShownLink
 {

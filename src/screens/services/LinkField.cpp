@@ -1,6 +1,7 @@
 #include "screens/services/LinkField.h"
 
 #include "platform/SystemLog.h"
+#include "screens/services/CameraLinks.h"
 #include "widgets/WebLinks.h"
 #include "widgets/style/AppColours.h"
 
@@ -33,7 +34,7 @@ LinkField::LinkField(const QUrl &linkUrl, const QString &text, QWidget *parent)
 
 bool LinkField::opensOnClick() const
 {
-    return url && WebLinks::isWebURL(*url);
+    return url && CameraLinks::opensOnClick(*url);
 }
 
 QString LinkField::shownText() const
@@ -67,5 +68,5 @@ void LinkField::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     if (opensOnClick())
-        WebLinks::open(*url);
+        WebLinks::openWebOrStream(*url);
 }

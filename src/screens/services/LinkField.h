@@ -1,8 +1,9 @@
 #pragma once
 // One camera link, shown as plain text on one line. A click opens it with
-// the system's handler, but only when it is an absolute http or https URL
-// with a host; such a link looks like one. Any other link (rtsp, file,
-// script, no host) is shown as plain text and a click does nothing. Made
+// the system's handler, but only when it is an absolute http, https, rtsp
+// or rtsps URL with a host (CameraLinks::opensOnClick); such a link looks
+// like one. Any other link (file, script, no host) is shown as plain text
+// and a click does nothing. Made
 // narrower than its text, it shows the text cut in the middle and the whole
 // link as its tool tip.
 

@@ -7,6 +7,7 @@
 #include "platform/SystemLog.h"
 #include "screens/services/ServicesContentViewController.h"
 #include "services/ServicesManager.h"
+#include "widgets/TopLevelWindow.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,7 @@
 namespace {
 
 // The window itself: its close goes through the controller.
-class ServicesWindowWidget : public QWidget
+class ServicesWindowWidget : public TopLevelWindow
 {
 public:
     explicit ServicesWindowWidget(ServicesWindowController *controller)

@@ -1,6 +1,9 @@
 #include "widgets/style/AppFonts.h"
 
+#include "core/texts/Locale.h"
+
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -17,9 +20,28 @@ constexpr std::array kAllSizes = {
     AppFonts::FontSize::topBarDetail,
 };
 
+// A Chinese family with faces of real weights (Regular and Bold). The
+// Chinese font the desktop falls back on may have one face only, which
+// draws semibold as regular: for Chinese users the Han glyphs come from
+// this family, the Latin ones still from the application font.
+constexpr QLatin1StringView chineseFamily("Noto Sans CJK SC");
+
+void preferChineseFamily(QFont &font)
+{
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families.append(font.family());
+    if (families.contains(chineseFamily))
+        return;
+    families.append(chineseFamily);
+    font.setFamilies(families);
+}
+
 QFont applicationFont(qreal size, QFont::Weight weight)
 {
     QFont font = QGuiApplication::font();
+    if (isChina())
+        preferChineseFamily(font);
     // A pixel size must be whole and positive; NaN and non-positive sizes
     // give the smallest font rather than an invalid one.
     const qreal rounded = std::isfinite(size) ? std::round(size) : 1.0;

@@ -6,6 +6,10 @@
 // geometry, so a text keeps to the frame laid out for it whatever the
 // screen's DPI setting. pointSizeF() of these fonts is therefore -1; read
 // pixelSize(). The fonts need a QGuiApplication.
+//
+// For a Chinese user language (isChina()) the fonts draw Han text in Noto
+// Sans CJK SC, whose faces have real weights, when it is installed; the
+// named fonts read the language when they are first made.
 
 #include <QFont>
 
