@@ -176,8 +176,10 @@ void ServicesManager::closeServicesForPeer(const std::shared_ptr<Peer> &peer, co
         if (window)
             window->deleteLater();
     }
-    if (peer->ip)
+    if (peer->ip) {
         m_history.remove(*peer->ip);
+        m_unknownAddresses.removeOne(*peer->ip);
+    }
 }
 
 bool ServicesManager::isConnectedToPeer(const Peer &peer) const

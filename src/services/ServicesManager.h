@@ -22,6 +22,7 @@
 #include "model/ServiceEvent.h"
 #include "model/ServiceRecords.h"
 #include "model/TransferRecords.h"
+#include "services/ChatHistory.h"
 #include "services/StandingCalls.h"
 
 #include <QHash>
@@ -75,7 +76,7 @@ public:
     const QSet<QString> &notifiedChatCalls() const { return m_notifiedChatCalls; }
     std::shared_ptr<ServicesModel> model() const { return m_model; }
     ServicesWindow *windowForPeer(const QString &peerId) const;
-    const QHash<QString, QList<std::shared_ptr<ServiceEvent>>> &peerMessageHistory() const { return m_history; }
+    const QHash<QString, ChatHistory> &peerMessageHistory() const { return m_history; }
     const QHash<QString, QList<std::shared_ptr<TransferDetails>>> &transferMap() const { return m_transferMap; }
 
     // --- The link's handlers ---------------------------------------------
@@ -100,7 +101,16 @@ public:
     std::shared_ptr<Service> getService(const QString &forPeer, ServiceType serviceType) const;
 
     // --- Chat ------------------------------------------------------------------
+    // A peer's address keeps its newest ChatHistory::maxEvents events. An
+    // address that no peer has keeps unknownAddressEvents, and only the
+    // newest maxUnknownAddresses such addresses are kept (an older one is
+    // dropped with a log line); when a peer with the address appears, its
+    // history takes a peer's bound.
+    static constexpr qsizetype unknownAddressEvents = 100;
+    static constexpr qsizetype maxUnknownAddresses = 16;
     QList<std::shared_ptr<ServiceEvent>> getMessageHistoryForPeer(const Peer &peer) const;
+    // The peer's history with its event numbers (empty when there is none).
+    ChatHistory messageHistoryForPeer(const Peer &peer) const;
     std::shared_ptr<ChatStatusInfo> getChatStatusInfo(const Peer &forPeer) const;
     void sendChatMessage(const std::shared_ptr<Peer> &toPeer, const QString &message);
     void endChatCall(const std::shared_ptr<Peer> &withPeer);
@@ -155,7 +165,10 @@ private:
     void promptForOffer(const std::shared_ptr<TransferDetails> &offer);
     std::shared_ptr<FileTransferStatusInfo> reportedTransfer(const QString &peerID, const QString &fileID) const;
 
-    void appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event);
+    // ofPeer: the address is known to be a peer's (this side's own events).
+    void appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event, bool ofPeer);
+    ChatHistory &historyFor(const QString &address, bool ofPeer);
+    void dropOldestUnknownAddress();
     void raiseIncomingCall(const QString &address);
     void askAboutCall(const QString &address, const std::shared_ptr<Peer> &peer);
     std::optional<ChatStatus> chatStatusOf(const Peer &peer) const;
@@ -178,7 +191,9 @@ private:
     StandingCalls m_standingCalls;
     std::shared_ptr<ServicesModel> m_model;
     QHash<QString, QPointer<ServicesWindow>> m_windowMap;
-    QHash<QString, QList<std::shared_ptr<ServiceEvent>>> m_history;
+    QHash<QString, ChatHistory> m_history;
+    QStringList m_unknownAddresses; // kept histories of addresses no peer had, oldest first
+    qint64 m_droppedUnknownAddresses = 0;
     QHash<QString, QList<std::shared_ptr<TransferDetails>>> m_transferMap;
     std::deque<std::function<void()>> m_questions;
     bool m_asking = false;

@@ -68,7 +68,7 @@ void ServicesManager::handleServiceEvent(const std::shared_ptr<ServiceEvent> &ev
         const QString &command = event->command;
         if (command == DetailsCommand::chatText || command == DetailsCommand::chatHangup
             || command == DetailsCommand::chatAnser) {
-            appendToHistory(event->address, event);
+            appendToHistory(event->address, event, false);
             if (command != DetailsCommand::chatText)
                 m_standingCalls.ended(event->address);
             NotificationCenter::defaultCenter().post(AppNotifications::ServiceReceivedChatTextEvent, this,
@@ -81,9 +81,44 @@ void ServicesManager::handleServiceEvent(const std::shared_ptr<ServiceEvent> &ev
         reportServiceConnectError(*event);
 }
 
-void ServicesManager::appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event)
+void ServicesManager::appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event, bool ofPeer)
 {
-    m_history[address].append(event);
+    historyFor(address, ofPeer).append(event);
+}
+
+// The peer is looked up when an address's history is made, and again for an
+// address no peer had only when its small history is full.
+ChatHistory &ServicesManager::historyFor(const QString &address, bool ofPeer)
+{
+    auto found = m_history.find(address);
+    if (found == m_history.end()) {
+        const bool known = ofPeer || peerWithAddress(address);
+        if (!known) {
+            if (m_unknownAddresses.size() >= maxUnknownAddresses)
+                dropOldestUnknownAddress();
+            m_unknownAddresses.append(address);
+        }
+        return *m_history.insert(address, ChatHistory(known ? ChatHistory::maxEvents : unknownAddressEvents));
+    }
+    if (found->capacity() < ChatHistory::maxEvents
+        && (ofPeer || (found->size() >= found->capacity() && peerWithAddress(address)))) {
+        found->setCapacity(ChatHistory::maxEvents);
+        m_unknownAddresses.removeOne(address);
+    }
+    return *found;
+}
+
+void ServicesManager::dropOldestUnknownAddress()
+{
+    const QString address = m_unknownAddresses.takeFirst();
+    m_history.remove(address);
+    ++m_droppedUnknownAddresses;
+    // A flood from many addresses writes a line for the first and every
+    // thousandth after it.
+    if (m_droppedUnknownAddresses == 1 || m_droppedUnknownAddresses % 1000 == 0)
+        log(QStringLiteral("ServicesManager:: chat history of %1 dropped: no peer has the address (%2 dropped)")
+                .arg(address)
+                .arg(m_droppedUnknownAddresses));
 }
 
 // A call from an address the model does not know is not remembered, so a
@@ -191,7 +226,12 @@ void ServicesManager::askNext()
 
 QList<std::shared_ptr<ServiceEvent>> ServicesManager::getMessageHistoryForPeer(const Peer &peer) const
 {
-    return peer.ip ? m_history.value(*peer.ip) : QList<std::shared_ptr<ServiceEvent>>();
+    return messageHistoryForPeer(peer).events();
+}
+
+ChatHistory ServicesManager::messageHistoryForPeer(const Peer &peer) const
+{
+    return peer.ip ? m_history.value(*peer.ip) : ChatHistory();
 }
 
 std::shared_ptr<ChatStatusInfo> ServicesManager::getChatStatusInfo(const Peer &forPeer) const
@@ -209,7 +249,7 @@ void ServicesManager::sendChatMessage(const std::shared_ptr<Peer> &toPeer, const
 {
     if (!toPeer || !toPeer->ip)
         return;
-    appendToHistory(*toPeer->ip, localChatEvent(localAddress, QString(), QJsonObject{{messageKey, message}}));
+    appendToHistory(*toPeer->ip, localChatEvent(localAddress, QString(), QJsonObject{{messageKey, message}}), true);
     if (m_link)
         m_link->sendChatMessage(*toPeer->ip, message);
 }
@@ -218,14 +258,14 @@ void ServicesManager::endChatCall(const std::shared_ptr<Peer> &withPeer)
 {
     if (!withPeer || !withPeer->ip)
         return;
-    appendToHistory(*withPeer->ip, localChatEvent(localAddress, DetailsCommand::chatHangup));
+    appendToHistory(*withPeer->ip, localChatEvent(localAddress, DetailsCommand::chatHangup), true);
     if (m_link)
         m_link->hangupChatCall(*withPeer->ip, ChatHangupReason::CallEnded);
 }
 
 void ServicesManager::answerChatCall(const QString &fromAddress)
 {
-    appendToHistory(fromAddress, localChatEvent(fromAddress, DetailsCommand::chatAnser));
+    appendToHistory(fromAddress, localChatEvent(fromAddress, DetailsCommand::chatAnser), true);
     if (m_link)
         m_link->answerChatCall(fromAddress);
 }

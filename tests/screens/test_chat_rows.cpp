@@ -8,6 +8,7 @@
 #include "screens/services/ChatRowMetrics.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonObject>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QSignalSpy>
@@ -189,6 +190,106 @@ private slots:
         QCOMPARE(model.rowCount(), 1);
         model.setHistory({});
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    // Following the hub's bounded history: the events it dropped leave the
+    // top as removed rows, the new ones come as inserted rows, never a reset.
+    void modelFollowsABoundedHistory()
+    {
+        ChatHistoryModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto text = [](int i) {
+            auto event = std::make_shared<ServiceEvent>();
+            event->service = ServiceType::Chat;
+            event->command = u"text"_qs;
+            event->address = u"10.0.0.9"_qs;
+            event->params = QJsonObject{{u"message"_qs, QString::number(i)}};
+            return event;
+        };
+        ChatHistory history(5);
+        for (int i = 0; i < 3; ++i)
+            history.append(text(i));
+        model.follow(history);
+        QCOMPARE(model.rowCount(), 3);
+
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        for (int i = 3; i < 7; ++i)
+            history.append(text(i)); // 0 and 1 are dropped
+        model.follow(history);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed[0][1].toInt(), 0);
+        QCOMPARE(removed[0][2].toInt(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 1);
+        QCOMPARE(inserted[0][2].toInt(), 4);
+        QCOMPARE(reset.size(), 0);
+        QStringList shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown << model.index(r).data(ChatHistoryModel::MessageRole).toString();
+        QCOMPARE(shown, (QStringList{u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs}));
+
+        // Nothing new: no signal.
+        model.follow(history);
+        QCOMPARE(removed.size() + inserted.size() + reset.size(), 2);
+
+        // Every shown row dropped at once, and more after them.
+        for (int i = 7; i < 19; ++i)
+            history.append(text(i));
+        model.follow(history);
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.index(0).data(ChatHistoryModel::MessageRole).toString(), u"14"_qs);
+        QCOMPARE(model.endNumber(), history.endNumber());
+        QCOMPARE(reset.size(), 0);
+
+        // Another history (numbered afresh) resets.
+        ChatHistory other;
+        other.append(text(100));
+        model.follow(other);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 1);
+    }
+
+    // What a bubble lays out: the words as sent, but no control or
+    // direction character that could reorder or hide them; line breaks
+    // stay line breaks.
+    void shownChatText_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+        const QString fffd(QChar(0xfffd));
+        const QString ls(QChar(0x2028));
+        QTest::newRow("right-to-left override") << u"\u202Egnp.exe"_qs << fffd + u"gnp.exe"_qs;
+        QTest::newRow("left-to-right override") << u"a\u202Db"_qs << u"a"_qs + fffd + u"b"_qs;
+        QTest::newRow("embeddings and pop") << u"\u202A\u202Bx\u202C"_qs << fffd + fffd + u"x"_qs + fffd;
+        QTest::newRow("isolates") << u"\u2066\u2067\u2068y\u2069"_qs << fffd + fffd + fffd + u"y"_qs + fffd;
+        QTest::newRow("marks") << u"\u200E\u200F\u061Cz"_qs << fffd + fffd + fffd + u"z"_qs;
+        QTest::newRow("C0 and C1 controls") << u"a\u0007b\u001Bc\u007Fd\u0085e"_qs
+                                            << u"a"_qs + fffd + u"b"_qs + fffd + u"c"_qs + fffd + u"d"_qs + fffd + u"e"_qs;
+        QTest::newRow("lone surrogate") << QString(u"a"_qs + QChar(0xd800) + u"b"_qs) << u"a"_qs + fffd + u"b"_qs;
+        QTest::newRow("line feeds") << u"a\nb\r\nc\rd"_qs << u"a"_qs + ls + u"b"_qs + ls + u"c"_qs + ls + u"d"_qs;
+        QTest::newRow("separators") << u"a\u2028b\u2029c"_qs << u"a"_qs + ls + u"b"_qs + ls + u"c"_qs;
+        QTest::newRow("CR CR LF") << u"a\r\r\nb"_qs << u"a"_qs + ls + ls + u"b"_qs;
+        QTest::newRow("tab") << u"a\tb"_qs << u"a\tb"_qs;
+        QTest::newRow("scripts and joined emoji") << u"שלום 你好 👩\u200D💻"_qs << u"שלום 你好 👩\u200D💻"_qs;
+    }
+    void shownChatText()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        QCOMPARE(ChatRowMetrics::layoutText(sent), shown);
+    }
+
+    // A row narrower than a bubble lays its text out in what it leaves.
+    void textBoxFollowsTheRowWidth()
+    {
+        QCOMPARE(ChatRowMetrics::textBoxWidthFor(640), 310);
+        QCOMPARE(ChatRowMetrics::textBoxWidthFor(340), 310);
+        QCOMPARE(ChatRowMetrics::textBoxWidthFor(339), 309);
+        QCOMPARE(ChatRowMetrics::textBoxWidthFor(200), 170);
+        QCOMPARE(ChatRowMetrics::textBoxWidthFor(10), 1);
+        QCOMPARE(ChatRowMetrics::textBoxWidthFor(0), 310);
     }
 
     void rowHeights()

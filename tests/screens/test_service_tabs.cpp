@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -296,6 +298,86 @@ private slots:
         QCOMPARE(chat->messages()->index(3000).data(ChatHistoryModel::MessageRole).toString(), u"the last"_qs);
         QImage image(chat->size(), QImage::Format_ARGB32);
         chat->render(&image);
+    }
+
+    // A burst of texts in one turn refreshes the list once, after them.
+    void aBurstRefreshesOnce()
+    {
+        ChatServiceViewController *chat = openChat();
+        receive("10.0.0.1", "text", "first");
+        QSignalSpy inserted(chat->messages(), &QAbstractItemModel::rowsInserted);
+        const int before = f->clock.queue.pendingCount();
+        for (int i = 0; i < 50; ++i)
+            f->event("{'address':'10.0.0.1','service':'2','command':'text','params':{'message':'burst'}}");
+        QCOMPARE(f->clock.queue.pendingCount(), before + 1);
+        f->runQueue();
+        QCOMPARE(chat->messages()->rowCount(), 51);
+        QCOMPARE(inserted.size(), 1);
+        // The next text is refreshed again.
+        receive("10.0.0.1", "text", "after");
+        QCOMPARE(chat->messages()->rowCount(), 52);
+    }
+
+    // Past the hub's bound, the list drops its oldest rows as the history
+    // does, and shows the newest.
+    void theListFollowsTheBound()
+    {
+        ChatServiceViewController *chat = openChat();
+        receive("10.0.0.1", "text", "oldest");
+        QSignalSpy removed(chat->messages(), &QAbstractItemModel::rowsRemoved);
+        for (qsizetype i = 0; i < ChatHistory::maxEvents; ++i)
+            f->event("{'address':'10.0.0.1','service':'2','command':'text','params':{'message':'more'}}");
+        receive("10.0.0.1", "text", "newest");
+        QCOMPARE(chat->messages()->rowCount(), int(ChatHistory::maxEvents));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(chat->messages()->index(chat->messages()->rowCount() - 1).data(ChatHistoryModel::MessageRole).toString(),
+                 u"newest"_qs);
+        QVERIFY(chat->messages()->index(0).data(ChatHistoryModel::MessageRole).toString() != u"oldest"_qs);
+    }
+
+    // Rows follow the list's width: after the tab is narrowed every row is
+    // as wide as the list, the bubbles and times fit inside it, and the
+    // texts were measured again for the new width.
+    void rowsFollowTheWidth()
+    {
+        ChatServiceViewController *chat = openChat();
+        chatStatus("{'status':'on_call'}");
+        const QString longText = u"A sent message long enough to wrap over several lines of the bubble"_qs;
+        chat->inputField()->setText(longText);
+        chat->onInputEnter();
+        receive("10.0.0.1", "text", "a received one, also long enough to take more than a line");
+        receive("10.0.0.1", "hangup");
+        QListView *list = chat->chatTableView();
+        QCoreApplication::processEvents();
+        auto *delegate = qobject_cast<ChatRowDelegate *>(list->itemDelegate());
+        const int wideHeight = list->visualRect(chat->messages()->index(0)).height();
+
+        for (int width : {280, 200, 520}) {
+            tabs->resize(width, 520);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const int viewport = list->viewport()->width();
+            QVERIFY(viewport > 0 && viewport <= width);
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+            for (int r = 0; r < chat->messages()->rowCount(); ++r) {
+                const QModelIndex index = chat->messages()->index(r);
+                const QRect row = list->visualRect(index);
+                QCOMPARE(row.left(), 0);
+                QCOMPARE(row.width(), viewport);
+                QCOMPARE(row.height(), delegate->rowHeight(index, viewport));
+                if (index.data(ChatHistoryModel::KindRole).toInt() != int(ChatRow::Kind::Bubble))
+                    continue;
+                const QSize text = ChatRowMetrics::textSize(index.data(ChatHistoryModel::MessageRole).toString(),
+                                                            ChatRowMetrics::messageFont(),
+                                                            ChatRowMetrics::textBoxWidthFor(viewport));
+                const auto g = ChatRowMetrics::bubbleGeometry(viewport, index.data(ChatHistoryModel::IsSentRole).toBool(),
+                                                              text, QSize(30, 16), QSize(40, 14));
+                QVERIFY2(g.bubble.left() >= 0 && g.bubble.right() < viewport,
+                         qPrintable(u"row %1 at width %2"_qs.arg(r).arg(viewport)));
+            }
+            if (width == 200)
+                QVERIFY(list->visualRect(chat->messages()->index(0)).height() > wideHeight);
+        }
     }
 
     void copyAndRowHeights()

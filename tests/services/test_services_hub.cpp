@@ -43,6 +43,8 @@ private slots:
 
     void chatEventsFillTheHistory();
     void localChatOperationsRecordAndSend();
+    void aPeersHistoryKeepsItsNewestEvents();
+    void addressesNoPeerHasAreBounded();
     void callRingsFromAMainQueueBlockAndIsAnswered();
     void callDeclinedHangsUp();
     void callFromUnknownAddressIsNotRemembered();
@@ -240,6 +242,86 @@ void TestServicesHub::localChatOperationsRecordAndSend()
     QCOMPARE(chat->status, ChatStatus::IncomingCall);
     f.change("{'status':{'p-b':{'services':{'5':{}}}}}");
     QVERIFY(!f.hub->getChatStatusInfo(*ben));
+}
+
+namespace {
+
+std::shared_ptr<ServiceEvent> chatText(const QString &address, const QString &message)
+{
+    return MappedObject::make<ServiceEvent>(QJsonObject{{QStringLiteral("address"), address},
+                                                        {QStringLiteral("service"), QStringLiteral("2")},
+                                                        {QStringLiteral("command"), QStringLiteral("text")},
+                                                        {QStringLiteral("params"), QJsonObject{{QStringLiteral("message"), message}}}});
+}
+
+} // namespace
+
+// A flood from a peer leaves its newest events, numbered as they came; this
+// side's own events count in the same bound.
+void TestServicesHub::aPeersHistoryKeepsItsNewestEvents()
+{
+    HubFixture f;
+    const auto ann = f.peer("p-a");
+    const qsizetype bound = ChatHistory::maxEvents;
+    QVERIFY(bound >= 2000);
+    for (qsizetype i = 0; i < bound + 250; ++i)
+        f.hub->handleServiceEvent(chatText(QStringLiteral("10.0.0.1"), QString::number(i)));
+    f.hub->sendChatMessage(ann, QStringLiteral("mine"));
+    const ChatHistory history = f.hub->messageHistoryForPeer(*ann);
+    QCOMPARE(history.size(), bound);
+    QCOMPARE(history.firstNumber(), qint64(251));
+    QCOMPARE(history.endNumber(), qint64(bound + 251));
+    QCOMPARE(history.events().first()->chatMessage(), QString::number(251));
+    QCOMPARE(history.events().last()->chatMessage(), QStringLiteral("mine"));
+    QCOMPARE(history.eventsFrom(bound + 249).size(), 2);
+    QCOMPARE(history.eventsFrom(0).size(), bound);
+    QCOMPARE(f.hub->getMessageHistoryForPeer(*ann).size(), bound);
+}
+
+// Texts from addresses no peer has keep a little each, for the newest few
+// addresses only; a peer that appears with such an address gets a peer's
+// bound from then on.
+void TestServicesHub::addressesNoPeerHasAreBounded()
+{
+    HubFixture f;
+    const auto address = [](int i) { return QStringLiteral("10.9.%1.%2").arg(i / 256).arg(i % 256); };
+    const int addresses = int(ServicesManager::maxUnknownAddresses) + 5;
+    for (int i = 0; i < addresses; ++i) {
+        for (int j = 0; j < 3; ++j)
+            f.hub->handleServiceEvent(chatText(address(i), QString(1000, QLatin1Char('x'))));
+    }
+    QCOMPARE(f.hub->peerMessageHistory().size(), qsizetype(ServicesManager::maxUnknownAddresses));
+    QVERIFY(!f.hub->peerMessageHistory().contains(address(4)));
+    QVERIFY(f.hub->peerMessageHistory().contains(address(5)));
+    QVERIFY(f.hub->peerMessageHistory().contains(address(addresses - 1)));
+    const QStringList dropped = f.context.entriesStartingWith(QStringLiteral("ServicesManager:: chat history of "));
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(dropped[0], QStringLiteral("ServicesManager:: chat history of %1 dropped: no peer has the address (1 dropped)")
+                             .arg(address(0)));
+    QVERIFY(!dropped[0].contains(QLatin1Char('x')));
+
+    // One such address floods: it keeps its newest few.
+    const QString stranger = address(addresses - 1);
+    for (int i = 0; i < 1000; ++i)
+        f.hub->handleServiceEvent(chatText(stranger, QString::number(i)));
+    const ChatHistory small = f.hub->peerMessageHistory().value(stranger);
+    QCOMPARE(small.size(), ServicesManager::unknownAddressEvents);
+    QCOMPARE(small.events().last()->chatMessage(), QStringLiteral("999"));
+
+    // A peer with that address appears: its history grows past the small bound.
+    f.data.clientModelChange(TestSupport::json(
+        "{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a','p-b','p-c']}},"
+        "'peers':{'p-c':{'id':'p-c','name':'Cy','ip':'10.9.0.20','status':'connected'}}}"));
+    QCOMPARE(stranger, QStringLiteral("10.9.0.20"));
+    for (int i = 0; i < 1000; ++i)
+        f.hub->handleServiceEvent(chatText(stranger, QString::number(i)));
+    QCOMPARE(f.hub->getMessageHistoryForPeer(*f.peer("p-c")).size(), ServicesManager::unknownAddressEvents + 1000);
+    // The known peers' addresses are never dropped for strangers.
+    f.hub->handleServiceEvent(chatText(QStringLiteral("10.0.0.2"), QStringLiteral("ben")));
+    for (int i = 0; i < 100; ++i)
+        f.hub->handleServiceEvent(chatText(address(1000 + i), QStringLiteral("x")));
+    QCOMPARE(f.hub->getMessageHistoryForPeer(*f.peer("p-b")).size(), 1);
+    QCOMPARE(f.hub->getMessageHistoryForPeer(*f.peer("p-c")).size(), ServicesManager::unknownAddressEvents + 1000);
 }
 
 void TestServicesHub::callRingsFromAMainQueueBlockAndIsAnswered()

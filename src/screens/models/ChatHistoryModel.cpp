@@ -4,7 +4,20 @@
 #include "core/texts/LocalisedStrings.h"
 
 namespace {
+
 const QString localAddress = QStringLiteral("local");
+
+// A row for each event; a missing event (which the hub never keeps) still
+// takes its number's place, as an empty bubble.
+QList<ChatRow> rowsOf(const QList<std::shared_ptr<ServiceEvent>> &events)
+{
+    QList<ChatRow> rows;
+    rows.reserve(events.size());
+    for (const auto &event : events)
+        rows.append(event ? ChatRow::fromEvent(*event) : ChatRow());
+    return rows;
+}
+
 } // namespace
 
 ChatRow::Kind ChatRow::kindOf(const QString &command)
@@ -15,12 +28,24 @@ ChatRow::Kind ChatRow::kindOf(const QString &command)
 
 ChatRow ChatRow::fromEvent(const ServiceEvent &event)
 {
-    return {kindOf(event.command), event.command, event.address, event.chatMessage(), event.eventDate};
+    ChatRow row;
+    row.kind = kindOf(event.command);
+    row.command = event.command;
+    row.address = event.address;
+    row.message = event.chatMessage();
+    row.date = event.eventDate;
+    return row;
 }
 
 bool ChatRow::isSent() const
 {
     return address == localAddress;
+}
+
+bool ChatRow::operator==(const ChatRow &other) const
+{
+    return kind == other.kind && command == other.command && address == other.address && message == other.message
+        && date == other.date;
 }
 
 ChatHistoryModel::ChatHistoryModel(QObject *parent)
@@ -30,12 +55,14 @@ ChatHistoryModel::ChatHistoryModel(QObject *parent)
 
 void ChatHistoryModel::setHistory(QList<ChatRow> rows)
 {
+    m_firstNumber = 0;
     const qsizetype shown = m_rows.size();
     const bool onlyAdds = rows.size() > shown
         && std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin());
     if (onlyAdds) {
+        // The shown rows stay, with their measures.
         beginInsertRows({}, int(shown), int(rows.size() - 1));
-        m_rows = std::move(rows);
+        m_rows.append(rows.mid(shown));
         endInsertRows();
         return;
     }
@@ -43,7 +70,45 @@ void ChatHistoryModel::setHistory(QList<ChatRow> rows)
         return;
     beginResetModel();
     m_rows = std::move(rows);
+    // The rows' kept measures are written through const references: the
+    // list must be this model's own, not shared with the caller's.
+    m_rows.detach();
     endResetModel();
+}
+
+void ChatHistoryModel::follow(const ChatHistory &history)
+{
+    if (history.firstNumber() < m_firstNumber || history.endNumber() < endNumber()) {
+        beginResetModel();
+        m_rows = rowsOf(history.events());
+        m_firstNumber = history.firstNumber();
+        endResetModel();
+        return;
+    }
+    removeTopRows(std::min<qint64>(history.firstNumber() - m_firstNumber, m_rows.size()));
+    if (m_rows.isEmpty())
+        m_firstNumber = history.firstNumber();
+    appendRows(history.eventsFrom(endNumber()));
+}
+
+void ChatHistoryModel::removeTopRows(qsizetype count)
+{
+    if (count <= 0)
+        return;
+    beginRemoveRows({}, 0, int(count - 1));
+    m_rows.remove(0, count);
+    m_firstNumber += count;
+    endRemoveRows();
+}
+
+void ChatHistoryModel::appendRows(const QList<std::shared_ptr<ServiceEvent>> &events)
+{
+    if (events.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, int(first + events.size() - 1));
+    m_rows.append(rowsOf(events));
+    endInsertRows();
 }
 
 void ChatHistoryModel::setOtherName(const QString &name)

@@ -4,16 +4,22 @@
 // by the other side's current user name (or the peer's name), not by a name
 // kept with each message.
 //
-// setHistory() adopts a new history: when it only adds events after the
-// shown ones (the usual case: one more message), just the new rows are
-// inserted; any other change resets the list.
+// follow() keeps the list in step with the hub's bounded history of the
+// peer: the events that history has dropped leave the top of the list
+// (removed rows), its newer events are appended (inserted rows), so one
+// more message costs one more row whatever the history's length.
+// setHistory() adopts a whole list of rows: when it only adds rows after
+// the shown ones, just the new rows are inserted; any other change resets
+// the list.
 
 #include "model/ServiceEvent.h"
+#include "services/ChatHistory.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -28,11 +34,17 @@ struct ChatRow
     QString message;
     std::optional<QDateTime> date;
 
+    // The painter's measure of the message, kept with the row so that each
+    // text is measured once for each width it is shown at. Not part of the
+    // row's value.
+    mutable int measuredAtWidth = -1;
+    mutable QSize measuredSize;
+
     // "hangup" and "answer" are markers, every other command a bubble.
     static Kind kindOf(const QString &command);
     static ChatRow fromEvent(const ServiceEvent &event);
     bool isSent() const; // the address is "local": this side's own message
-    bool operator==(const ChatRow &) const = default;
+    bool operator==(const ChatRow &other) const;
 };
 
 class ChatHistoryModel : public QAbstractListModel
@@ -51,6 +63,14 @@ public:
     explicit ChatHistoryModel(QObject *parent = nullptr);
 
     void setHistory(QList<ChatRow> rows);
+    // Follows the history: rows of events it no longer keeps are removed
+    // from the top, its events newer than the shown ones are appended. A
+    // history numbered behind the shown rows (another history) resets the
+    // list.
+    void follow(const ChatHistory &history);
+    // One past the number of the newest row shown (rows are numbered as the
+    // history numbers its events; setHistory() numbers them from 0).
+    qint64 endNumber() const { return m_firstNumber + m_rows.size(); }
     // The name shown on received rows.
     void setOtherName(const QString &name);
     // The time texts follow this locale ("h:mm a" pattern).
@@ -65,7 +85,11 @@ public:
     QString timeText(const ChatRow &row) const;
 
 private:
+    void removeTopRows(qsizetype count);
+    void appendRows(const QList<std::shared_ptr<ServiceEvent>> &events);
+
     QList<ChatRow> m_rows;
+    qint64 m_firstNumber = 0;
     QString m_otherName;
     QLocale m_locale;
 };

@@ -5,14 +5,12 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QTextLayout>
 
 namespace {
-
-// Above this many kept heights the store starts again.
-constexpr qsizetype maxKeptHeights = 20000;
 
 QFont labelFont()
 {
@@ -44,6 +42,14 @@ void drawText(QPainter *painter, const QString &text, const QFont &font, const Q
     layout.draw(painter, box.topLeft(), {}, painter->hasClipping() ? painter->clipBoundingRect() : QRectF());
 }
 
+// The width of the rows: the list's viewport's.
+int rowWidthOf(const QStyleOptionViewItem &option)
+{
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
 } // namespace
 
 ChatRowDelegate::ChatRowDelegate(QObject *parent)
@@ -51,24 +57,34 @@ ChatRowDelegate::ChatRowDelegate(QObject *parent)
 {
 }
 
-int ChatRowDelegate::rowHeight(const QModelIndex &index) const
+// A look at the row's kept measure; the text is measured only for a new
+// width. Rows of another model are measured each time.
+QSize ChatRowDelegate::messageSize(const QModelIndex &index, int rowWidth) const
 {
-    if (index.data(ChatHistoryModel::KindRole).toInt() == int(ChatRow::Kind::Marker))
-        return ChatRowMetrics::markerRowHeight;
-    const QString message = index.data(ChatHistoryModel::MessageRole).toString();
-    auto found = m_bubbleHeights.constFind(message);
-    if (found != m_bubbleHeights.cend())
-        return *found;
-    if (m_bubbleHeights.size() >= maxKeptHeights)
-        m_bubbleHeights.clear();
-    const int height = ChatRowMetrics::bubbleRowHeight(message);
-    m_bubbleHeights.insert(message, height);
-    return height;
+    const int boxWidth = ChatRowMetrics::textBoxWidthFor(rowWidth);
+    const auto *model = qobject_cast<const ChatHistoryModel *>(index.model());
+    if (!model)
+        return ChatRowMetrics::textSize(index.data(ChatHistoryModel::MessageRole).toString(),
+                                        ChatRowMetrics::messageFont(), boxWidth);
+    const ChatRow &row = model->rowAt(index.row());
+    if (row.measuredAtWidth != boxWidth) {
+        row.measuredSize = ChatRowMetrics::textSize(row.message, ChatRowMetrics::messageFont(), boxWidth);
+        row.measuredAtWidth = boxWidth;
+    }
+    return row.measuredSize;
+}
+
+int ChatRowDelegate::rowHeight(const QModelIndex &index, int rowWidth) const
+{
+    const auto *model = qobject_cast<const ChatHistoryModel *>(index.model());
+    const bool marker = model ? model->rowAt(index.row()).kind == ChatRow::Kind::Marker
+                              : index.data(ChatHistoryModel::KindRole).toInt() == int(ChatRow::Kind::Marker);
+    return marker ? ChatRowMetrics::markerRowHeight : ChatRowMetrics::bubbleRowHeight(messageSize(index, rowWidth));
 }
 
 QSize ChatRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    return QSize(option.rect.width(), rowHeight(index));
+    return QSize(0, rowHeight(index, rowWidthOf(option)));
 }
 
 void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -79,7 +95,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (index.data(ChatHistoryModel::KindRole).toInt() == int(ChatRow::Kind::Marker))
         paintMarker(painter, option.rect, index);
     else
-        paintBubble(painter, option.rect, index);
+        paintBubble(painter, option.rect, rowWidthOf(option), index);
     painter->restore();
 }
 
@@ -97,7 +113,7 @@ void ChatRowDelegate::paintMarker(QPainter *painter, const QRect &row, const QMo
     drawText(painter, text, font, textBox, AppColours::defaultLightTextColour());
 }
 
-void ChatRowDelegate::paintBubble(QPainter *painter, const QRect &row, const QModelIndex &index) const
+void ChatRowDelegate::paintBubble(QPainter *painter, const QRect &row, int rowWidth, const QModelIndex &index) const
 {
     const bool sent = index.data(ChatHistoryModel::IsSentRole).toBool();
     const QString message = index.data(ChatHistoryModel::MessageRole).toString();
@@ -115,8 +131,8 @@ void ChatRowDelegate::paintBubble(QPainter *painter, const QRect &row, const QMo
         : name;
     nameSize.setWidth(std::min(nameSize.width(), maxNameWidth));
 
-    const auto g = ChatRowMetrics::bubbleGeometry(row.width(), sent, ChatRowMetrics::textSize(message, messageFont),
-                                                  nameSize, fittedSize(time, timeFont));
+    const auto g = ChatRowMetrics::bubbleGeometry(row.width(), sent, messageSize(index, rowWidth), nameSize,
+                                                  fittedSize(time, timeFont));
     const QPoint origin = row.topLeft();
 
     painter->setPen(Qt::NoPen);

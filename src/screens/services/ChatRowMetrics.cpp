@@ -1,9 +1,11 @@
 #include "screens/services/ChatRowMetrics.h"
 
+#include "widgets/PeerText.h"
 #include "widgets/style/AppFonts.h"
 
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ChatRowMetrics {
@@ -20,11 +22,15 @@ QFont timeFont()
 
 QString layoutText(const QString &text)
 {
-    QString result = text;
-    result.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    result.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    result.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    return result;
+    return PeerText::forLines(text);
+}
+
+int textBoxWidthFor(int rowWidth)
+{
+    constexpr int rowMargin = 10;
+    if (rowWidth <= 0)
+        return textBoxWidth;
+    return std::clamp(rowWidth - 2 * rowMargin - 2 * textPadding, 1, textBoxWidth);
 }
 
 QSize textSize(const QString &text, const QFont &font, int width)
@@ -48,8 +54,12 @@ QSize textSize(const QString &text, const QFont &font, int width)
 
 int bubbleRowHeight(const QString &message)
 {
-    const int h = textSize(message, messageFont()).height();
-    return 2 * textPadding + h + (chatDotSide + 2 + 5) + 5 + timeLineHeight + 2;
+    return bubbleRowHeight(textSize(message, messageFont()));
+}
+
+int bubbleRowHeight(QSize messageSize)
+{
+    return 2 * textPadding + messageSize.height() + (chatDotSide + 2 + 5) + 5 + timeLineHeight + 2;
 }
 
 BubbleGeometry bubbleGeometry(int rowWidth, bool sent, QSize textSize, QSize nameSize, QSize timeSize)

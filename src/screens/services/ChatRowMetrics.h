@@ -7,7 +7,8 @@
 //
 // Texts are measured with QTextLayout, wrapping at words and inside a word
 // longer than the line, for any script, direction and length; line feeds
-// break lines.
+// break lines. In a row narrower than the bubble's 320 points and its
+// margins, the text is laid out as wide as the row leaves room for.
 
 #include <QFont>
 #include <QRect>
@@ -28,9 +29,15 @@ QFont messageFont();
 // The time line's font: the system font of size 10.
 QFont timeFont();
 
-// The text with its line feeds (LF, CR, CRLF) as line separators, the form
-// QTextLayout breaks lines at.
+// The text as shown: its line feeds (LF, CR, CRLF) as line separators, the
+// form QTextLayout breaks lines at, and no control or direction character
+// that could reorder or hide what is shown (PeerText::forLines).
 QString layoutText(const QString &text);
+
+// The width a message is laid out in, in a row `rowWidth` wide: 310, or
+// what a narrower row leaves inside its margins and the bubble's padding.
+// A row of no width yet (not laid out) takes 310.
+int textBoxWidthFor(int rowWidth);
 
 // The size the text takes laid out `width` wide: the widest line's width
 // and the lines' total height, both rounded up to whole points. An empty
@@ -39,6 +46,8 @@ QSize textSize(const QString &text, const QFont &font, int width = textBoxWidth)
 
 // ceil(H) + 53, H being the message's height in the message font.
 int bubbleRowHeight(const QString &message);
+// The same for a message of the measured size.
+int bubbleRowHeight(QSize messageSize);
 
 struct BubbleGeometry
 {

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 #include "screens/models/ChatHistoryModel.h"
+#include "screens/services/ChatListView.h"
 #include "screens/services/ChatRowDelegate.h"
 #include "services/ServicesManager.h"
 #include "widgets/ColourView.h"
@@ -36,17 +37,6 @@ constexpr int talkLineHeight = 18;
 QLabel *makeLabel(QWidget *parent, const QColor &colour, const QFont &font = QApplication::font())
 {
     return TextField::label(QString(), font, colour, parent);
-}
-
-QList<ChatRow> rowsOf(const QList<std::shared_ptr<ServiceEvent>> &events)
-{
-    QList<ChatRow> rows;
-    rows.reserve(events.size());
-    for (const auto &event : events) {
-        if (event)
-            rows.append(ChatRow::fromEvent(*event));
-    }
-    return rows;
 }
 
 } // namespace
@@ -91,11 +81,10 @@ void ChatServiceViewController::viewDidLoad()
     m_messages = new ChatHistoryModel(this);
     m_messages->setOtherName(peerName());
     m_delegate = new ChatRowDelegate(this);
-    m_chatTableView = new QListView(this);
+    m_chatTableView = new ChatListView(this);
     m_chatTableView->setObjectName(QStringLiteral("chatTableView"));
     m_chatTableView->setModel(m_messages);
     m_chatTableView->setItemDelegate(m_delegate);
-    m_chatTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_chatTableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_chatTableView->setFrameShape(QFrame::NoFrame);
     m_chatTableView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -279,21 +268,38 @@ void ChatServiceViewController::onInputEnter()
     m_inputField->clear();
 }
 
+// The hub's history is bounded, so "longer" is "has events newer than the
+// shown ones".
 void ChatServiceViewController::adoptHistory(bool onlyWhenLonger)
 {
     ServicesManager *hub = serviceManager();
     if (!hub || !peer())
         return;
-    const auto history = hub->getMessageHistoryForPeer(*peer());
-    if (onlyWhenLonger && history.size() <= m_messages->rowCount())
+    const ChatHistory history = hub->messageHistoryForPeer(*peer());
+    if (onlyWhenLonger && history.endNumber() <= m_messages->endNumber())
         return;
-    m_messages->setHistory(rowsOf(history));
+    m_messages->follow(history);
     m_chatTableView->scrollToBottom();
 }
 
 void ChatServiceViewController::refreshList()
 {
     adoptHistory(false);
+}
+
+// However many texts arrive in one turn of the event loop, the list is
+// refreshed once, after them.
+void ChatServiceViewController::scheduleRefresh()
+{
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    MainQueue::async(
+        [this] {
+            m_refreshScheduled = false;
+            refreshList();
+        },
+        this);
 }
 
 void ChatServiceViewController::gotServiceModelChanged(const Notification &)
@@ -312,7 +318,7 @@ void ChatServiceViewController::gotReceivedChatText(const Notification &notifica
     if (address.typeId() != QMetaType::QString || peerAddress().isEmpty() || address.toString() != peerAddress())
         return;
     SystemLog::write(QStringLiteral("Received new message from ") + address.toString());
-    MainQueue::async([this] { refreshList(); }, this);
+    scheduleRefresh();
 }
 
 QMenu *ChatServiceViewController::makeContextMenu(const QPoint &viewportPoint)

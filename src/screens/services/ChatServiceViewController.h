@@ -85,6 +85,7 @@ private:
     void setConnected(bool connected);
     void applyLook(const ChatLook &look);
     void refreshList();
+    void scheduleRefresh();
     void adoptHistory(bool onlyWhenLonger);
     QString peerName() const;
     static PeerClient *linkToAgent();
@@ -109,5 +110,6 @@ private:
     int m_buttonWidth = 0;
     bool m_isConnected = false;
     bool m_isCalling = false;
+    bool m_refreshScheduled = false;
     ChatLookKind m_look = ChatLookKind::Disconnected;
 };
