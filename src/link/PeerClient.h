@@ -16,6 +16,7 @@
 // when an invite is about to be sent.
 
 #include "link/MessageFramer.h"
+#include "platform/SystemLog.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -165,4 +166,7 @@ private:
     MessageFramer m_framer;
     std::deque<QByteArray> m_ready; // complete messages, taken out one by one
     qsizetype m_readyBytes = 0;     // what they take, overhead included
+    // What handling the agent's messages may write to the system log and
+    // standard output.
+    OutputBudget m_outputBudget;
 };
