@@ -147,6 +147,7 @@ void PeerClient::disconnect()
 
 void PeerClient::applicationWillTerminate()
 {
+    emit terminating();
     disconnect();
 }
 

@@ -121,6 +121,9 @@ signals:
     void serviceModelChangeReceived(const QJsonObject &details);
     // One "service" event, stamped with the time it arrived.
     void serviceEventReceived(const std::shared_ptr<ServiceEvent> &event);
+    // The application ends and the link is about to close: what must still
+    // reach the agent is sent now, nothing after.
+    void terminating();
 
 private:
     void sendCommand(const QString &name, const std::optional<QJsonObject> &details = std::nullopt);
