@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "core/Logger.h"
 #include "core/texts/Translations.h"
+#include "platform/SystemLog.h"
 #include "widgets/AppImages.h"
 
 #include <QApplication>
@@ -63,8 +64,18 @@ int main(int argc, char *argv[])
 
     // A second launch hands over to the running instance and ends.
     SingleInstance instance;
-    if (instance.claim() == SingleInstance::Role::Secondary)
+    switch (instance.claim()) {
+    case SingleInstance::Role::Secondary:
         return 0;
+    case SingleInstance::Role::Blocked:
+        // A second instance must never run unseen: say why and end.
+        SystemLog::write(QStringLiteral("App:: not started: the single-instance socket ") + instance.socketPath()
+                         + QStringLiteral(" is taken by something else; remove it and start again"));
+        return 1;
+    case SingleInstance::Role::Primary:
+    case SingleInstance::Role::Alone:
+        break;
+    }
     quitOnTerminationSignals(app);
 
     AppDelegate delegate;

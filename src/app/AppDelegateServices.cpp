@@ -71,6 +71,7 @@ void AppDelegate::installServicesHandlers(PeerClient &link)
     hub->setPeerClient(&link);
     connect(&link, &PeerClient::serviceModelChangeReceived, hub, &ServicesManager::handleServiceModelChange);
     connect(&link, &PeerClient::serviceEventReceived, hub, &ServicesManager::handleServiceEvent);
+    connect(&link, &PeerClient::terminating, hub, &ServicesManager::closeAllServices);
 }
 
 void AppDelegate::userConfirmFileTransfer(const QVariantMap &info)

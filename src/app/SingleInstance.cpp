@@ -3,11 +3,15 @@
 #include "platform/SystemLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const QByteArray SingleInstance::reopenRequest = QByteArrayLiteral("reopen\n");
@@ -56,7 +60,7 @@ SingleInstance::Role SingleInstance::claim(int timeoutMs)
 
     if (notifyRunningInstance(timeoutMs))
         return Role::Secondary;
-    return listen() ? Role::Primary : Role::Alone;
+    return listen();
 }
 
 bool SingleInstance::notifyRunningInstance(int timeoutMs)
@@ -74,19 +78,36 @@ bool SingleInstance::notifyRunningInstance(int timeoutMs)
     return true;
 }
 
-bool SingleInstance::listen()
+// Nobody answered on the socket: whatever stands at its path was left by an
+// earlier run and goes, when it can go without harm. A folder with something
+// in it cannot; neither can anything this user may not remove.
+bool SingleInstance::clearSocketPath()
 {
-    // Nobody answered on the socket: whatever is left there is stale.
-    QLocalServer::removeServer(m_socketPath);
+    const QByteArray path = QFile::encodeName(m_socketPath);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    const int removed = S_ISDIR(status.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
+    if (removed == 0)
+        return true;
+    SystemLog::write(QStringLiteral("App:: something that cannot be removed stands at the single-instance socket ")
+                     + m_socketPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+SingleInstance::Role SingleInstance::listen()
+{
+    if (!clearSocketPath())
+        return Role::Blocked;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     if (m_server->listen(m_socketPath))
-        return true;
+        return Role::Primary;
     SystemLog::write(QStringLiteral("App:: single-instance socket not available: ") + m_server->errorString());
     delete m_server;
     m_server = nullptr;
-    return false;
+    return Role::Alone;
 }
 
 void SingleInstance::acceptConnections()

@@ -2,7 +2,9 @@
 // One running instance per user. The first launch listens on a local socket
 // named after the user id (in the user's runtime folder); a later launch
 // reaches it, asks it to bring its windows back, and ends. A socket left
-// behind by an instance that died is taken over.
+// behind by an instance that died is taken over, and so is anything else
+// that can safely go (a file, a link, an empty folder); when something stands
+// there that cannot, this launch must not run at all.
 
 #include <QByteArray>
 #include <QObject>
@@ -19,6 +21,7 @@ public:
         Primary,   // this process is the running instance
         Secondary, // another instance runs and has been asked to reopen
         Alone,     // the guard could not be set up; run without it
+        Blocked,   // something that is not ours stands at the socket path; do not run
     };
 
     // The guard of the current user.
@@ -44,7 +47,8 @@ signals:
 
 private:
     bool notifyRunningInstance(int timeoutMs);
-    bool listen();
+    bool clearSocketPath();
+    Role listen();
     void acceptConnections();
     void readRequest(QLocalSocket *socket);
 

@@ -1,6 +1,7 @@
 #include "link/PeerClient.h"
 
 #include "link/LinkNotifications.h"
+#include "link/MessageOutline.h"
 #include "link/PeerMessage.h"
 #include "model/ModelChangeReader.h"
 #include "model/NetworkModel.h"
@@ -39,9 +40,15 @@ void returnFreeMemory()
 }
 
 // Diagnostics quote what the agent sent, cut short.
-QString compactText(const QJsonObject &object, qsizetype limit = AgentText::diagnosticLimit)
+QString compactText(const QJsonObject &object)
 {
-    return AgentText::quoted(QJsonDocument(object).toJson(QJsonDocument::Compact), limit);
+    return AgentText::quoted(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// A message that lacks what it needs is described, never quoted.
+QString outlineOf(const QJsonObject &object)
+{
+    return MessageOutline::of(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -140,6 +147,7 @@ void PeerClient::disconnect()
 
 void PeerClient::applicationWillTerminate()
 {
+    emit terminating();
     disconnect();
 }
 
@@ -291,8 +299,11 @@ void PeerClient::processMessage(QByteArray &&text)
 
 void PeerClient::handleMessage(QByteArray &&text)
 {
-    // Whatever handling the message logs goes to the file in one write.
+    // Whatever handling the message logs goes to the file in one write; what
+    // it writes to the system log and standard output is held to the link's
+    // budget.
     const LogSink::Batch batch(m_logger);
+    const OutputBudget::Scope budget(m_outputBudget);
     if (m_directModelReading) {
         if (const std::shared_ptr<NetworkModel> change = ModelChangeReader::read(text)) {
             logProcessingResponse(CommandName::modelChange);
@@ -302,8 +313,7 @@ void PeerClient::handleMessage(QByteArray &&text)
     }
     const std::optional<QJsonObject> message = stringToDictionary(text);
     if (!message) {
-        const QString line = QStringLiteral("PeerClient:: couldn't serialise: ")
-            + AgentText::quoted(text, AgentText::unparsedLimit);
+        const QString line = QStringLiteral("PeerClient:: couldn't serialise: ") + MessageOutline::of(text);
         StandardOutput::write(line);
         log(line);
         return;
@@ -347,7 +357,7 @@ void PeerClient::processResponse(const QJsonObject &response)
     if (name == CommandName::modelChange) {
         if (!hasDetails) {
             SystemLog::write(QStringLiteral("PeerClient:: Empty or No details in get-model response"));
-            StandardOutput::write(QStringLiteral("response: ") + compactText(response));
+            StandardOutput::write(QStringLiteral("response: ") + outlineOf(response));
             return;
         }
         // A text in place of a record set stands for an empty set.
@@ -359,9 +369,7 @@ void PeerClient::processResponse(const QJsonObject &response)
         emit modelChangeReceived(NetworkModel::fromJson(change, m_logger));
     } else if (name == CommandName::setPower) {
         if (!hasDetails) {
-            // Only the beginning: whatever else the message holds stays out.
-            log(QStringLiteral("PeerClient:: Empty or No details in response\n ")
-                + compactText(response, AgentText::unparsedLimit));
+            log(QStringLiteral("PeerClient:: Empty or No details in response\n ") + outlineOf(response));
             return;
         }
         const QJsonValue power = details.value(QStringLiteral("power"));
@@ -374,7 +382,8 @@ void PeerClient::processResponse(const QJsonObject &response)
         emit versionReceived(details);
     } else if (name == CommandName::serviceCommand) {
         if (hasDetails)
-            SystemLog::write(QStringLiteral("service-command response\n ") + compactText(details));
+            // It may echo a chat text: only its shape is written.
+            SystemLog::write(QStringLiteral("service-command response\n ") + outlineOf(details));
     } else if (name == CommandName::serviceModelChange) {
         if (hasDetails)
             emit serviceModelChangeReceived(details);

@@ -16,6 +16,7 @@
 // when an invite is about to be sent.
 
 #include "link/MessageFramer.h"
+#include "platform/SystemLog.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -120,6 +121,9 @@ signals:
     void serviceModelChangeReceived(const QJsonObject &details);
     // One "service" event, stamped with the time it arrived.
     void serviceEventReceived(const std::shared_ptr<ServiceEvent> &event);
+    // The application ends and the link is about to close: what must still
+    // reach the agent is sent now, nothing after.
+    void terminating();
 
 private:
     void sendCommand(const QString &name, const std::optional<QJsonObject> &details = std::nullopt);
@@ -165,4 +169,7 @@ private:
     MessageFramer m_framer;
     std::deque<QByteArray> m_ready; // complete messages, taken out one by one
     qsizetype m_readyBytes = 0;     // what they take, overhead included
+    // What handling the agent's messages may write to the system log and
+    // standard output.
+    OutputBudget m_outputBudget;
 };

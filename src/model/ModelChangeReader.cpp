@@ -21,6 +21,14 @@ using simdjson::dom::object;
 // texts); anything deeper is not a plain change.
 constexpr size_t maxDepth = 8;
 
+// QJsonDocument keeps an escaped U+FEFF at the start of a text and drops a
+// raw one; the parsed bytes no longer tell the two apart, so such a text is
+// left to the general reading.
+bool startsWithByteOrderMark(std::string_view utf8)
+{
+    return utf8.starts_with("\xEF\xBB\xBF");
+}
+
 QString textOf(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
@@ -56,7 +64,7 @@ bool readTextList(QStringList &list, array json)
     list.reserve(qsizetype(json.size()));
     for (const element entry : json) {
         std::string_view text;
-        if (entry.get_string().get(text))
+        if (entry.get_string().get(text) || startsWithByteOrderMark(text))
             return false;
         list.append(textOf(text));
     }
@@ -69,7 +77,7 @@ bool storeValue(MappedObject &record, const Mapper::PlainStore &store, element v
     switch (store.kind) {
     case Mapper::PlainKind::Text: {
         std::string_view text;
-        if (value.get_string().get(text))
+        if (value.get_string().get(text) || startsWithByteOrderMark(text))
             return false;
         if (known.text && text == known.utf8)
             store.decodedText(record, *known.text);
@@ -144,7 +152,7 @@ bool readRecordSet(RecordMap<R> &records, object json)
     entries.reserve(json.size());
     for (const auto [key, value] : json) {
         object recordJson;
-        if (value.get_object().get(recordJson))
+        if (value.get_object().get(recordJson) || startsWithByteOrderMark(key))
             return false;
         QString id = textOf(key);
         auto record = std::make_shared<R>();
@@ -152,9 +160,9 @@ bool readRecordSet(RecordMap<R> &records, object json)
             return false;
         entries.emplace_back(std::move(id), std::move(record));
     }
-    // A JSON object's keys in the order of their UTF-16 code units, as
-    // QJsonObject keeps them; an id given twice is for the general reading.
-    const auto byId = [](const auto &a, const auto &b) { return a.first < b.first; };
+    // The set is filled in the one order of both readings; an id given
+    // twice is for the general reading.
+    const auto byId = [](const auto &a, const auto &b) { return precedesInFillOrder(a.first, b.first); };
     if (!std::is_sorted(entries.cbegin(), entries.cend(), byId))
         std::sort(entries.begin(), entries.end(), byId);
     const auto sameId = [](const auto &a, const auto &b) { return a.first == b.first; };

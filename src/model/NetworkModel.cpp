@@ -7,6 +7,10 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Ids quoted in diagnostics are cut short: they come from the agent.
@@ -61,16 +65,22 @@ RecordMap<R> readRecords(const QJsonValue &value, const QString &key, LogSink *l
         return records;
     }
     const QJsonObject object = value.toObject();
+    // QJsonObject's own order depends on how each key was written.
+    std::vector<std::pair<QString, QJsonValue>> entries;
+    entries.reserve(size_t(object.size()));
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        entries.emplace_back(it.key(), it.value());
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto &a, const auto &b) { return precedesInFillOrder(a.first, b.first); });
     records.reserve(object.size());
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        const QJsonValue entry = it.value();
+    for (const auto &[id, entry] : entries) {
         if (!entry.isObject()) {
             reportSkipped(QStringLiteral("NetworkModel:: skipped %1 of \"%2\": %3 in place of an object")
-                              .arg(quotedId(it.key()), key, jsonTypeName(entry)),
+                              .arg(quotedId(id), key, jsonTypeName(entry)),
                           log);
             continue;
         }
-        records.insert(it.key(), MappedObject::make<R>(entry.toObject()));
+        records.insert(id, MappedObject::make<R>(entry.toObject()));
     }
     return records;
 }

@@ -22,6 +22,15 @@
 template <typename R>
 using RecordMap = QHash<QString, std::shared_ptr<R>>;
 
+// A change's record set is filled in the order of its ids' UTF-16 code units
+// (QString's operator<), whichever reading made it: how the agent wrote an
+// id (raw or escaped) must not change the order in which the merge meets
+// the records and logs them.
+inline bool precedesInFillOrder(const QString &a, const QString &b)
+{
+    return a < b;
+}
+
 using InviteList = QList<std::shared_ptr<Invite>>;
 
 class LogSink;

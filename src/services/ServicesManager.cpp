@@ -31,6 +31,20 @@ ServicesManager::~ServicesManager()
         delete window.data();
 }
 
+// As each window's close would: "service-active" false on the close, and
+// again when the window is released.
+void ServicesManager::closeAllServices()
+{
+    const auto windows = std::exchange(m_windowMap, {});
+    const auto addresses = std::exchange(m_windowAddress, {});
+    if (m_link) {
+        for (const QString &address : addresses)
+            m_link->serviceActive(false, address);
+    }
+    for (const QPointer<ServicesWindow> &window : windows)
+        delete window.data();
+}
+
 void ServicesManager::setPeerClient(PeerClient *link)
 {
     m_link = link;
@@ -152,8 +166,10 @@ void ServicesManager::openServicesForPeer(const std::shared_ptr<Peer> &peer, std
     // In the map before it shows, so that anything the showing sets off
     // finds it.
     m_windowMap.insert(*peer->id, window);
-    if (m_link && peer->ip)
+    if (m_link && peer->ip) {
+        m_windowAddress.insert(*peer->id, *peer->ip);
         m_link->serviceActive(true, *peer->ip);
+    }
     window->showWindow();
 }
 
@@ -173,6 +189,7 @@ void ServicesManager::closeServicesForPeer(const std::shared_ptr<Peer> &peer, co
     if (entry != m_windowMap.cend()) {
         const QPointer<ServicesWindow> window = entry.value();
         m_windowMap.remove(*peer->id);
+        m_windowAddress.remove(*peer->id);
         if (window)
             window->deleteLater();
     }

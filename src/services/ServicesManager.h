@@ -94,6 +94,9 @@ public:
     // as caller; it then acts only while the map holds that window or no
     // window at all, so a window opened meanwhile keeps its state.
     void closeServicesForPeer(const std::shared_ptr<Peer> &peer, const ServicesWindow *caller = nullptr);
+    // The application ends: every open window tells the agent, while the
+    // link still stands, that its services are no longer active, and goes.
+    void closeAllServices();
     bool isConnectedToPeer(const Peer &peer) const;
     bool isPendingConnectionToPeer(const QString &peerId) const;
     bool servicesActive() const;
@@ -191,6 +194,8 @@ private:
     StandingCalls m_standingCalls;
     std::shared_ptr<ServicesModel> m_model;
     QHash<QString, QPointer<ServicesWindow>> m_windowMap;
+    // The address each open window told the agent it is active for, by peer id.
+    QHash<QString, QString> m_windowAddress;
     QHash<QString, ChatHistory> m_history;
     QStringList m_unknownAddresses; // kept histories of addresses no peer had, oldest first
     qint64 m_droppedUnknownAddresses = 0;

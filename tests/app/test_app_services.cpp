@@ -64,6 +64,7 @@ private slots:
     void offerRefusedSendsOnlyTheRefusal();
     void notificationClickAcceptsWithoutPromptOrWindow();
     void incomingCallAnsweredOpensTheChat();
+    void quitSaysServicesInactiveBeforeTheLinkCloses();
 
 private:
     // The commands of one name the agent got, waiting for at least count.
@@ -207,6 +208,31 @@ void TestAppServices::incomingCallAnsweredOpensTheChat()
              SystemInfo::loginUserName());
     QCOMPARE(m_answers->requests.value(0).informativeText, QStringLiteral("Ann <i>iMac</i> wants to start a chat call."));
     QTRY_VERIFY(m_shell->delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
+}
+
+// The application's end: each open services window tells the agent its
+// services are no longer active while the link still stands, and nothing is
+// sent after the link has closed.
+void TestAppServices::quitSaysServicesInactiveBeforeTheLinkCloses()
+{
+    ServicesManager *hub = m_shell->delegate->servicesManager();
+    hub->openServicesForPeer(m_shell->delegate->dataManager()->getPeerWithID(QStringLiteral("p-a")));
+    QVERIFY(hub->windowForPeer(QStringLiteral("p-a")));
+    QCOMPARE(commandsNamed(QStringLiteral("service-active"), 1).size(), 1);
+
+    LogCapture logs;
+    // What the application's aboutToQuit sets off.
+    m_shell->delegate->peerClient()->applicationWillTerminate();
+    // False on the window's close and on its release, as on any close.
+    const QList<QJsonObject> active = commandsNamed(QStringLiteral("service-active"), 3);
+    QCOMPARE(active.size(), 3);
+    for (const qsizetype closing : {1, 2})
+        QCOMPARE(active[closing].value(QStringLiteral("details")).toObject(),
+                 jsonObject("{'address':'10.0.0.1','active':false}"));
+    // The rest of the run's end: the delegate, its hub and the windows go.
+    m_shell.reset();
+    QCOMPARE(logs.systemLogCount(QStringLiteral("PeerClient:: Disconnect")), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("Cannot send message. Not Connected")), 0);
 }
 
 QTEST_MAIN(TestAppServices)

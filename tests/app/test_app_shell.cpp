@@ -227,6 +227,16 @@ void TestAppShell::alertFindsTheLinesBeforeItInTheLogFile()
     QVERIFY2(inFileAtAlert.endsWith("] what led to the alert\n"), inFileAtAlert.constData());
 }
 
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 void TestAppShell::singleInstanceRoles_data()
 {
     QTest::addColumn<QString>("before");
@@ -235,6 +245,10 @@ void TestAppShell::singleInstanceRoles_data()
     QTest::newRow("a stale socket") << u"stale"_s << int(SingleInstance::Role::Primary);
     QTest::newRow("a running instance") << u"running"_s << int(SingleInstance::Role::Secondary);
     QTest::newRow("no place for the socket") << u"no folder"_s << int(SingleInstance::Role::Alone);
+    QTest::newRow("an empty folder") << u"empty folder"_s << int(SingleInstance::Role::Primary);
+    QTest::newRow("a stale file") << u"file"_s << int(SingleInstance::Role::Primary);
+    QTest::newRow("a link to nowhere") << u"link"_s << int(SingleInstance::Role::Primary);
+    QTest::newRow("a folder with something in it") << u"full folder"_s << int(SingleInstance::Role::Blocked);
 }
 
 void TestAppShell::singleInstanceRoles()
@@ -252,10 +266,29 @@ void TestAppShell::singleInstanceRoles()
     }
     if (before == u"no folder")
         path = dir.filePath(u"missing/guard.socket"_s);
+    if (before == u"empty folder" || before == u"full folder")
+        QVERIFY(QDir(dir.path()).mkdir(u"guard.socket"_s));
+    const QString inside = path + u"/kept"_s;
+    if (before == u"full folder")
+        QVERIFY(writeFile(inside, "not ours"));
+    if (before == u"file")
+        QVERIFY(writeFile(path, "left behind"));
+    if (before == u"link")
+        QVERIFY(QFile::link(dir.filePath(u"nowhere"_s), path));
 
     SingleInstance guard(path);
     const SingleInstance::Role role = guard.claim();
     QTEST(int(role), "role");
+    // What cannot safely go is left as it was.
+    if (before == u"full folder")
+        QVERIFY(QFile::exists(inside));
+    // Two guards never both run: a later launch reaches this one or stops.
+    SingleInstance later(path);
+    const SingleInstance::Role laterRole = later.claim();
+    if (role == SingleInstance::Role::Primary || role == SingleInstance::Role::Secondary)
+        QCOMPARE(laterRole, SingleInstance::Role::Secondary);
+    if (role == SingleInstance::Role::Blocked)
+        QCOMPARE(laterRole, SingleInstance::Role::Blocked);
     if (role == SingleInstance::Role::Primary) {
         // A primary is reachable from now on.
         QLocalSocket probe;

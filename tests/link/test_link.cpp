@@ -43,6 +43,8 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::shared_ptr<Peer> peerAt(const char *ip)
@@ -217,9 +219,8 @@ private slots:
     void oversizedMessageIsDroppedAndTheLinkGoesOn();
     void dispatch_data();
     void dispatch();
-    void malformedMessagesShowOnlyTheirBeginning_data();
-    void malformedMessagesShowOnlyTheirBeginning();
-    void setPowerWithoutDetailsShowsOnlyItsBeginning();
+    void unreadableMessagesKeepTheirValuesOutOfEveryOutput_data();
+    void unreadableMessagesKeepTheirValuesOutOfEveryOutput();
     void modelChangeWithoutDetailsIsReported();
     void agentTextInDiagnosticsIsCutShort_data();
     void agentTextInDiagnosticsIsCutShort();
@@ -228,6 +229,7 @@ private slots:
     void noHandlersInstalled();
     void badInputNeverStopsTheLink();
     void floodOfTinyMessagesWaitsInBoundedMemory();
+    void floodKeepsTheSystemLogAndStandardOutputBounded();
     void flushWaitsNoLongerThanItsTime();
     void reentrantHandlerSeesEveryMessageOnce();
 
@@ -548,39 +550,64 @@ void TestLink::dispatch()
     QCOMPARE(m_inbound.order, order);
 }
 
-void TestLink::malformedMessagesShowOnlyTheirBeginning_data()
+void TestLink::unreadableMessagesKeepTheirValuesOutOfEveryOutput_data()
 {
     QTest::addColumn<QByteArray>("message");
-    // Enough to tell the type and name; the chat text and the invite link
-    // come later in the message and stay out of every log.
+    QTest::addColumn<QString>("line");   // the diagnostic that names the message
+    QTest::addColumn<QString>("expected"); // what it says of it
+    const QString unparsed = u"PeerClient:: couldn't serialise: "_s;
+    // The keys as an agent may sort them: the chat text comes early.
+    const QByteArray sorted = "{\"details\":{\"address\":\"10.0.0.2\",\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\xff\","
+                              "\"user\":\"alice\"},\"service\":\"2\"},\"name\":\"service\",\"type\":\"event\"}";
+    QTest::newRow("sorted keys, invalid UTF-8")
+        << sorted << unparsed
+        << u"145 bytes, type \"event\", name \"service\": {\"details\":{\"address\":<8>,\"command\":<4>,\"params\":"
+           "{\"message\":<9>,\"user\":<5>},\"service\":<1>},\"name\":<7>,\"type\":<5>}"_s;
     const QByteArray chat = "{\"type\":\"event\",\"name\":\"service\",\"details\":{\"address\":\"10.0.0.7\","
-                            "\"service\":\"chat\",\"command\":\"text\",\"params\":{\"message\":\"PRIVATE-CHAT-TEXT\"}}";
-    QTest::newRow("trailing comma") << chat + ",}";
-    QTest::newRow("invalid UTF-8") << QByteArray(chat).replace("PRIVATE", "PRIVATE\xff\xfe");
-    QTest::newRow("no end") << chat.chopped(2);
+                            "\"service\":\"2\",\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\"}}";
+    QTest::newRow("trailing comma") << chat + ",}" << unparsed << QString();
+    QTest::newRow("no end") << chat.chopped(2) << unparsed << QString();
+    QTest::newRow("plain text") << "PIN 4711 is the code"_ba << unparsed << u"20 bytes: <3 other>number<2 other><3 other><4 other>"_s;
+    QTest::newRow("secret in a key and in numbers")
+        << "{\"type\":\"event\",\"PIN 4711\":4711,\"x\":[true,null,-4711.5e1],}"_ba << unparsed
+        << u"59 bytes, type \"event\": {\"type\":<5>,<8>:number,\"x\":[bool,null,number],}"_s;
+    QTest::newRow("escaped quote in a value")
+        << "{\"name\":\"service\",\"details\":{\"params\":{\"message\":\"say \\\"PIN 4711\\\" \"}},}"_ba << unparsed << QString();
+    QTest::newRow("deep nesting")
+        << "{\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":{\"g\":\"PIN 4711\"}}}}}},}"_ba << unparsed
+        << u"53 bytes: {\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":…}}}}},}"_s;
+    QTest::newRow("model-change without details")
+        << "{\"type\":\"response\",\"name\":\"model-change\",\"id\":\"3\",\"x\":\"PIN 4711\"}"_ba << u"response: "_s
+        << u"65 bytes, type \"response\", name \"model-change\": {\"id\":<1>,\"name\":<12>,\"type\":<8>,\"x\":<8>}"_s;
+    QTest::newRow("set-power without details")
+        << "{\"type\":\"response\",\"name\":\"set-power\",\"x\":\"https://join.example.net/i/PIN 4711\"}"_ba
+        << u"PeerClient:: Empty or No details in response\n "_s
+        << u"80 bytes, type \"response\", name \"set-power\": {\"name\":<9>,\"type\":<8>,\"x\":<35>}"_s;
+    QTest::newRow("service-command echoing a chat text")
+        << "{\"type\":\"response\",\"name\":\"service-command\",\"details\":{\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\"}}}"_ba
+        << u"service-command response\n "_s
+        << u"50 bytes: {\"command\":<4>,\"params\":{\"message\":<8>}}"_s;
 }
 
-void TestLink::malformedMessagesShowOnlyTheirBeginning()
+// No value of a message that cannot be read, or that lacks what it needs,
+// reaches the log file, the system log or standard output: the diagnostic
+// names its length, type, name and keys, with each value's kind or length.
+void TestLink::unreadableMessagesKeepTheirValuesOutOfEveryOutput()
 {
     QFETCH(QByteArray, message);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
     m_client->processIncomingForTesting(message + "\n\n");
     const QString stdoutText = m_logs->standardOutput.join(QLatin1Char('\n'));
-    const QString prefix = QStringLiteral("PeerClient:: couldn't serialise: ");
-    QVERIFY2(stdoutText.contains(prefix + QString::fromUtf8(message.left(AgentText::unparsedLimit))),
-             qPrintable(stdoutText));
-    for (const QString &text : {stdoutText, logText(), m_logs->systemLog.join(QLatin1Char('\n'))})
-        QVERIFY2(!text.contains(QStringLiteral("PRIVATE")), qPrintable(text));
-}
-
-void TestLink::setPowerWithoutDetailsShowsOnlyItsBeginning()
-{
-    const QByteArray message = "{\"type\":\"response\",\"name\":\"set-power\",\"id\":\"7\",\"x\":\""
-        + QByteArray(100, 'a') + "https://join.example.net/i/SECRET-TOKEN\"}";
-    m_client->processIncomingForTesting(message + "\n\n");
-    const QString log = logText();
-    QVERIFY2(log.contains(QStringLiteral("PeerClient:: Empty or No details in response\n {")), qPrintable(log));
-    QVERIFY(log.contains(QStringLiteral("set-power")));
-    QVERIFY2(!log.contains(QStringLiteral("SECRET")), qPrintable(log));
+    const QString systemText = m_logs->systemLog.join(QLatin1Char('\n'));
+    const QString all = stdoutText + QLatin1Char('\n') + systemText + QLatin1Char('\n') + logText();
+    QVERIFY2(all.contains(line), qPrintable(all));
+    if (!expected.isEmpty())
+        QVERIFY2(all.contains(line + expected), qPrintable(all));
+    for (const QString &text : {stdoutText, systemText, logText()}) {
+        QVERIFY2(!text.contains(u"4711"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"alice"_s), qPrintable(text));
+    }
 }
 
 void TestLink::modelChangeWithoutDetailsIsReported()
@@ -588,7 +615,8 @@ void TestLink::modelChangeWithoutDetailsIsReported()
     m_client->processIncomingForTesting("{\"type\":\"response\",\"name\":\"model-change\",\"id\":\"3\"}\n\n");
     QVERIFY(m_inbound.order.isEmpty());
     QVERIFY(m_logs->systemLog.contains(QStringLiteral("PeerClient:: Empty or No details in get-model response")));
-    QVERIFY2(m_logs->standardOutput.contains(QStringLiteral("response: {\"id\":\"3\",\"name\":\"model-change\",\"type\":\"response\"}")),
+    QVERIFY2(m_logs->standardOutput.contains(
+                 u"response: 50 bytes, type \"response\", name \"model-change\": {\"id\":<1>,\"name\":<12>,\"type\":<8>}"_s),
              qPrintable(m_logs->standardOutput.join(QLatin1Char('\n'))));
 }
 
@@ -602,9 +630,6 @@ void TestLink::agentTextInDiagnosticsIsCutShort_data()
     QTest::newRow("version details")
         << QStringLiteral("{\"type\":\"response\",\"name\":\"version\",\"details\":{\"x\":\"%1\"}}").arg(huge)
         << QStringLiteral("version response\n ");
-    QTest::newRow("service-command details")
-        << QStringLiteral("{\"type\":\"response\",\"name\":\"service-command\",\"details\":{\"x\":\"%1\"}}").arg(huge)
-        << QStringLiteral("service-command response\n ");
 }
 
 void TestLink::agentTextInDiagnosticsIsCutShort()
@@ -706,6 +731,52 @@ void TestLink::floodOfTinyMessagesWaitsInBoundedMemory()
     QCOMPARE(handled, flood.size() / one.size());
     QVERIFY2(mostWaiting <= PeerClient::readyLimit + 256 * 1024, qPrintable(QString::number(mostWaiting)));
     QCOMPARE(m_client->waitingMessageBytes(), 0);
+}
+
+// However many messages the agent sends, what their handling writes to the
+// system log and standard output stays within the link's budget; once the
+// burst is over one line says how many were left out, and lines go out
+// again as the budget refills.
+void TestLink::floodKeepsTheSystemLogAndStandardOutputBounded()
+{
+    ScopedManualMainQueue manual;
+    const QByteArray cycle = "PIN 4711\n\n"
+                             "{\"type\":\"response\",\"name\":\"model-change\"}\n\n"
+                             "{\"type\":\"event\",\"name\":\"set-power\",\"details\":{\"power\":\"on\"}}\n\n"
+                             "{\"type\":\"response\",\"name\":\"service-command\",\"details\":{\"x\":\"y\"}}\n\n";
+    const auto bytesWritten = [this] {
+        qsizetype bytes = 0;
+        for (const QStringList *lines : {&m_logs->systemLog, &m_logs->standardOutput}) {
+            for (const QString &line : *lines)
+                bytes += line.toUtf8().size() + 1;
+        }
+        return bytes;
+    };
+    const auto linesWritten = [this] { return m_logs->systemLog.size() + m_logs->standardOutput.size(); };
+
+    m_client->processIncomingForTesting(cycle);
+    const qsizetype linesPerCycle = linesWritten();
+    QVERIFY(linesPerCycle >= 4);
+    constexpr int cycles = 50'000;
+    QByteArray flood;
+    flood.reserve(cycle.size() * (cycles - 1));
+    for (int i = 1; i < cycles; ++i)
+        flood += cycle;
+    m_client->processIncomingForTesting(flood);
+    QVERIFY2(bytesWritten() <= OutputBudget::defaultBurstBytes + 1024, qPrintable(QString::number(bytesWritten())));
+
+    const qsizetype written = linesWritten();
+    manual.queue.advance(OutputBudget::reportDelayMs);
+    QCOMPARE(linesWritten(), written + 1);
+    const qsizetype leftOut = linesPerCycle * cycles - written;
+    QVERIFY(leftOut > 0);
+    QCOMPARE(m_logs->systemLog.last(),
+             u"SystemLog:: %1 lines left out of the system log and standard output"_s.arg(leftOut));
+
+    // A minute later the budget has room again.
+    manual.queue.advance(60'000);
+    m_client->processIncomingForTesting(cycle);
+    QCOMPARE(linesWritten(), written + 1 + linesPerCycle);
 }
 
 void TestLink::flushWaitsNoLongerThanItsTime()

@@ -56,6 +56,24 @@ QByteArray manyPeers(int count)
     return change("{\"peers\": {" + peers + "}}");
 }
 
+// Ids that sort one way by code points and another by UTF-16 code units:
+// some in U+E000..U+FFFF, some above U+FFFF, written raw or escaped. Many, so
+// that the order in which a set is filled shows in how it iterates.
+QByteArray idsAcrossPlanes(int count, bool escaped)
+{
+    QByteArray peers;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray number = QByteArray::number((i * 7919) % count);
+        QByteArray lead;
+        if (i % 2)
+            lead = escaped ? "\\ud83d\\ude00" : "\xF0\x9F\x98\x80";
+        else
+            lead = escaped ? "\\ue000" : "\xEE\x80\x80";
+        peers += (i ? "," : "") + ("\"" + lead + number + "\": {\"name\": \"n\"}");
+    }
+    return change("{\"peers\": {" + peers + "}}");
+}
+
 QByteArray nested(int depth)
 {
     return QByteArray(depth, '[') + QByteArray(depth, ']');
@@ -72,6 +90,7 @@ private slots:
     void bothRoadsAgree();
     void directChangeHoldsTheTextsOfTheMessage();
     void messageWithoutSpareRoomIsReadAlike();
+    void leadingByteOrderMarkIsKeptOnlyWhenEscaped();
 };
 
 void TestModelReading::bothRoadsAgree_data()
@@ -104,6 +123,27 @@ void TestModelReading::bothRoadsAgree_data()
         << change("{\"peers\": {\"a\": {}, \"B\": {}, \"A\": {}, \"b\": {}, \"\xF0\x9F\x98\x80\": {}, \"\xEF\xBF\xBF\": {}, \"\\u00e9\": {}}}")
         << true;
     QTest::newRow("many ids out of order") << manyPeers(3000) << true;
+    QTest::newRow("many ids below and above U+FFFF, raw") << idsAcrossPlanes(3000, false) << true;
+    QTest::newRow("many ids below and above U+FFFF, escaped") << idsAcrossPlanes(3000, true) << true;
+    QTest::newRow("escaped byte order mark at the start of a text") << peerNamed(R"("\ufeffx")") << false;
+    QTest::newRow("raw byte order mark at the start of a text") << peerNamed("\"\xEF\xBB\xBFx\"") << false;
+    QTest::newRow("byte order mark alone") << peerNamed("\"\xEF\xBB\xBF\"") << false;
+    QTest::newRow("two byte order marks") << peerNamed("\"\\ufeff\xEF\xBB\xBFx\"") << false;
+    QTest::newRow("byte order mark inside a text") << peerNamed("\"x\xEF\xBB\xBF\\ufeff\"") << true;
+    QTest::newRow("byte order mark in a list of texts")
+        << change(R"({"zans": {"z": {"peers": ["\ufeffp1"]}}})") << false;
+    QTest::newRow("escaped byte order mark at the start of an id")
+        << change(R"({"peers": {"\ufeffp1": {"name": "a"}, "p1": {"name": "b"}}})") << false;
+    QTest::newRow("raw byte order mark at the start of an id")
+        << change("{\"peers\": {\"\xEF\xBB\xBFp1\": {\"name\": \"a\"}}}") << false;
+    QTest::newRow("ids below and above U+FFFF, raw")
+        << change("{\"peers\": {\"\xEE\x80\x80" "0\": {\"name\": \"a\"}, \"\xF0\x9F\x98\x80" "30\": {\"name\": \"b\"}}}") << true;
+    QTest::newRow("ids below and above U+FFFF, escaped")
+        << change(R"({"peers": {"\ue0000": {"name": "a"}, "\ud83d\ude0030": {"name": "b"}}})") << true;
+    QTest::newRow("ids below and above U+FFFF, mixed")
+        << change("{\"peers\": {\"\\ue0000\": {\"name\": \"a\"}, \"\xF0\x9F\x98\x80" "30\": {\"name\": \"b\"},"
+                  " \"\xEF\xBF\xBD\": {}, \"\\ud83d\\ude01\": {}, \"\xEE\x80\x81\": {}, \"z\": {}}}")
+        << true;
 
     QTest::newRow("lone high surrogate") << peerNamed(R"("\ud800")") << false;
     QTest::newRow("lone low surrogate") << peerNamed(R"("\udc00x")") << false;
@@ -212,6 +252,30 @@ void TestModelReading::messageWithoutSpareRoomIsReadAlike()
     QVERIFY(fromRoomy && fromTight);
     QCOMPARE(fromTight->toJson(), fromRoomy->toJson());
     QCOMPARE(fromRoomy->peers.size(), 2);
+}
+
+// QJsonDocument keeps an escaped U+FEFF that starts a text and drops a raw
+// one; so does the link, on either road, for ids and for values.
+void TestModelReading::leadingByteOrderMarkIsKeptOnlyWhenEscaped()
+{
+    const QByteArray escaped = change(R"({"zans": {"z": {"peers": ["\ufeffp1"]}}, "peers": {"\ufeffp1": {"name": "\ufeffx"}}})");
+    const QByteArray raw = change("{\"zans\": {\"z\": {\"peers\": [\"\xEF\xBB\xBFp1\"]}},"
+                                  " \"peers\": {\"\xEF\xBB\xBFp1\": {\"name\": \"\xEF\xBB\xBFx\"}}}");
+    const QString bom(QChar(0xFEFF));
+    for (const bool direct : {true, false}) {
+        const LinkTranscript kept = transcribe(escaped + "\n\n", direct);
+        QCOMPARE(kept.received.size(), 1);
+        const QJsonObject keptChange = kept.received.first().value(u"model-change"_s).toObject();
+        const QJsonObject keptPeer = keptChange.value(u"peers"_s).toObject().value(bom + u"p1"_s).toObject();
+        QCOMPARE(keptPeer.value(u"name"_s).toString(), bom + u"x"_s);
+        QCOMPARE(keptChange.value(u"zans"_s)[u"z"_s][u"peers"_s][0].toString(), bom + u"p1"_s);
+
+        const LinkTranscript dropped = transcribe(raw + "\n\n", direct);
+        QCOMPARE(dropped.received.size(), 1);
+        const QJsonObject droppedChange = dropped.received.first().value(u"model-change"_s).toObject();
+        QCOMPARE(droppedChange.value(u"peers"_s).toObject().value(u"p1"_s)[u"name"_s].toString(), u"x"_s);
+        QCOMPARE(droppedChange.value(u"zans"_s)[u"z"_s][u"peers"_s][0].toString(), u"p1"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModelReading)
