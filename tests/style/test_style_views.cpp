@@ -68,6 +68,7 @@ private slots:
     void widthOfTheWidestLine_data();
     void widthOfTheWidestLine();
     void widthCountsOnlyLinesThatFit();
+    void aBoxLowerThanTheLineMeasuresItsFirstLine();
     void rectNeverWraps();
     void unusableBoundsGiveNoLines();
     // frame text
@@ -180,6 +181,18 @@ void TestStyleViews::widthCountsOnlyLinesThatFit()
     QCOMPARE(TextMeasure::textWidth(text, font, oneLine),
              std::ceil(TextMeasure::textRect(QStringLiteral("ab"), font).width()));
     QVERIFY(TextMeasure::textWidth(text, font, oneLine) < TextMeasure::textWidth(text, font, 2 * oneLine));
+}
+
+// A one-line box lower than the font's line (a tall CJK font in a box sized
+// for a Latin one) still shows its line, so the line's width is measured.
+void TestStyleViews::aBoxLowerThanTheLineMeasuresItsFirstLine()
+{
+    const QFont font = measuringFont();
+    const QString text = QStringLiteral("Bob\nabcdefgh");
+    const qreal low = lineHeight(font) - 3;
+    QVERIFY(low > 0);
+    QCOMPARE(TextMeasure::textWidth(text, font, low), std::ceil(TextMeasure::textRect(QStringLiteral("Bob"), font).width()));
+    QCOMPARE(TextMeasure::usedRect(text, font, QSizeF(1000, low), false).height(), lineHeight(font));
 }
 
 void TestStyleViews::rectNeverWraps()

@@ -48,7 +48,11 @@ void layOutParagraph(const QString &paragraph, const QFont &font, QSizeF size, b
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLeadingIncluded(true);
         line.setLineWidth(size.width());
-        if (extent.height + line.height() > size.height()) {
+        // The first line always counts in a box of any height: a one-line
+        // box a little lower than the font's line (a tall CJK font) still
+        // shows its text, and needs its width.
+        const bool firstLine = extent.height == 0 && size.height() > 0;
+        if (!firstLine && extent.height + line.height() > size.height()) {
             extent.full = true;
             break;
         }

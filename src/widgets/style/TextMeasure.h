@@ -15,7 +15,8 @@ namespace TextMeasure {
 qreal textHeight(const QString &text, const QFont &font, qreal fixedWidth);
 
 // The width the text needs in `fixedHeight`, without wrapping: the widest
-// line that fits in that height, rounded up to a whole pixel. "" gives 0.
+// line that fits in that height, rounded up to a whole pixel; the first line
+// counts in any height above 0, even one lower than the line. "" gives 0.
 qreal textWidth(const QString &text, const QFont &font, qreal fixedHeight);
 
 // The rectangle the text uses with no bounds (it never wraps), not rounded.
