@@ -3,11 +3,17 @@
 # network, at its default size: plain, side menu open, the power switching
 # off (its spinner) and off (its message), the error view of an agent that
 # is gone, the update banner and the release-notes popover; each in English
-# and Simplified Chinese at QT_SCALE_FACTOR 1 and 2.
+# and Simplified Chinese at QT_SCALE_FACTOR 1 and 2. Then Home's rows with
+# the window at the screen's left edge: a broker in error and its help
+# popover; the window at its minimum size (480 x 400) with a broker error, a
+# join in progress and a failed invite, and the welcome view; a long list
+# (scenarios/long-list.json) under the update banner, scrolled to its end.
 #
-#   tools/frame-shots.sh [OUTDIR] [BUILD]     (defaults: shots/frame, build)
+#   tools/frame-shots.sh [--only frame|home] [OUTDIR] [BUILD]
+#                                             (defaults: shots/frame, build)
 #
-# Files: OUTDIR/frame-<state>-<en|zh>-x<scale>.png. Needs a build with
+# Files: OUTDIR/frame-<state>-<en|zh>-x<scale>.png and
+# OUTDIR/home-<state>-<en|zh>-x<scale>.png. Needs a build with
 # zan-connect, zan-agent-sim and zan-screen-grab, xdotool, and Xvfb when
 # there is no display (it then runs itself under xvfb-run). The stand-in
 # agent takes port 7719, which must be free: on a shared machine run it
@@ -15,12 +21,17 @@
 # Every run has its own HOME and XDG folders, removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+only=""
+if [ "${1:-}" = --only ]; then
+    only=$2
+    shift 2
+fi
 out=$(realpath -m "${1:-shots/frame}")
 build=$(realpath "${2:-build}")
 
 if [ -z "${DISPLAY:-}" ]; then
     # Room for the window at scale 2 (960 x 1360 device pixels and more).
-    exec xvfb-run -a -s "-screen 0 2200x1700x24" "$0" "$out" "$build"
+    exec xvfb-run -a -s "-screen 0 2200x1700x24" "$0" ${only:+--only "$only"} "$out" "$build"
 fi
 
 bin=$build/bin
@@ -42,6 +53,7 @@ stop() {
 cleanup() {
     stop "$app_pid"
     stop "$agent_pid"
+    exec 3>&-
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -57,6 +69,24 @@ notes_band='#e4f2e7'      # the band behind the notes' heading
 start_agent() {
     "$bin/zan-agent-sim" --notes-port 0 --no-control "$@" 2>>"$work/agent.log" &
     agent_pid=$!
+    wait_for_agent
+}
+
+# The stand-in agent with its control channel on the descriptor 3.
+start_steered_agent() {
+    rm -f "$work/control"
+    mkfifo "$work/control"
+    "$bin/zan-agent-sim" --notes-port 0 "$@" <"$work/control" 2>>"$work/agent.log" &
+    agent_pid=$!
+    exec 3>"$work/control"
+    wait_for_agent
+}
+
+steer() {
+    echo "$*" >&3
+}
+
+wait_for_agent() {
     for _ in $(seq 50); do
         grep -q 'listening on' "$work/agent.log" 2>/dev/null && return 0
         sleep 0.1
@@ -89,7 +119,7 @@ wait_for_colour() {
 
 shoot() {
     local name=$1 file
-    file="$out/frame-$name-$lang-x$scale.png"
+    file="$out/${shot_set:-frame}-$name-$lang-x$scale.png"
     # shellcheck disable=SC2046
     "$bin/zan-screen-grab" "$file" $(geometry)
     log "$(basename "$file")"
@@ -104,12 +134,10 @@ centre() {
     echo "$(($1 + $3 / 2)) $(($2 + $4 / 2))"
 }
 
-run_set() {
-    local home=$work/$lang-$scale
+start_app() {
+    local home=$work/$lang-$scale-$shot_set
     mkdir -p "$home/home" "$home/data" "$home/config" "$home/cache" "$home/runtime"
     chmod 700 "$home/runtime"
-    : >"$work/agent.log"
-    start_agent
     local language_env=(LANG=C.UTF-8 LANGUAGE=en)
     [ "$lang" = zh ] && language_env=(LANG=zh_CN.UTF-8 LANGUAGE=zh_CN)
     env HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
@@ -118,6 +146,12 @@ run_set() {
         "$bin/zan-connect" >>"$work/app.log" 2>&1 &
     app_pid=$!
     window=$(xdotool search --sync --onlyvisible --name '^ZAN Connect$' | head -1)
+}
+
+run_set() {
+    : >"$work/agent.log"
+    start_agent
+    start_app
     local wx wy ww wh
     read -r wx wy ww wh < <(geometry)
     local bar=$((60 * scale))
@@ -181,10 +215,94 @@ run_set() {
     agent_pid=""
 }
 
+broker_red='#a72700'      # a broker error's title
+
+# Home's rows, the window at the screen's left edge.
+run_home_set() {
+    : >"$work/agent.log"
+    start_steered_agent
+    start_app
+    local wx wy ww wh
+    read -r wx wy ww wh < <(geometry)
+    wait_for_colour "$power_green" 150 "$wx" "$wy" "$ww" $((wh / 3)) || { log "the power never came on"; exit 1; }
+    xdotool windowmove "$window" 0 0
+    sleep 0.5
+    read -r wx wy ww wh < <(geometry)
+
+    # A broker in error, then its help: the "?" is 5 points right of the title.
+    steer broker-error b-fra
+    wait_for_colour "$broker_red" 50 "$wx" "$wy" "$ww" "$wh" || { log "no broker error row"; exit 1; }
+    sleep 1
+    shoot broker-error
+    local rx ry rw rh
+    read -r rx ry rw rh _ < <(find_colour "$broker_red" "$wx" "$wy" "$ww" $((wh / 2)))
+    click $((rx + rw + 17 * scale)) $((ry + rh / 2))
+    sleep 1
+    shoot broker-help
+    xdotool key Escape
+    sleep 0.5
+
+    # The minimum size: every row kind.
+    xdotool windowsize "$window" $((480 * scale)) $((400 * scale))
+    sleep 1
+    shoot minimum-broker-error
+    xdotool mousemove $((ww - 10)) $((wh - 10))
+    xdotool key ctrl+n
+    sleep 1
+    xdotool type --delay 5 "https://garden.zan.example/join/abc"
+    xdotool key Return
+    sleep 0.6
+    shoot minimum-joining
+    sleep 4
+    shoot minimum-joined
+    xdotool key ctrl+n
+    sleep 1
+    xdotool type --delay 5 "https://bad-enrolment.zan.example/join/abc"
+    xdotool key Return
+    # The stand-in agent fails it after its join time (2 s).
+    sleep 4
+    shoot minimum-failed-invite
+
+    # Nothing to list: the welcome view.
+    stop "$agent_pid"
+    agent_pid=""
+    exec 3>&-
+    start_agent --scenario tools/agent-sim/scenarios/empty.json
+    sleep 4
+    shoot minimum-welcome
+
+    # A long list under the update banner, scrolled to its end.
+    stop "$agent_pid"
+    agent_pid=""
+    start_agent --upgrade --scenario tools/agent-sim/scenarios/long-list.json
+    xdotool windowsize "$window" $((480 * scale)) $((680 * scale))
+    sleep 0.5
+    read -r wx wy ww wh < <(geometry)
+    wait_for_colour "$banner_blue" 200 "$wx" $((wy + wh / 2)) "$ww" $((wh / 2)) || { log "no update banner"; exit 1; }
+    sleep 1.5
+    xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2))
+    xdotool click --repeat 40 --delay 20 5
+    sleep 1
+    shoot long-list-end
+
+    stop "$app_pid"
+    app_pid=""
+    stop "$agent_pid"
+    agent_pid=""
+}
+
 for lang in en zh; do
     for scale in 1 2; do
-        log "set: $lang, scale $scale"
-        run_set
+        if [ "$only" != home ]; then
+            shot_set=frame
+            log "set: frame, $lang, scale $scale"
+            run_set
+        fi
+        if [ "$only" != frame ]; then
+            shot_set=home
+            log "set: home, $lang, scale $scale"
+            run_home_set
+        fi
     done
 done
 log "done: $out"

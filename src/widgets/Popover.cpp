@@ -75,23 +75,52 @@ int clampInto(int value, int low, int high)
     return high < low ? low : std::clamp(value, low, high);
 }
 
+// The room between the anchor and the available area's end on `edge`.
+int roomOn(const QRect &anchor, const QRect &available, Popover::Edge edge)
+{
+    switch (edge) {
+    case Popover::Edge::Top:
+        return anchor.top() - available.top();
+    case Popover::Edge::Bottom:
+        return available.bottom() - anchor.bottom();
+    case Popover::Edge::Left:
+        return anchor.left() - available.left();
+    case Popover::Edge::Right:
+        return available.right() - anchor.right();
+    }
+    return 0;
+}
+
 } // namespace
 
 Popover::Placement Popover::place(const QRect &anchor, const QSize &contentSize, const QRect &available,
                                   Edge preferred)
 {
+    // Across the edge: the preferred side, the other one when only that
+    // one has room, and when neither has, the roomier one with the content
+    // shortened to its room, so the popover never leaves the area.
     Edge edge = preferred;
-    QSize size = popoverSize(contentSize, edge);
-    QRect geometry(originOn(anchor, size, edge), size);
-    if (!fitsAcross(geometry, available, edge)) {
+    const auto fits = [&](Edge side) {
+        return fitsAcross(QRect(originOn(anchor, popoverSize(contentSize, side), side), popoverSize(contentSize, side)),
+                          available, side);
+    };
+    if (!fits(edge)) {
         const Edge other = opposite(edge);
-        const QRect flipped(originOn(anchor, popoverSize(contentSize, other), other), popoverSize(contentSize, other));
-        if (fitsAcross(flipped, available, other)) {
+        if (fits(other) || roomOn(anchor, available, other) > roomOn(anchor, available, edge))
             edge = other;
-            size = flipped.size();
-            geometry = flipped;
-        }
     }
+    QSize content = contentSize;
+    const int room = std::max(0, roomOn(anchor, available, edge) - arrowLength);
+    // Along the edge the popover is never longer than the area.
+    if (isVertical(edge)) {
+        content.setHeight(std::min(content.height(), room));
+        content.setWidth(std::min(content.width(), available.width()));
+    } else {
+        content.setWidth(std::min(content.width(), room));
+        content.setHeight(std::min(content.height(), available.height()));
+    }
+    const QSize size = popoverSize(content, edge);
+    QRect geometry(originOn(anchor, size, edge), size);
     // Along the edge: kept inside the available area, the arrow following
     // the anchor's centre without leaving the straight part of the edge.
     const int inset = cornerRadius + arrowWidth / 2;
@@ -103,7 +132,7 @@ Popover::Placement Popover::place(const QRect &anchor, const QSize &contentSize,
         geometry.moveTop(clampInto(geometry.top(), available.top(), available.bottom() + 1 - size.height()));
         arrowOffset = clampInto(anchorCentre(anchor).y() - geometry.top(), inset, size.height() - inset);
     }
-    return Placement{geometry, edge, arrowOffset};
+    return Placement{geometry, edge, arrowOffset, content};
 }
 
 Popover::Popover(QWidget *content, QWidget *parent)
@@ -140,6 +169,8 @@ void Popover::showRelativeTo(const QRect &anchorRect, QWidget *anchorView, Edge 
             available = screen->availableGeometry();
     }
     m_placement = place(anchor, contentSize, available, preferredEdge);
+    if (m_content && m_placement.contentSize != contentSize)
+        m_content->resize(m_placement.contentSize);
     setGeometry(m_placement.geometry);
     m_background->setGeometry(rect());
     m_background->lower();

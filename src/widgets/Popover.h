@@ -4,8 +4,9 @@
 // no room there. Like every popup it closes on a click outside it (and on
 // Escape); closing deletes it and emits closed().
 //
-// The popover owns its content widget, which keeps its size; the popover is
-// the content plus the arrow. A PopoverBackgroundView paints the body and
+// The popover owns its content widget, which keeps its size unless the screen
+// has too little room for it (it is then shortened); the popover is the
+// content plus the arrow. A PopoverBackgroundView paints the body and
 // the arrow white.
 //
 // Test seam: setObserver() sees every popover as it is shown, with its
@@ -33,12 +34,15 @@ public:
         QRect geometry;   // the whole popover, in global coordinates
         Edge edge;        // where it stands
         int arrowOffset;  // the arrow tip along that edge, from the popover's left (or top)
+        QSize contentSize; // the content's size in it: shortened where the screen has too little room
     };
 
     // Where a popover around content of `contentSize` goes for an anchor
     // rectangle (global), on `preferred` or, when that side has no room in
-    // `available` and the other has, on the opposite edge; it is kept inside
-    // `available` along the edge, the arrow still pointing at the anchor.
+    // `available` and the other has, on the opposite edge. The whole popover
+    // stays inside `available`: moved along the edge, the arrow still
+    // pointing at the anchor, and when neither side has room for the
+    // content, on the roomier side with the content shortened to fit.
     static Placement place(const QRect &anchor, const QSize &contentSize, const QRect &available, Edge preferred);
 
     explicit Popover(QWidget *content, QWidget *parent = nullptr);
@@ -66,6 +70,6 @@ private:
 
     QPointer<QWidget> m_content;
     QWidget *m_background = nullptr;
-    Placement m_placement{QRect(), Edge::Top, 0};
+    Placement m_placement{QRect(), Edge::Top, 0, QSize()};
     bool m_closedSent = false;
 };

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +37,9 @@ class TestWidgetsParts : public QObject
 private slots:
     void popoverPlacement_data();
     void popoverPlacement();
+    void popoverStaysInsideItsArea_data();
+    void popoverStaysInsideItsArea();
+    void popoverShortensItsContentToTheScreen();
     void popoverShowsAndClosesOnAnOutsideClick();
     void popoverInsideClickStaysOpen();
     void spinnerStepsWithTheClock();
@@ -67,8 +71,11 @@ void TestWidgetsParts::popoverPlacement_data()
                                     << Edge::Bottom << 150;
     QTest::newRow("no room above: below") << QRect(600, 100, 24, 24) << QSize(300, 400) << Edge::Top
                                           << QRect(462, 124, 300, 410) << Edge::Bottom << 150;
-    QTest::newRow("no room either side: stays preferred")
-        << QRect(600, 450, 24, 24) << QSize(300, 880) << Edge::Top << QRect(462, -440, 300, 890) << Edge::Top << 150;
+    // Room above 450, below 426: above, shortened to the top of the area.
+    QTest::newRow("no room either side: the roomier side, shortened")
+        << QRect(600, 450, 24, 24) << QSize(300, 880) << Edge::Top << QRect(462, 0, 300, 450) << Edge::Top << 150;
+    QTest::newRow("no room either side, more below: below, shortened")
+        << QRect(600, 300, 24, 24) << QSize(300, 880) << Edge::Top << QRect(462, 324, 300, 576) << Edge::Bottom << 150;
     QTest::newRow("near the left edge: kept on screen, arrow follows")
         << QRect(10, 700, 24, 24) << QSize(300, 400) << Edge::Top << QRect(0, 290, 300, 410) << Edge::Top << 22;
     QTest::newRow("at the left edge: arrow stays off the corner")
@@ -91,6 +98,105 @@ void TestWidgetsParts::popoverPlacement()
     QCOMPARE(placed.geometry, geometry);
     QCOMPARE(placed.edge, edge);
     QCOMPARE(placed.arrowOffset, arrowOffset);
+}
+
+void TestWidgetsParts::popoverStaysInsideItsArea_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<Edge>("preferred");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<Edge>("edge");
+    // A screen of 1600 x 1000 at scale 2 is 800 x 500; a 400-high window at
+    // its top has the update banner's notes button about 370 down, with no
+    // room for the 300 x 400 notes above or below it.
+    QTest::newRow("release notes over a low window")
+        << QRect(0, 0, 800, 500) << QRect(200, 370, 60, 24) << QSize(300, 400) << Edge::Top
+        << QRect(80, 0, 300, 370) << Edge::Top;
+    QTest::newRow("release notes, the window at the screen's foot")
+        << QRect(0, 0, 800, 500) << QRect(200, 90, 60, 24) << QSize(300, 400) << Edge::Top
+        << QRect(80, 114, 300, 386) << Edge::Bottom;
+    // The help's "?" near the left edge of a second screen, under a panel.
+    QTest::newRow("help at a second screen's left edge")
+        << QRect(1600, 24, 800, 476) << QRect(1719, 177, 25, 25) << QSize(280, 170) << Edge::Bottom
+        << QRect(1600, 202, 280, 180) << Edge::Bottom;
+    QTest::newRow("help near a panel's top edge: below")
+        << QRect(1600, 24, 800, 476) << QRect(1900, 40, 25, 25) << QSize(280, 170) << Edge::Top
+        << QRect(1772, 65, 280, 180) << Edge::Bottom;
+    QTest::newRow("wider than the area")
+        << QRect(0, 0, 250, 500) << QRect(100, 100, 20, 20) << QSize(280, 100) << Edge::Bottom
+        << QRect(0, 120, 250, 110) << Edge::Bottom;
+    QTest::newRow("beside, no room either side: the roomier side, shortened")
+        << QRect(0, 0, 500, 400) << QRect(200, 150, 24, 24) << QSize(300, 100) << Edge::Left
+        << QRect(224, 112, 276, 100) << Edge::Right;
+}
+
+// Every corner of the popover inside the area, its arrow's tip on the
+// anchor's edge at the anchor's centre, its content what is left of it.
+void TestWidgetsParts::popoverStaysInsideItsArea()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, content);
+    QFETCH(Edge, preferred);
+    QFETCH(QRect, geometry);
+    QFETCH(Edge, edge);
+    const Popover::Placement placed = Popover::place(anchor, content, available, preferred);
+    QCOMPARE(placed.geometry, geometry);
+    QCOMPARE(placed.edge, edge);
+    QVERIFY(available.contains(placed.geometry));
+    const QPoint centre(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2);
+    const QRect &g = placed.geometry;
+    switch (edge) {
+    case Edge::Top:
+        QCOMPARE(g.bottom() + 1, anchor.top());
+        break;
+    case Edge::Bottom:
+        QCOMPARE(g.top(), anchor.bottom() + 1);
+        break;
+    case Edge::Left:
+        QCOMPARE(g.right() + 1, anchor.left());
+        break;
+    case Edge::Right:
+        QCOMPARE(g.left(), anchor.right() + 1);
+        break;
+    }
+    const bool vertical = edge == Edge::Top || edge == Edge::Bottom;
+    if (vertical) {
+        QCOMPARE(g.left() + placed.arrowOffset, centre.x());
+        QCOMPARE(placed.contentSize, QSize(g.width(), g.height() - Popover::arrowLength));
+    } else {
+        QCOMPARE(g.top() + placed.arrowOffset, centre.y());
+        QCOMPARE(placed.contentSize, QSize(g.width() - Popover::arrowLength, g.height()));
+    }
+}
+
+// A shown popover whose content is taller than its screen shortens the
+// content widget to the room it has, and stays on the screen.
+void TestWidgetsParts::popoverShortensItsContentToTheScreen()
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScreen *screen = window.screen();
+    QVERIFY(screen);
+    const QRect available = screen->availableGeometry();
+    const QPoint middle = window.mapFromGlobal(available.center());
+    const QRect anchorRect(middle, QSize(20, 20));
+
+    auto *content = new QLabel(QStringLiteral("notes"));
+    content->resize(300, available.height() + 200);
+    auto *popover = new Popover(content, &window);
+    QPointer<Popover> guard(popover);
+    popover->showRelativeTo(anchorRect, &window, Edge::Top);
+    QVERIFY(available.contains(popover->geometry()));
+    QCOMPARE(content->size(), QSize(300, popover->height() - Popover::arrowLength));
+    QCOMPARE(content->size(), popover->placement().contentSize);
+    QVERIFY(content->height() < available.height());
+    popover->close();
+    QTRY_VERIFY(guard.isNull());
 }
 
 void TestWidgetsParts::popoverShowsAndClosesOnAnOutsideClick()
