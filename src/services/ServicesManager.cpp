@@ -50,11 +50,6 @@ void ServicesManager::setPeerClient(PeerClient *link)
     m_link = link;
 }
 
-PeerClient *ServicesManager::peerClient() const
-{
-    return m_link;
-}
-
 void ServicesManager::log(const QString &text) const
 {
     if (m_env.logger)

@@ -43,6 +43,7 @@ class LogSink;
 class Peer;
 class PeerClient;
 class PeerDataManager;
+class QUrl;
 class ServicesUi;
 class ServicesWindow;
 
@@ -66,9 +67,9 @@ public:
     explicit ServicesManager(Environment environment, QObject *parent = nullptr);
     ~ServicesManager() override;
 
-    // The link is made after the hub; commands wait for it.
+    // The link is made after the hub; commands wait for it. Everything the
+    // services windows and tabs send the agent goes through the hub.
     void setPeerClient(PeerClient *link);
-    PeerClient *peerClient() const;
 
     // --- State ----------------------------------------------------------
     const QStringList &pendingPeers() const { return m_pendingPeers; }
@@ -116,11 +117,17 @@ public:
     ChatHistory messageHistoryForPeer(const Peer &peer) const;
     std::shared_ptr<ChatStatusInfo> getChatStatusInfo(const Peer &forPeer) const;
     void sendChatMessage(const std::shared_ptr<Peer> &toPeer, const QString &message);
+    // Calls the peer; the agent reports the call as the peer's chat status.
+    void startChatCall(const std::shared_ptr<Peer> &withPeer);
     void endChatCall(const std::shared_ptr<Peer> &withPeer);
     void answerChatCall(const QString &fromAddress);
+    // Tells the peer at the address whether this side is typing.
+    void sendTalking(const QString &toAddress, bool isTalking);
 
     // --- Transfers and downloads -----------------------------------------------
     QList<std::shared_ptr<TransferDetails>> getFileTransferDetails(const QString &forPeerID) const;
+    // Offers the local file to the peer.
+    void sendFile(const QUrl &file, const std::shared_ptr<Peer> &toPeer);
     void acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP, const QString &theFile);
     void clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
     // The user's confirmed cancel, acted on as the transfer's record stands

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QUrl>
 
 namespace {
 
@@ -123,6 +124,12 @@ void ServicesManager::promptForOffer(const std::shared_ptr<TransferDetails> &off
 QList<std::shared_ptr<TransferDetails>> ServicesManager::getFileTransferDetails(const QString &forPeerID) const
 {
     return m_transferMap.value(forPeerID);
+}
+
+void ServicesManager::sendFile(const QUrl &file, const std::shared_ptr<Peer> &toPeer)
+{
+    if (toPeer && m_link)
+        m_link->transferFile(file, *toPeer);
 }
 
 void ServicesManager::acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP,

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QUrl>
 
 using TestSupport::NotificationRecorder;
 using namespace Qt::StringLiterals;
@@ -43,6 +44,7 @@ private slots:
 
     void chatEventsFillTheHistory();
     void localChatOperationsRecordAndSend();
+    void callTypingAndFileSendOnlySend();
     void aPeersHistoryKeepsItsNewestEvents();
     void addressesNoPeerHasAreBounded();
     void callRingsFromAMainQueueBlockAndIsAnswered();
@@ -242,6 +244,36 @@ void TestServicesHub::localChatOperationsRecordAndSend()
     QCOMPARE(chat->status, ChatStatus::IncomingCall);
     f.change("{'status':{'p-b':{'services':{'5':{}}}}}");
     QVERIFY(!f.hub->getChatStatusInfo(*ben));
+}
+
+// What the services tabs send through the hub besides texts and answers: a
+// call, typing notices and a file; none of them is kept in the history.
+void TestServicesHub::callTypingAndFileSendOnlySend()
+{
+    HubFixture f;
+    const auto ben = f.peer("p-b");
+    f.hub->startChatCall(ben);
+    f.hub->sendTalking(QStringLiteral("10.0.0.2"), true);
+    f.hub->sendTalking(QStringLiteral("10.0.0.2"), false);
+    f.hub->sendFile(QUrl::fromLocalFile(QStringLiteral("/tmp/plans.pdf")), ben);
+    f.hub->startChatCall(nullptr);
+    f.hub->sendFile(QUrl::fromLocalFile(QStringLiteral("/tmp/plans.pdf")), nullptr);
+    QVERIFY(f.hub->getMessageHistoryForPeer(*ben).isEmpty());
+
+    QStringList sent;
+    for (const QJsonObject &command : f.sent()) {
+        const QJsonObject details = command.value(QStringLiteral("details")).toObject();
+        QJsonObject params = details.value(QStringLiteral("params")).toObject();
+        params.remove(QStringLiteral("user"));
+        sent << details.value(QStringLiteral("address")).toString() + QLatin1Char(' ')
+                    + details.value(QStringLiteral("service")).toString() + QLatin1Char(' ')
+                    + details.value(QStringLiteral("command")).toString() + QLatin1Char(' ')
+                    + QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact));
+    }
+    QCOMPARE(sent,
+             (QStringList{QStringLiteral("10.0.0.2 2 call {}"), QStringLiteral("10.0.0.2 2 talk {\"talking\":true}"),
+                          QStringLiteral("10.0.0.2 2 talk {\"talking\":false}"),
+                          QStringLiteral("10.0.0.2 5 file-send {\"file\":\"/tmp/plans.pdf\"}")}));
 }
 
 namespace {
