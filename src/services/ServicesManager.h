@@ -23,6 +23,7 @@
 #include "model/ServiceRecords.h"
 #include "model/TransferRecords.h"
 #include "services/ChatHistory.h"
+#include "services/FileOfferQuestion.h"
 #include "services/StandingCalls.h"
 
 #include <QHash>
@@ -144,11 +145,6 @@ public:
         prompt,            // the user's answer to its prompt
         notificationClick, // a click on a delivered transfer notification
     };
-    // The user's answer to an offer's prompt, acted on as the offer stands
-    // when the answer comes: only an offer the agent still reports waiting
-    // for this machine is accepted or refused; for any other, no file is
-    // made and nothing is sent.
-    void answerOffer(const TransferDetails &offer, bool accept);
     // True while the kept service model reports the offer waiting for this
     // machine's answer.
     bool isOfferWaiting(const TransferDetails &offer) const;
@@ -172,7 +168,13 @@ private:
     void updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
                          QList<std::shared_ptr<TransferDetails>> &completed,
                          QList<std::shared_ptr<TransferDetails>> &waiting);
+    // Asks the user about the offer, in its turn, and acts on the answer.
     void promptForOffer(const std::shared_ptr<TransferDetails> &offer);
+    // The user's answer to an offer's question, acted on as the offer stands
+    // when the answer comes: only an offer the agent still reports waiting
+    // for this machine is accepted or refused; for any other, no file is
+    // made and nothing is sent.
+    void answerOffer(const TransferDetails &offer, FileOfferAnswer answer);
     std::shared_ptr<FileTransferStatusInfo> reportedTransfer(const QString &peerID, const QString &fileID) const;
 
     // ofPeer: the address is known to be a peer's (this side's own events).

@@ -8,6 +8,7 @@
 #include "model/NetworkRecords.h"
 #include "platform/SystemLog.h"
 #include "services/DownloadFolder.h"
+#include "services/OfferPrompt.h"
 #include "services/ServicesUi.h"
 #include "core/texts/LocalisedStrings.h"
 
@@ -116,8 +117,16 @@ void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatu
 void ServicesManager::promptForOffer(const std::shared_ptr<TransferDetails> &offer)
 {
     ask([this, offer] {
-        if (m_env.ui)
-            m_env.ui->userConfirmFileTransfer(QVariantMap{{QStringLiteral("details"), QVariant::fromValue(offer)}});
+        if (!m_env.ui || !offer->info || !offer->fileID || !offer->peerIP)
+            return;
+        const FileOfferAnswer answer = m_env.ui->askAboutFileOffer(OfferPrompt::question(offer));
+        if (debug()) {
+            const QString name = DownloadFolder::safeFileName(offer->info->filename);
+            log((answer == FileOfferAnswer::Accept ? QStringLiteral("Accepted transer: ")
+                                                   : QStringLiteral("Rejected transer: "))
+                + name);
+        }
+        answerOffer(*offer, answer);
     });
 }
 
@@ -234,7 +243,7 @@ bool ServicesManager::isOfferWaiting(const TransferDetails &offer) const
     return report && report->status == FileTransferStatus::waiting && !report->sending;
 }
 
-void ServicesManager::answerOffer(const TransferDetails &offer, bool accept)
+void ServicesManager::answerOffer(const TransferDetails &offer, FileOfferAnswer answer)
 {
     if (!offer.peerIP || !offer.fileID)
         return;
@@ -243,7 +252,7 @@ void ServicesManager::answerOffer(const TransferDetails &offer, bool accept)
             + QStringLiteral(" is no longer waiting: nothing was sent"));
         return;
     }
-    if (accept)
+    if (answer == FileOfferAnswer::Accept)
         receiveOfferedFile(offer, OfferRoute::prompt);
     else if (m_link)
         m_link->rejectFileTransfer(*offer.fileID, *offer.peerIP);
