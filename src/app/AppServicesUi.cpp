@@ -39,5 +39,5 @@ FileOfferAnswer AppServicesUi::askAboutFileOffer(const FileOfferQuestion &questi
 
 ServicesWindow *AppServicesUi::makeServicesWindow(const std::shared_ptr<Peer> &peer, std::optional<ServiceType> trigger)
 {
-    return new ServicesWindowController(m_delegate.servicesManager(), m_delegate.peerClient(), peer, trigger);
+    return new ServicesWindowController(m_delegate.servicesManager(), peer, trigger);
 }

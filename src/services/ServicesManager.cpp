@@ -168,6 +168,12 @@ void ServicesManager::openServicesForPeer(const std::shared_ptr<Peer> &peer, std
     window->showWindow();
 }
 
+void ServicesManager::keepServicesActive(const Peer &peer)
+{
+    if (m_link && peer.ip)
+        m_link->serviceActive(true, *peer.ip);
+}
+
 void ServicesManager::closeServicesForPeer(const std::shared_ptr<Peer> &peer, const ServicesWindow *caller)
 {
     if (!peer || !peer->id)

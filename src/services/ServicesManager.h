@@ -99,6 +99,9 @@ public:
     // The application ends: every open window tells the agent, while the
     // link still stands, that its services are no longer active, and goes.
     void closeAllServices();
+    // Tells the agent again that this side's services for the peer are
+    // active, as an open window does every so often.
+    void keepServicesActive(const Peer &peer);
     bool isConnectedToPeer(const Peer &peer) const;
     bool isPendingConnectionToPeer(const QString &peerId) const;
     bool servicesActive() const;
