@@ -80,16 +80,13 @@ public:
 class FuzzUser : public ServicesUi
 {
 public:
-    ServicesManager *hub = nullptr;
     int questions = 0;
 
     void activateApp() override {}
     int runAlert(const ServicesAlertRequest &) override { return ++questions % 2; }
-    void userConfirmFileTransfer(const QVariantMap &info) override
+    FileOfferAnswer askAboutFileOffer(const FileOfferQuestion &) override
     {
-        const auto offer = info.value(QStringLiteral("details")).value<std::shared_ptr<TransferDetails>>();
-        if (offer && hub && ++questions % 2)
-            hub->receiveOfferedFile(*offer, true);
+        return ++questions % 2 ? FileOfferAnswer::Accept : FileOfferAnswer::Decline;
     }
     ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &, std::optional<ServiceType>) override
     {
@@ -229,7 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         environment.debugSwitch = [debug] { return debug; };
         environment.downloadsFolder = [downloads] { return downloads; };
         ServicesManager hub(environment);
-        user.hub = &hub;
         hub.setPeerClient(&client);
         QObject::connect(&client, &PeerClient::serviceModelChangeReceived, &hub, &ServicesManager::handleServiceModelChange);
         QObject::connect(&client, &PeerClient::serviceEventReceived, &hub, &ServicesManager::handleServiceEvent);

@@ -71,10 +71,7 @@ public:
     void showAlert(const QString &title, const std::optional<QString> &info, const QString &defaultButtonTitle,
                    const std::optional<QString> &alternateButtonTitle, std::function<void(bool)> action);
 
-    // --- File offers and notification clicks (AppDelegateServices.cpp) ----
-    // The prompt for a file a remote peer offers: info "details" holds its
-    // std::shared_ptr<TransferDetails>. Accepting puts it into Downloads.
-    void userConfirmFileTransfer(const QVariantMap &info);
+    // --- Notification clicks (AppDelegateServices.cpp) -------------------
     // A click on a delivered notification that carries a transfer record's
     // JSON text accepts that transfer, without prompt or window.
     void userNotificationCenterDidActivate(UserNotificationCenter &center,

@@ -1,18 +1,14 @@
-// The application delegate: the peer-services hub, the file-offer prompt and
-// the click on a delivered transfer notification.
+// The application delegate: the peer-services hub and the click on a
+// delivered transfer notification.
 
 #include "app/AppDelegate.h"
 
 #include "app/AppServicesUi.h"
 #include "core/Logger.h"
-#include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
 #include "model/TransferRecords.h"
 #include "platform/SystemLog.h"
-#include "services/DownloadFolder.h"
-#include "services/OfferPrompt.h"
 #include "services/ServicesManager.h"
-#include "widgets/Alert.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +17,6 @@
 namespace {
 
 const QString detailsKey = QStringLiteral("details");
-const QString receiveIconName = QStringLiteral("ft-alert-receive-icon");
 
 // A notification's user info for the system log: "{key = value; ...}" by
 // key, texts quoted with their control characters escaped so that a value
@@ -72,33 +67,6 @@ void AppDelegate::installServicesHandlers(PeerClient &link)
     connect(&link, &PeerClient::serviceModelChangeReceived, hub, &ServicesManager::handleServiceModelChange);
     connect(&link, &PeerClient::serviceEventReceived, hub, &ServicesManager::handleServiceEvent);
     connect(&link, &PeerClient::terminating, hub, &ServicesManager::closeAllServices);
-}
-
-void AppDelegate::userConfirmFileTransfer(const QVariantMap &info)
-{
-    const auto offer = info.value(detailsKey).value<std::shared_ptr<TransferDetails>>();
-    ServicesManager *hub = servicesManager();
-    if (!offer || !offer->info || !offer->fileID || !offer->peerIP || !hub)
-        return;
-    const FileTransferStatusInfo &transfer = *offer->info;
-    activateApp();
-
-    AlertRequest request;
-    request.iconName = receiveIconName;
-    request.messageText = LocalisedStrings::fileTransferAcceptAlertTitle();
-    // The name as it will be saved, not as the peer wrote it.
-    request.informativeText = OfferPrompt::informativeText(*offer);
-    request.buttonTitles = {LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()};
-
-    if (Alert::run(request) == Alert::firstButton) {
-        if (debugSwitch())
-            logger()->log(QStringLiteral("Accepted transer: ") + DownloadFolder::safeFileName(transfer.filename));
-        hub->answerOffer(*offer, true);
-        return;
-    }
-    if (debugSwitch())
-        logger()->log(QStringLiteral("Rejected transer: ") + DownloadFolder::safeFileName(transfer.filename));
-    hub->answerOffer(*offer, false);
 }
 
 void AppDelegate::userNotificationCenterDidActivate(UserNotificationCenter &center,

@@ -4,6 +4,12 @@
 #include "screens/services/ServicesWindowController.h"
 #include "widgets/Alert.h"
 
+namespace {
+
+const QString receiveIconName = QStringLiteral("ft-alert-receive-icon");
+
+} // namespace
+
 void AppServicesUi::activateApp()
 {
     m_delegate.activateApp();
@@ -18,12 +24,20 @@ int AppServicesUi::runAlert(const ServicesAlertRequest &request)
     return Alert::run(alert);
 }
 
-void AppServicesUi::userConfirmFileTransfer(const QVariantMap &info)
+// The application comes forward and shows the question with the receive
+// picture; only its first button accepts.
+FileOfferAnswer AppServicesUi::askAboutFileOffer(const FileOfferQuestion &question)
 {
-    m_delegate.userConfirmFileTransfer(info);
+    m_delegate.activateApp();
+    AlertRequest alert;
+    alert.iconName = receiveIconName;
+    alert.messageText = question.messageText;
+    alert.informativeText = question.informativeText;
+    alert.buttonTitles = {question.acceptTitle, question.declineTitle};
+    return Alert::run(alert) == Alert::firstButton ? FileOfferAnswer::Accept : FileOfferAnswer::Decline;
 }
 
 ServicesWindow *AppServicesUi::makeServicesWindow(const std::shared_ptr<Peer> &peer, std::optional<ServiceType> trigger)
 {
-    return new ServicesWindowController(m_delegate.servicesManager(), m_delegate.peerClient(), peer, trigger);
+    return new ServicesWindowController(m_delegate.servicesManager(), peer, trigger);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the services hub asks of the user interface, answered by the shell:
-// activation, alerts, the file-offer prompt and new services windows.
+// activation, alerts, the question about an offered file and new services
+// windows.
 
 #include "services/ServicesUi.h"
 
@@ -16,7 +17,7 @@ public:
 
     void activateApp() override;
     int runAlert(const ServicesAlertRequest &request) override;
-    void userConfirmFileTransfer(const QVariantMap &info) override;
+    FileOfferAnswer askAboutFileOffer(const FileOfferQuestion &question) override;
     ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &peer,
                                        std::optional<ServiceType> trigger) override;
 

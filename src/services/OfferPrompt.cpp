@@ -4,6 +4,18 @@
 #include "model/TransferRecords.h"
 #include "services/DownloadFolder.h"
 
+FileOfferQuestion OfferPrompt::question(std::shared_ptr<const TransferDetails> offer)
+{
+    FileOfferQuestion question;
+    question.messageText = LocalisedStrings::fileTransferAcceptAlertTitle();
+    if (offer)
+        question.informativeText = informativeText(*offer);
+    question.acceptTitle = LocalisedStrings::fileTransferAccept();
+    question.declineTitle = LocalisedStrings::fileTransferReject();
+    question.offer = std::move(offer);
+    return question;
+}
+
 QString OfferPrompt::informativeText(const TransferDetails &offer)
 {
     QString text = offer.peerName.value_or(QStringLiteral("Peer")) + QLatin1Char(' ')

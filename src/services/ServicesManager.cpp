@@ -50,11 +50,6 @@ void ServicesManager::setPeerClient(PeerClient *link)
     m_link = link;
 }
 
-PeerClient *ServicesManager::peerClient() const
-{
-    return m_link;
-}
-
 void ServicesManager::log(const QString &text) const
 {
     if (m_env.logger)
@@ -171,6 +166,12 @@ void ServicesManager::openServicesForPeer(const std::shared_ptr<Peer> &peer, std
         m_link->serviceActive(true, *peer->ip);
     }
     window->showWindow();
+}
+
+void ServicesManager::keepServicesActive(const Peer &peer)
+{
+    if (m_link && peer.ip)
+        m_link->serviceActive(true, *peer.ip);
 }
 
 void ServicesManager::closeServicesForPeer(const std::shared_ptr<Peer> &peer, const ServicesWindow *caller)

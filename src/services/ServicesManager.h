@@ -23,6 +23,7 @@
 #include "model/ServiceRecords.h"
 #include "model/TransferRecords.h"
 #include "services/ChatHistory.h"
+#include "services/FileOfferQuestion.h"
 #include "services/StandingCalls.h"
 
 #include <QHash>
@@ -43,6 +44,7 @@ class LogSink;
 class Peer;
 class PeerClient;
 class PeerDataManager;
+class QUrl;
 class ServicesUi;
 class ServicesWindow;
 
@@ -66,9 +68,9 @@ public:
     explicit ServicesManager(Environment environment, QObject *parent = nullptr);
     ~ServicesManager() override;
 
-    // The link is made after the hub; commands wait for it.
+    // The link is made after the hub; commands wait for it. Everything the
+    // services windows and tabs send the agent goes through the hub.
     void setPeerClient(PeerClient *link);
-    PeerClient *peerClient() const;
 
     // --- State ----------------------------------------------------------
     const QStringList &pendingPeers() const { return m_pendingPeers; }
@@ -97,6 +99,9 @@ public:
     // The application ends: every open window tells the agent, while the
     // link still stands, that its services are no longer active, and goes.
     void closeAllServices();
+    // Tells the agent again that this side's services for the peer are
+    // active, as an open window does every so often.
+    void keepServicesActive(const Peer &peer);
     bool isConnectedToPeer(const Peer &peer) const;
     bool isPendingConnectionToPeer(const QString &peerId) const;
     bool servicesActive() const;
@@ -116,11 +121,17 @@ public:
     ChatHistory messageHistoryForPeer(const Peer &peer) const;
     std::shared_ptr<ChatStatusInfo> getChatStatusInfo(const Peer &forPeer) const;
     void sendChatMessage(const std::shared_ptr<Peer> &toPeer, const QString &message);
+    // Calls the peer; the agent reports the call as the peer's chat status.
+    void startChatCall(const std::shared_ptr<Peer> &withPeer);
     void endChatCall(const std::shared_ptr<Peer> &withPeer);
     void answerChatCall(const QString &fromAddress);
+    // Tells the peer at the address whether this side is typing.
+    void sendTalking(const QString &toAddress, bool isTalking);
 
     // --- Transfers and downloads -----------------------------------------------
     QList<std::shared_ptr<TransferDetails>> getFileTransferDetails(const QString &forPeerID) const;
+    // Offers the local file to the peer.
+    void sendFile(const QUrl &file, const std::shared_ptr<Peer> &toPeer);
     void acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP, const QString &theFile);
     void clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
     // The user's confirmed cancel, acted on as the transfer's record stands
@@ -137,11 +148,6 @@ public:
         prompt,            // the user's answer to its prompt
         notificationClick, // a click on a delivered transfer notification
     };
-    // The user's answer to an offer's prompt, acted on as the offer stands
-    // when the answer comes: only an offer the agent still reports waiting
-    // for this machine is accepted or refused; for any other, no file is
-    // made and nothing is sent.
-    void answerOffer(const TransferDetails &offer, bool accept);
     // True while the kept service model reports the offer waiting for this
     // machine's answer.
     bool isOfferWaiting(const TransferDetails &offer) const;
@@ -165,7 +171,13 @@ private:
     void updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
                          QList<std::shared_ptr<TransferDetails>> &completed,
                          QList<std::shared_ptr<TransferDetails>> &waiting);
+    // Asks the user about the offer, in its turn, and acts on the answer.
     void promptForOffer(const std::shared_ptr<TransferDetails> &offer);
+    // The user's answer to an offer's question, acted on as the offer stands
+    // when the answer comes: only an offer the agent still reports waiting
+    // for this machine is accepted or refused; for any other, no file is
+    // made and nothing is sent.
+    void answerOffer(const TransferDetails &offer, FileOfferAnswer answer);
     std::shared_ptr<FileTransferStatusInfo> reportedTransfer(const QString &peerID, const QString &fileID) const;
 
     // ofPeer: the address is known to be a peer's (this side's own events).

@@ -254,6 +254,12 @@ void ServicesManager::sendChatMessage(const std::shared_ptr<Peer> &toPeer, const
         m_link->sendChatMessage(*toPeer->ip, message);
 }
 
+void ServicesManager::startChatCall(const std::shared_ptr<Peer> &withPeer)
+{
+    if (withPeer && m_link)
+        m_link->startChat(*withPeer);
+}
+
 void ServicesManager::endChatCall(const std::shared_ptr<Peer> &withPeer)
 {
     if (!withPeer || !withPeer->ip)
@@ -268,4 +274,10 @@ void ServicesManager::answerChatCall(const QString &fromAddress)
     appendToHistory(fromAddress, localChatEvent(fromAddress, DetailsCommand::chatAnser), true);
     if (m_link)
         m_link->answerChatCall(fromAddress);
+}
+
+void ServicesManager::sendTalking(const QString &toAddress, bool isTalking)
+{
+    if (m_link)
+        m_link->sendTalking(toAddress, isTalking);
 }

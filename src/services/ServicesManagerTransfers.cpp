@@ -8,12 +8,14 @@
 #include "model/NetworkRecords.h"
 #include "platform/SystemLog.h"
 #include "services/DownloadFolder.h"
+#include "services/OfferPrompt.h"
 #include "services/ServicesUi.h"
 #include "core/texts/LocalisedStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QUrl>
 
 namespace {
 
@@ -115,14 +117,28 @@ void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatu
 void ServicesManager::promptForOffer(const std::shared_ptr<TransferDetails> &offer)
 {
     ask([this, offer] {
-        if (m_env.ui)
-            m_env.ui->userConfirmFileTransfer(QVariantMap{{QStringLiteral("details"), QVariant::fromValue(offer)}});
+        if (!m_env.ui || !offer->info || !offer->fileID || !offer->peerIP)
+            return;
+        const FileOfferAnswer answer = m_env.ui->askAboutFileOffer(OfferPrompt::question(offer));
+        if (debug()) {
+            const QString name = DownloadFolder::safeFileName(offer->info->filename);
+            log((answer == FileOfferAnswer::Accept ? QStringLiteral("Accepted transer: ")
+                                                   : QStringLiteral("Rejected transer: "))
+                + name);
+        }
+        answerOffer(*offer, answer);
     });
 }
 
 QList<std::shared_ptr<TransferDetails>> ServicesManager::getFileTransferDetails(const QString &forPeerID) const
 {
     return m_transferMap.value(forPeerID);
+}
+
+void ServicesManager::sendFile(const QUrl &file, const std::shared_ptr<Peer> &toPeer)
+{
+    if (toPeer && m_link)
+        m_link->transferFile(file, *toPeer);
 }
 
 void ServicesManager::acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP,
@@ -227,7 +243,7 @@ bool ServicesManager::isOfferWaiting(const TransferDetails &offer) const
     return report && report->status == FileTransferStatus::waiting && !report->sending;
 }
 
-void ServicesManager::answerOffer(const TransferDetails &offer, bool accept)
+void ServicesManager::answerOffer(const TransferDetails &offer, FileOfferAnswer answer)
 {
     if (!offer.peerIP || !offer.fileID)
         return;
@@ -236,7 +252,7 @@ void ServicesManager::answerOffer(const TransferDetails &offer, bool accept)
             + QStringLiteral(" is no longer waiting: nothing was sent"));
         return;
     }
-    if (accept)
+    if (answer == FileOfferAnswer::Accept)
         receiveOfferedFile(offer, OfferRoute::prompt);
     else if (m_link)
         m_link->rejectFileTransfer(*offer.fileID, *offer.peerIP);

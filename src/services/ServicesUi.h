@@ -7,11 +7,11 @@
 // prompt runs modally.
 
 #include "protocol/Enumerations.h"
+#include "services/FileOfferQuestion.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -53,8 +53,9 @@ public:
     virtual void activateApp() = 0;
     // Runs a modal warning alert; the index of the chosen button, or -1.
     virtual int runAlert(const ServicesAlertRequest &request) = 0;
-    // The file-offer prompt: "details" holds a std::shared_ptr<TransferDetails>.
-    virtual void userConfirmFileTransfer(const QVariantMap &info) = 0;
+    // Shows the question about an offered file modally and returns the
+    // user's answer; a closed alert declines.
+    virtual FileOfferAnswer askAboutFileOffer(const FileOfferQuestion &question) = 0;
     // A new services window for the peer, opening the service's tab when one
     // is given. Not shown yet.
     virtual ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &peer,

@@ -41,7 +41,7 @@ void TestServicesWindow::init()
     m_f = std::make_unique<HubFixture>();
     HubFixture &f = *m_f;
     f.ui.makeWindow = [&f](const std::shared_ptr<Peer> &peer, std::optional<ServiceType> trigger) {
-        return new ServicesWindowController(f.hub.get(), f.link.get(), peer, trigger);
+        return new ServicesWindowController(f.hub.get(), peer, trigger);
     };
 }
 

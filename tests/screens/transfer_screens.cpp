@@ -104,7 +104,7 @@ int main(int argc, char **argv)
 
     {
         // The whole services window, opened on its file-transfer tab.
-        ServicesWindowController window(&hub, nullptr, peer, ServiceType::FileTransfer);
+        ServicesWindowController window(&hub, peer, ServiceType::FileTransfer);
         window.showWindow();
         save(*window.window(), folder + u"/window-transfers-"_s + language + u".png"_s);
     }

@@ -2,7 +2,7 @@
 // A services hub wired as the app wires it, with a fake agent on the other
 // end of a real link, a network model that knows two peers, a temporary
 // Downloads folder, and a stand-in for the user interface that records
-// every window, alert and prompt and answers them as the test says.
+// every window, alert and offer question and answers them as the test says.
 
 #include "FakeAgent.h"
 #include "ModelTestSupport.h"
@@ -78,15 +78,17 @@ public:
         answers.pop_front();
         return answer;
     }
-    void userConfirmFileTransfer(const QVariantMap &info) override
+    FileOfferAnswer askAboutFileOffer(const FileOfferQuestion &question) override
     {
-        const auto details = info.value(QStringLiteral("details")).value<std::shared_ptr<TransferDetails>>();
-        prompts.append(details);
+        questions.append(question);
+        prompts.append(question.offer);
         ++depth;
         maxDepth = std::max(maxDepth, depth);
-        if (onPrompt)
-            onPrompt(details);
+        // Left unanswered by the test, the question is declined, as a
+        // closed alert is.
+        const FileOfferAnswer answer = onPrompt ? onPrompt(question.offer) : FileOfferAnswer::Decline;
         --depth;
+        return answer;
     }
     ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &peer, std::optional<ServiceType> trigger) override
     {
@@ -104,8 +106,9 @@ public:
     QList<ServicesAlertRequest> alerts;
     std::deque<int> answers;
     std::function<void(const ServicesAlertRequest &)> duringAlert;
-    QList<std::shared_ptr<TransferDetails>> prompts;
-    std::function<void(const std::shared_ptr<TransferDetails> &)> onPrompt;
+    QList<FileOfferQuestion> questions;
+    QList<std::shared_ptr<const TransferDetails>> prompts; // the offer of each question
+    std::function<FileOfferAnswer(const std::shared_ptr<const TransferDetails> &)> onPrompt;
     QList<QPointer<FakeWindow>> windows;
     int depth = 0;
     int maxDepth = 0;

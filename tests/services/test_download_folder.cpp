@@ -180,7 +180,7 @@ void TestDownloadFolder::acceptedOfferLandsUnderAFreeName()
     taken.close();
     f.change("{'peers':['p-a'],'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':["
              "{'file_id':'f1','status':'0','filename':'../notes.txt','size_total':10}]}}}}}");
-    f.ui.onPrompt = [&f](const std::shared_ptr<TransferDetails> &offer) { f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt); };
+    f.ui.onPrompt = [](const std::shared_ptr<const TransferDetails> &) { return FileOfferAnswer::Accept; };
     f.runQueue();
     QCOMPARE(f.ui.prompts.size(), 1);
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QUrl>
 
 using TestSupport::NotificationRecorder;
 using namespace Qt::StringLiterals;
@@ -43,6 +44,7 @@ private slots:
 
     void chatEventsFillTheHistory();
     void localChatOperationsRecordAndSend();
+    void callTypingAndFileSendOnlySend();
     void aPeersHistoryKeepsItsNewestEvents();
     void addressesNoPeerHasAreBounded();
     void callRingsFromAMainQueueBlockAndIsAnswered();
@@ -56,6 +58,8 @@ private slots:
 
     void offerIsPromptedOnceAndNotForOutgoing();
     void sameFileIdFromTwoPeersIsPromptedTwice();
+    void offerQuestionTextsAndAnswerLine_data();
+    void offerQuestionTextsAndAnswerLine();
     void promptsRunOneAtATimeAndTrafficGoesOn();
     void answerActsOnTheOfferAsItStands_data();
     void answerActsOnTheOfferAsItStands();
@@ -242,6 +246,36 @@ void TestServicesHub::localChatOperationsRecordAndSend()
     QCOMPARE(chat->status, ChatStatus::IncomingCall);
     f.change("{'status':{'p-b':{'services':{'5':{}}}}}");
     QVERIFY(!f.hub->getChatStatusInfo(*ben));
+}
+
+// What the services tabs send through the hub besides texts and answers: a
+// call, typing notices and a file; none of them is kept in the history.
+void TestServicesHub::callTypingAndFileSendOnlySend()
+{
+    HubFixture f;
+    const auto ben = f.peer("p-b");
+    f.hub->startChatCall(ben);
+    f.hub->sendTalking(QStringLiteral("10.0.0.2"), true);
+    f.hub->sendTalking(QStringLiteral("10.0.0.2"), false);
+    f.hub->sendFile(QUrl::fromLocalFile(QStringLiteral("/tmp/plans.pdf")), ben);
+    f.hub->startChatCall(nullptr);
+    f.hub->sendFile(QUrl::fromLocalFile(QStringLiteral("/tmp/plans.pdf")), nullptr);
+    QVERIFY(f.hub->getMessageHistoryForPeer(*ben).isEmpty());
+
+    QStringList sent;
+    for (const QJsonObject &command : f.sent()) {
+        const QJsonObject details = command.value(QStringLiteral("details")).toObject();
+        QJsonObject params = details.value(QStringLiteral("params")).toObject();
+        params.remove(QStringLiteral("user"));
+        sent << details.value(QStringLiteral("address")).toString() + QLatin1Char(' ')
+                    + details.value(QStringLiteral("service")).toString() + QLatin1Char(' ')
+                    + details.value(QStringLiteral("command")).toString() + QLatin1Char(' ')
+                    + QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact));
+    }
+    QCOMPARE(sent,
+             (QStringList{QStringLiteral("10.0.0.2 2 call {}"), QStringLiteral("10.0.0.2 2 talk {\"talking\":true}"),
+                          QStringLiteral("10.0.0.2 2 talk {\"talking\":false}"),
+                          QStringLiteral("10.0.0.2 5 file-send {\"file\":\"/tmp/plans.pdf\"}")}));
 }
 
 namespace {
@@ -434,7 +468,7 @@ void TestServicesHub::callQueuedBehindAPromptRingsOnlyWhileItStands()
     QFETCH(bool, rings);
     HubFixture f;
     f.ui.answers = {ServicesUi::firstButton};
-    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &) {
+    f.ui.onPrompt = [&](const std::shared_ptr<const TransferDetails> &) {
         f.event("{'address':'10.0.0.2','service':'2','command':'call','params':{'user':'ben'}}");
         for (const QString &step : std::as_const(meanwhile)) {
             const QByteArray json = step.section(u':', 1).toUtf8();
@@ -443,6 +477,7 @@ void TestServicesHub::callQueuedBehindAPromptRingsOnlyWhileItStands()
             else
                 f.change(json.constData());
         }
+        return FileOfferAnswer::Decline;
     };
     f.change(offerFrom("p-a"));
     f.runQueue();
@@ -558,11 +593,60 @@ void TestServicesHub::sameFileIdFromTwoPeersIsPromptedTwice()
     QCOMPARE(f.hub->notifedAcceptTransfers().size(), 2);
 }
 
+void TestServicesHub::offerQuestionTextsAndAnswerLine_data()
+{
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("line"); // the log line of the answer; "" = none
+    QTest::newRow("accepted") << false << true << QString();
+    QTest::newRow("declined") << false << false << QString();
+    QTest::newRow("accepted, debugging") << true << true << QStringLiteral("Accepted transer: notes.txt");
+    QTest::newRow("declined, debugging") << true << false << QStringLiteral("Rejected transer: notes.txt");
+}
+
+// The question names the peer and the file as it will be saved, and the
+// hub itself sends the answer.
+void TestServicesHub::offerQuestionTextsAndAnswerLine()
+{
+    QFETCH(bool, debug);
+    QFETCH(bool, accept);
+    QFETCH(QString, line);
+    HubFixture f;
+    f.debug = debug;
+    f.ui.onPrompt = [&](const std::shared_ptr<const TransferDetails> &) {
+        return accept ? FileOfferAnswer::Accept : FileOfferAnswer::Decline;
+    };
+    f.change("{'peers':['p-a'],'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':["
+             "{'file_id':'f1','status':'0','sending':false,'filename':'../notes.txt','size_total':1500}]}}}}}");
+    f.runQueue();
+
+    QCOMPARE(f.ui.questions.size(), 1);
+    const FileOfferQuestion &question = f.ui.questions[0];
+    QCOMPARE(question.messageText, LocalisedStrings::fileTransferAcceptAlertTitle());
+    QCOMPARE(question.informativeText, QStringLiteral("<b>Ann</b> ")
+                                           + LocalisedStrings::fileTransferWouldLikeToSendYou()
+                                           + QStringLiteral(" notes.txt (1.50 KB)?"));
+    QCOMPARE(question.acceptTitle, LocalisedStrings::fileTransferAccept());
+    QCOMPARE(question.declineTitle, LocalisedStrings::fileTransferReject());
+    QCOMPARE(question.offer->fileID, std::optional<QString>(QStringLiteral("f1")));
+
+    QStringList receives;
+    for (const QJsonObject &command : f.sent()) {
+        const QJsonObject details = command.value(QStringLiteral("details")).toObject();
+        if (details.value(QStringLiteral("command")) == QStringLiteral("file-receive"))
+            receives << details.value(QStringLiteral("params")).toObject().value(QStringLiteral("accept")).toString();
+    }
+    QCOMPARE(receives, QStringList{accept ? QStringLiteral("true") : QStringLiteral("false")});
+    const QStringList lines = f.context.entriesStartingWith(accept ? QStringLiteral("Accepted transer: ")
+                                                                   : QStringLiteral("Rejected transer: "));
+    QCOMPARE(lines, line.isEmpty() ? QStringList() : QStringList{line});
+}
+
 void TestServicesHub::promptsRunOneAtATimeAndTrafficGoesOn()
 {
     HubFixture f;
     int changesDuringPrompt = 0;
-    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &) {
+    f.ui.onPrompt = [&](const std::shared_ptr<const TransferDetails> &) {
         if (f.ui.prompts.size() == 1) {
             // While the first prompt is up, the second peer offers too and
             // the agent keeps reporting.
@@ -571,6 +655,7 @@ void TestServicesHub::promptsRunOneAtATimeAndTrafficGoesOn()
             changesDuringPrompt = 2;
             f.runQueue();
         }
+        return FileOfferAnswer::Decline;
     };
     f.change(offerFrom("p-a"));
     f.runQueue();
@@ -617,23 +702,32 @@ void TestServicesHub::answerActsOnTheOfferAsItStands()
     QFETCH(QString, sent);
     HubFixture f;
     f.change(offerFrom("p-a"));
-    f.ui.onPrompt = [&](const std::shared_ptr<TransferDetails> &offer) {
-        if (offer->fileID != QStringLiteral("f1"))
-            return;
+    // A question about another file (one the change meanwhile offers) is
+    // declined; its refusal is the only thing sent for it.
+    QStringList declinedOthers;
+    f.ui.onPrompt = [&](const std::shared_ptr<const TransferDetails> &offer) {
+        if (offer->fileID != QStringLiteral("f1")) {
+            declinedOthers << QStringLiteral("{\"accept\":\"false\",\"file-id\":\"%1\"}").arg(*offer->fileID);
+            return FileOfferAnswer::Decline;
+        }
         if (!meanwhile.isEmpty())
             f.change(meanwhile.constData());
-        f.hub->answerOffer(*offer, accept);
+        return accept ? FileOfferAnswer::Accept : FileOfferAnswer::Decline;
     };
     f.runQueue();
     QVERIFY(!f.ui.prompts.isEmpty());
 
-    QStringList receives;
+    QStringList receives; // about f1
+    QStringList otherReceives;
     for (const QJsonObject &command : f.sent()) {
         const QJsonObject details = command.value(QStringLiteral("details")).toObject();
-        if (details.value(QStringLiteral("command")) == QStringLiteral("file-receive"))
-            receives << QString::fromUtf8(QJsonDocument(details.value(QStringLiteral("params")).toObject())
-                                              .toJson(QJsonDocument::Compact));
+        if (details.value(QStringLiteral("command")) != QStringLiteral("file-receive"))
+            continue;
+        const QJsonObject params = details.value(QStringLiteral("params")).toObject();
+        const QString text = QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact));
+        (params.value(QStringLiteral("file-id")) == QStringLiteral("f1") ? receives : otherReceives) << text;
     }
+    QCOMPARE(otherReceives, declinedOthers);
     const QStringList files = QDir(f.downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     if (sent.isEmpty()) {
         QVERIFY2(receives.isEmpty(), qPrintable(receives.join(QLatin1Char('\n'))));

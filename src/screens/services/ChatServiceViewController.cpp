@@ -1,9 +1,7 @@
 #include "screens/services/ChatServiceViewController.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceRecords.h"
 #include "platform/MainQueue.h"
@@ -55,12 +53,6 @@ ChatServiceViewController::~ChatServiceViewController() = default;
 QString ChatServiceViewController::peerName() const
 {
     return peer() ? PeerText::forLine(peer()->name.value_or(QString())) : QString();
-}
-
-PeerClient *ChatServiceViewController::linkToAgent()
-{
-    AppContext *context = AppContext::current();
-    return context ? context->peerClient() : nullptr;
 }
 
 QString ChatServiceViewController::peerAddress() const
@@ -228,8 +220,8 @@ void ChatServiceViewController::updateTalking()
     if (!talking)
         return;
     SystemLog::write(*talking ? QStringLiteral("Update talking - true") : QStringLiteral("Update talking - false"));
-    if (PeerClient *link = linkToAgent())
-        link->sendTalking(peerAddress(), *talking);
+    if (ServicesManager *hub = serviceManager())
+        hub->sendTalking(peerAddress(), *talking);
 }
 
 void ChatServiceViewController::controlTextDidChange()
@@ -246,11 +238,10 @@ void ChatServiceViewController::onConnectionButton()
         hub->endChatCall(peer());
         return;
     }
-    if (m_isConnected) {
+    if (m_isConnected)
         hub->endChatCall(peer());
-    } else if (PeerClient *link = linkToAgent()) {
-        link->startChat(*peer());
-    }
+    else
+        hub->startChatCall(peer());
     refreshList();
 }
 

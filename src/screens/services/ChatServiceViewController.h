@@ -6,8 +6,8 @@
 // The tab keeps no call state of its own: it reads the peer's chat status
 // from the hub at load and on every "ServiceModelChanged" and shows the
 // look chosen for it (ChatLook), and it shows the hub's chat history of the
-// peer. Its actions go to the hub (end a call, send a text) or to the link
-// (start a call, typing notices). Every text a peer gives is plain text.
+// peer. Its actions (start and end a call, send a text, typing notices) go
+// to the hub. Every text a peer gives is plain text.
 
 #include "screens/services/BaseServiceViewController.h"
 
@@ -26,7 +26,6 @@
 class ChatHistoryModel;
 class ChatRowDelegate;
 class ChatStatusInfo;
-class PeerClient;
 class ServicesManager;
 class Peer;
 class QMenu;
@@ -88,7 +87,6 @@ private:
     void scheduleRefresh();
     void adoptHistory(bool onlyWhenLonger);
     QString peerName() const;
-    static PeerClient *linkToAgent();
     QString peerAddress() const;
 
     QPointer<QWidget> m_headerContainer;

@@ -1,7 +1,6 @@
 #include "screens/services/FileTransferServiceViewController.h"
 
 #include "core/AppNotifications.h"
-#include "link/PeerClient.h"
 #include "model/NetworkRecords.h"
 #include "model/TransferRecords.h"
 #include "platform/MainQueue.h"
@@ -211,10 +210,8 @@ void FileTransferServiceViewController::handleDrop(const QList<QUrl> &files, con
 
 void FileTransferServiceViewController::send(const QUrl &file)
 {
-    PeerClient *link = serviceManager() ? serviceManager()->peerClient() : nullptr;
-    if (!link || !peer())
-        return;
-    link->transferFile(file, *peer());
+    if (ServicesManager *hub = serviceManager())
+        hub->sendFile(file, peer());
 }
 
 void FileTransferServiceViewController::showEvent(QShowEvent *event)

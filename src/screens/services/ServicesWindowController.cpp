@@ -1,7 +1,6 @@
 #include "screens/services/ServicesWindowController.h"
 
 #include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
 #include "model/NetworkRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
@@ -48,11 +47,10 @@ private:
 
 } // namespace
 
-ServicesWindowController::ServicesWindowController(ServicesManager *hub, PeerClient *link, std::shared_ptr<Peer> peer,
+ServicesWindowController::ServicesWindowController(ServicesManager *hub, std::shared_ptr<Peer> peer,
                                                    std::optional<ServiceType> trigger, QObject *parent)
     : ServicesWindow(parent)
     , m_hub(hub)
-    , m_link(link)
     , m_peer(std::move(peer))
     , m_window(std::make_unique<ServicesWindowWidget>(this))
 {
@@ -108,8 +106,8 @@ void ServicesWindowController::stopKeepAlive()
 
 void ServicesWindowController::keepAlive()
 {
-    if (m_peer && m_peer->ip && m_link)
-        m_link->serviceActive(true, *m_peer->ip);
+    if (m_peer && m_hub)
+        m_hub->keepServicesActive(*m_peer);
 }
 
 bool ServicesWindowController::windowShouldClose()

@@ -13,7 +13,6 @@
 #include <optional>
 
 class Peer;
-class PeerClient;
 class QWidget;
 class ServicesContentViewController;
 class ServicesManager;
@@ -26,8 +25,8 @@ public:
     static constexpr int defaultWidth = 760;
     static constexpr int defaultHeight = 560;
 
-    ServicesWindowController(ServicesManager *hub, PeerClient *link, std::shared_ptr<Peer> peer,
-                             std::optional<ServiceType> trigger, QObject *parent = nullptr);
+    ServicesWindowController(ServicesManager *hub, std::shared_ptr<Peer> peer, std::optional<ServiceType> trigger,
+                             QObject *parent = nullptr);
     ~ServicesWindowController() override;
 
     std::shared_ptr<Peer> peer() const { return m_peer; }
@@ -35,7 +34,7 @@ public:
     ServicesContentViewController *contentViewController() const { return m_content; }
     bool isKeepAliveRunning() const { return m_keepAliveRunning; }
 
-    // "service-active" true for the peer.
+    // "service-active" true for the peer, through the hub.
     void keepAlive();
     bool windowShouldClose();
     void windowWillClose();
@@ -50,7 +49,6 @@ private:
     void stopKeepAlive();
 
     QPointer<ServicesManager> m_hub;
-    QPointer<PeerClient> m_link;
     std::shared_ptr<Peer> m_peer;
     std::unique_ptr<QWidget> m_window;
     ServicesContentViewController *m_content = nullptr;
