@@ -1,6 +1,5 @@
 #include "screens/services/ChatServiceViewController.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
@@ -57,10 +56,10 @@ QString ChatServiceViewController::peerName() const
     return peer() ? PeerText::forLine(peer()->name.value_or(QString())) : QString();
 }
 
-PeerClient *ChatServiceViewController::linkToAgent()
+PeerClient *ChatServiceViewController::linkToAgent() const
 {
-    AppContext *context = AppContext::current();
-    return context ? context->peerClient() : nullptr;
+    const ServicesManager *hub = serviceManager();
+    return hub ? hub->peerClient() : nullptr;
 }
 
 QString ChatServiceViewController::peerAddress() const

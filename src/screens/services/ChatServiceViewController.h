@@ -88,7 +88,7 @@ private:
     void scheduleRefresh();
     void adoptHistory(bool onlyWhenLonger);
     QString peerName() const;
-    static PeerClient *linkToAgent();
+    PeerClient *linkToAgent() const;
     QString peerAddress() const;
 
     QPointer<QWidget> m_headerContainer;
