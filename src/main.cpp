@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(AppWindows::anyVisible()); });
 
-    MainWindowController window;
+    MainWindowController window(delegate.scenes());
     new AppMenuBar(delegate, window);
     window.show();
 

@@ -8,7 +8,6 @@
 //
 // Usage: bench_home [repetitions]   (the median of the repetitions is shown)
 
-#include "core/AppContext.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "platform/MainQueue.h"
@@ -17,6 +16,7 @@
 #include "screens/HomeListView.h"
 #include "screens/HomeViewController.h"
 #include "screens/PresentationStack.h"
+#include "screens/SceneRegistry.h"
 #include "screens/models/ZanListModel.h"
 
 #include <QApplication>
@@ -105,16 +105,19 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     Logger logger(dir.filePath(QStringLiteral("bench.log")));
-    AppContext context;
-    context.setLogger(&logger);
-    PeerDataManager manager(&logger, [&context] { return context.debugSwitch(); });
-    context.setDataManager(&manager);
+    bool debug = false;
+    PeerDataManager manager(&logger, [&debug] { return debug; });
+    ScreenServices services;
+    services.dataManager = &manager;
+    services.logger = &logger;
+    services.readDebugSwitch = [&debug] { return debug; };
+    const SceneRegistry scenes(std::move(services));
     ScopedManualMainQueue clock;
 
     QWidget window;
     window.resize(480, 620);
     PresentationStack stack(&window);
-    auto *home = new HomeViewController();
+    auto *home = new HomeViewController(scenes);
     stack.setRoot(home);
     window.show();
     QApplication::processEvents();
@@ -164,7 +167,7 @@ int main(int argc, char **argv)
                manager.clientModelChange(QJsonObject{{QStringLiteral("zans"), QJsonObject{{zanId(id), zan(id, QStringLiteral("connected"))}}}});
            }));
     report("every row changes (debug switch)", measure([&](int) {
-               context.setDebugSwitch(!context.debugSwitch());
+               debug = !debug;
                NotificationCenter::defaultCenter().post(QStringLiteral("modelchanged"));
            }));
     return 0;

@@ -6,13 +6,13 @@
 //
 // Usage: bench_devices [repetitions]   (best of the repetitions is shown)
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 #include "screens/PresentationStack.h"
+#include "screens/SceneRegistry.h"
 #include "screens/ZanDetailController.h"
 #include "screens/models/ZanPeerListModel.h"
 
@@ -85,19 +85,20 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     Logger logger(dir.filePath(QStringLiteral("bench.log")));
-    AppContext context;
-    context.setLogger(&logger);
     PeerDataManager data(&logger);
-    context.setDataManager(&data);
+    ScreenServices services;
+    services.dataManager = &data;
+    services.logger = &logger;
+    const SceneRegistry scenes(std::move(services));
     data.clientModelChange(fullChange(peerCount));
 
     QWidget area;
     area.resize(800, 600);
     PresentationStack stack(&area);
-    auto *root = new ViewController;
+    auto *root = new ViewController(scenes);
     stack.setRoot(root);
     area.show();
-    auto *screen = new ZanDetailController;
+    auto *screen = new ZanDetailController(scenes);
     screen->setZan(data.getZANs(false).value(0));
     root->present(screen);
     layOutAndPaint(screen);

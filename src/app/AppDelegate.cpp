@@ -17,6 +17,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
+#include "screens/SceneRegistry.h"
 #include "widgets/Alert.h"
 #include "widgets/FileReveal.h"
 
@@ -28,6 +29,8 @@
 namespace {
 
 const QString appIDKey = QStringLiteral("appID");
+
+AppDelegate *g_shared = nullptr;
 
 // The text stored under a key of the general section. QSettings reads a
 // value with unquoted commas as a list; the file holds the text itself.
@@ -56,11 +59,13 @@ QString storedText(const QSettings &settings, const QString &key)
 // --- Creation ---------------------------------------------------------------
 
 AppDelegate::AppDelegate(QObject *parent)
-    : AppContext(parent)
+    : QObject(parent)
     , terminate([] { QCoreApplication::quit(); })
     , revealFile(&FileReveal::reveal)
 {
+    g_shared = this;
     createSharedServices();
+    createScenes();
     const QString rule(41, QLatin1Char('-'));
     logger()->log(rule);
     logger()->log(QStringLiteral("---------- ZAN Connect Start ------------"));
@@ -73,32 +78,56 @@ AppDelegate::~AppDelegate()
         UserNotificationCenter::defaultCenter().setDelegate(nullptr);
     // The children (the link among them) go before the logger they write to.
     qDeleteAll(children());
-    setLogger(nullptr);
+    m_logger = nullptr;
+    if (g_shared == this)
+        g_shared = nullptr;
 }
 
 // The logger comes first, so that the services can log from their start.
 void AppDelegate::createSharedServices()
 {
     m_ownedLogger = std::make_unique<Logger>(logFile());
-    setLogger(m_ownedLogger.get());
+    m_logger = m_ownedLogger.get();
     // What led to an alert is in the file while the alert waits for an answer.
     Alert::setFlushHook(&Logger::flushAll);
     // Values from the agent that the records could not take are noted in the
     // log file as well as in the system log.
     MappedObject::setDiagnosticHandler([](const QString &line) {
         SystemLog::write(line);
-        AppContext::log(line);
+        AppDelegate::log(line);
     });
     auto *checker = new UpdateChecker(this);
-    setUpdateCheck(checker);
+    m_updateCheck = checker;
     auto *data = new PeerDataManager(logger(), [this] { return debugSwitch(); }, this);
-    setDataManager(data);
+    m_dataManager = data;
     connect(data, &PeerDataManager::versionCheckNeeded, checker, &UpdateChecker::TQAVersionCheck);
+}
+
+// The screens read the link and the hub when they use them: both are made
+// at launch, after the main window's first screens.
+void AppDelegate::createScenes()
+{
+    ScreenServices services;
+    services.dataManager = m_dataManager;
+    services.updateChecker = m_updateCheck;
+    services.logger = m_logger;
+    services.findLink = [this] { return peerClient(); };
+    services.findHub = [this] { return servicesManager(); };
+    services.readDebugSwitch = [this] { return debugSwitch(); };
+    services.readAppID = [this] { return appID(); };
+    services.togglePower = [this] { togglePeer(); };
+    m_scenes = std::make_unique<SceneRegistry>(std::move(services));
 }
 
 AppDelegate *AppDelegate::shared()
 {
-    return qobject_cast<AppDelegate *>(AppContext::current());
+    return g_shared;
+}
+
+void AppDelegate::log(const QString &text)
+{
+    if (g_shared && g_shared->m_logger)
+        g_shared->m_logger->log(text);
 }
 
 QString AppDelegate::logFile()
@@ -127,7 +156,7 @@ void AppDelegate::applicationDidFinishLaunching()
     createServicesManager();
     PeerClient *link = createPeerClient();
     link->setAppID(appID());
-    setPeerClient(link);
+    m_peerClient = link;
     updateCheck()->setPeerClient(link);
     installLinkHandlers(*link);
     installServicesHandlers(*link);
@@ -158,13 +187,13 @@ void AppDelegate::loadOrCreateAppID()
     // A stored identifier is used as it is stored, whatever its form (empty,
     // or with commas, which QSettings reads as a list), and never replaced.
     if (settings.contains(appIDKey)) {
-        setAppID(storedText(settings, appIDKey));
+        m_appID = storedText(settings, appIDKey);
         return;
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     settings.setValue(appIDKey, id);
     settings.sync();
-    setAppID(id);
+    m_appID = id;
 }
 
 PeerClient *AppDelegate::createPeerClient()

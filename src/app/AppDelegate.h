@@ -4,10 +4,16 @@
 // connected, keeps the tray item and the join permission in step with the
 // link and the agent's power, and answers the application's menus and the
 // quit check.
+//
+// It is the one holder of the run's shared services (logger, link, data
+// manager, services hub, update checker) and of the hidden debug switch and
+// the installation identifier. Nothing below the shell reaches it: the
+// screens get what they use through the scene registry it makes
+// (scenes()), and the services windows through AppServicesUi.
 
-#include "core/AppContext.h"
 #include "platform/UserNotificationCenter.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -17,9 +23,15 @@
 
 struct Notification;
 class AppServicesUi;
+class Logger;
+class PeerClient;
+class PeerDataManager;
+class SceneRegistry;
+class ServicesManager;
 class StatusItem;
+class UpdateChecker;
 
-class AppDelegate : public AppContext, public UserNotificationCenterDelegate
+class AppDelegate : public QObject, public UserNotificationCenterDelegate
 {
     Q_OBJECT
 public:
@@ -35,7 +47,26 @@ public:
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 
+    // The delegate of this run (the one made last), or nullptr when none exists.
     static AppDelegate *shared();
+
+    // --- The shared services of the run ------------------------------------
+    Logger *logger() const { return m_logger; }
+    // Made at launch; nullptr before.
+    PeerClient *peerClient() const { return m_peerClient; }
+    void setPeerClient(PeerClient *client) { m_peerClient = client; }
+    PeerDataManager *dataManager() const { return m_dataManager; }
+    // Made at launch; nullptr before.
+    ServicesManager *servicesManager() const { return m_servicesManager; }
+    UpdateChecker *updateCheck() const { return m_updateCheck; }
+    bool debugSwitch() const { return m_debugSwitch; }
+    QString appID() const { return m_appID; }
+    // The scenes of the main window, made with what the screens use of the
+    // run; it lives as long as the delegate.
+    const SceneRegistry &scenes() const { return *m_scenes; }
+
+    // Writes one line to the log file of this run's delegate, when there is one.
+    static void log(const QString &text);
 
     // --- Application life ---------------------------------------------
     // The launch wiring: version header, observers, installation
@@ -63,7 +94,8 @@ public:
     void quitCheck();
 
     // --- Actions of other components ------------------------------------
-    void togglePeer() override;
+    // Switches the agent's power: off while it is on, on otherwise.
+    void togglePeer();
     void activateApp();
     void statusItemClick();
     // A two-button warning alert, shown after the caller has returned; the
@@ -115,6 +147,7 @@ protected:
 
 private:
     void createSharedServices();
+    void createScenes();
     void registerObservers();
     void loadOrCreateAppID();
     void installLinkHandlers(PeerClient &link);
@@ -126,6 +159,14 @@ private:
     void terminateApplication();
 
     std::unique_ptr<Logger> m_ownedLogger;
+    Logger *m_logger = nullptr;
+    PeerClient *m_peerClient = nullptr;
+    PeerDataManager *m_dataManager = nullptr;
+    ServicesManager *m_servicesManager = nullptr;
+    UpdateChecker *m_updateCheck = nullptr;
+    bool m_debugSwitch = false;
+    QString m_appID;
+    std::unique_ptr<SceneRegistry> m_scenes;
     std::unique_ptr<AppServicesUi> m_servicesUi;
     StatusItem *m_statusItem = nullptr;
     bool m_canPeerError = true;

@@ -35,7 +35,7 @@ void AppDelegate::gotClientConnected(const Notification &notification)
     ++m_reconnectGeneration;
     MainQueue::async(
         [this] {
-            AppContext::log(QStringLiteral("App:: Peer connected"));
+            AppDelegate::log(QStringLiteral("App:: Peer connected"));
             setStatusImage(StatusItem::connectedImage);
         },
         this);
@@ -59,7 +59,7 @@ void AppDelegate::gotClientDisconnected(const Notification &notification)
     }
     MainQueue::async(
         [this] {
-            AppContext::log(QStringLiteral("App:: Peer Disconnected. Try connect in 2s"));
+            AppDelegate::log(QStringLiteral("App:: Peer Disconnected. Try connect in 2s"));
             setStatusImage(StatusItem::disconnectedImage);
             scheduleReconnect();
         },
@@ -84,14 +84,14 @@ void AppDelegate::scheduleReconnect()
 
 void AppDelegate::tryConnect()
 {
-    AppContext::log(QStringLiteral("App:: Try connect"));
+    AppDelegate::log(QStringLiteral("App:: Try connect"));
     if (PeerClient *link = peerClient())
         link->connect();
 }
 
 void AppDelegate::togglePeer()
 {
-    AppContext::log(QStringLiteral("App:: toggle Peer"));
+    AppDelegate::log(QStringLiteral("App:: toggle Peer"));
     PeerClient *link = peerClient();
     if (!link)
         return;
@@ -117,20 +117,20 @@ void AppDelegate::powerStatusChanged(const Notification &)
 void AppDelegate::gotAppErrorNotification(const Notification &notification)
 {
     if (debugSwitch())
-        AppContext::log(QStringLiteral("App:: error notification\n") + notification.description());
+        AppDelegate::log(QStringLiteral("App:: error notification\n") + notification.description());
     m_newZANAllowed = false;
 }
 
 void AppDelegate::gotGlobalErrorResolved()
 {
     if (debugSwitch())
-        AppContext::log(QStringLiteral("App:: Global error resolved"));
+        AppDelegate::log(QStringLiteral("App:: Global error resolved"));
     m_newZANAllowed = true;
 }
 
 void AppDelegate::gotNewVersion(const Notification &notification)
 {
-    AppContext::log(QStringLiteral("App:: New version avaialable ") + notification.description());
+    AppDelegate::log(QStringLiteral("App:: New version avaialable ") + notification.description());
 }
 
 void AppDelegate::gotNotifyErrorAlertNotification(const Notification &notification)

@@ -118,7 +118,7 @@ void AppDelegate::joinZAN()
 void AppDelegate::secretDebug()
 {
     SystemLog::write(QStringLiteral(" Sshh secret debug"));
-    setDebugSwitch(!debugSwitch());
+    m_debugSwitch = !m_debugSwitch;
     NotificationCenter::defaultCenter().post(AppNotifications::ModelChanged, this);
 }
 

@@ -55,7 +55,7 @@ void AppDelegate::createServicesManager()
     environment.dataManager = dataManager();
     environment.ui = m_servicesUi.get();
     environment.debugSwitch = [this] { return debugSwitch(); };
-    setServicesManager(new ServicesManager(std::move(environment), this));
+    m_servicesManager = new ServicesManager(std::move(environment), this);
 }
 
 void AppDelegate::installServicesHandlers(PeerClient &link)

@@ -67,7 +67,7 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
     const QString line = QStringLiteral("App:: reopen, visible windows: ")
         + (hasVisibleWindows ? QStringLiteral("true") : QStringLiteral("false"));
     SystemLog::write(line);
-    AppContext::log(line);
+    AppDelegate::log(line);
     const QList<QWidget *> windows = AppWindows::list();
     if (!windows.isEmpty())
         bringForward(windows.first());

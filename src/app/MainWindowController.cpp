@@ -8,13 +8,13 @@
 
 #include <QCloseEvent>
 
-MainWindowController::MainWindowController(QWidget *parent)
+MainWindowController::MainWindowController(const SceneRegistry &scenes, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("ZAN Connect"));
     setWindowIcon(AppImages::icon(AppImages::applicationIcon));
-    m_root = new BaseTopBarViewController;
+    m_root = new BaseTopBarViewController(scenes);
     m_root->setObjectName(QStringLiteral("root"));
     m_root->resize(defaultWidth, defaultHeight);
     m_root->loadViewIfNeeded();

@@ -3,11 +3,14 @@
 // under the bar). It opens at its default size where that fits its screen
 // (WindowPlacement) and is never made smaller than its minimum. Closing it announces "appMainWindowWillClose" and hides
 // it; the application goes on in the tray and never quits on a close.
+// Its screens are made from the scene registry it is given, which outlives
+// the window.
 
 #include <QMainWindow>
 
 class BaseTopBarViewController;
 class PresentationStack;
+class SceneRegistry;
 
 class MainWindowController : public QMainWindow
 {
@@ -20,7 +23,7 @@ public:
     static constexpr int minimumWidth = 480;
     static constexpr int minimumHeight = 400;
 
-    explicit MainWindowController(QWidget *parent = nullptr);
+    explicit MainWindowController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~MainWindowController() override;
 
     // The root screen: top bar, side menu and the content under the bar.

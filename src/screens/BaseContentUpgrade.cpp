@@ -8,7 +8,6 @@
 
 #include "widgets/Alert.h"
 #include "widgets/AppImages.h"
-#include "core/AppContext.h"
 #include "core/UpdateChecker.h"
 #include "model/VersionRecords.h"
 #include "platform/SystemLog.h"
@@ -123,8 +122,7 @@ void BaseContentViewController::leaveRoomForBanner(int)
 void BaseContentViewController::onUpdateClick()
 {
     SystemLog::write(u"update click"_s);
-    const AppContext *context = AppContext::current();
-    const UpdateChecker *checker = context ? context->updateCheck() : nullptr;
+    const UpdateChecker *checker = services().updateChecker;
     const auto details = checker ? checker->latestDetails() : nullptr;
     const std::optional<QString> link = details && details->upgrade ? details->upgrade->mac : std::nullopt;
     if (!link) {
@@ -152,13 +150,12 @@ void BaseContentViewController::badLink(const std::optional<QString> &link)
 
 void BaseContentViewController::onInfoClick(QWidget *sender)
 {
-    const AppContext *context = AppContext::current();
-    const UpdateChecker *checker = context ? context->updateCheck() : nullptr;
+    const UpdateChecker *checker = services().updateChecker;
     const std::optional<QUrl> notes = checker ? checker->getReleaseNotesURL() : std::nullopt;
     SystemLog::write(u"releasenotes: "_s + (notes ? notes->toString() : u"nil"_s));
     if (!sender)
         return;
-    auto *content = SceneRegistry::instantiateAs<ReleaseNotesController>(u"ReleaseNotesController"_s);
+    auto *content = scenes().instantiateAs<ReleaseNotesController>(u"ReleaseNotesController"_s);
     if (!content)
         return;
     PopoverContentViewController::showPopover(content, QSize(300, 400), sender, sender->rect(), Popover::Edge::Top);

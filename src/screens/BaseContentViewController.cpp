@@ -4,7 +4,6 @@
 #include "screens/SceneRegistry.h"
 
 #include "widgets/AppImages.h"
-#include "core/AppContext.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
@@ -33,8 +32,8 @@ constexpr int searchBarHeight = 34;
 constexpr int powerSpinnerSide = 40;
 } // namespace
 
-BaseContentViewController::BaseContentViewController(QWidget *parent)
-    : ViewController(parent)
+BaseContentViewController::BaseContentViewController(const SceneRegistry &scenes, QWidget *parent)
+    : ViewController(scenes, parent)
     , m_background(AppColours::viewBackgroundColour())
 {
 }
@@ -186,13 +185,13 @@ void BaseContentViewController::gotAppErrorNotification(const Notification &noti
     const QVariant error = notification.userInfo.value(u"error"_s);
     MainQueue::async(
         [this, description, error] {
-            AppContext::log(u"BaseContent:: got AppErrorNotification "_s + description);
+            services().log(u"BaseContent:: got AppErrorNotification "_s + description);
             if (m_showingError)
                 return;
             setTopBarToAppName();
             if (!error.canConvert<AppErrorObject>() || error.metaType() != QMetaType::fromType<AppErrorObject>())
                 return;
-            auto *controller = SceneRegistry::instantiateAs<GlobalErrorController>(u"GlobalError"_s);
+            auto *controller = scenes().instantiateAs<GlobalErrorController>(u"GlobalError"_s);
             if (!controller)
                 return;
             controller->error = error.value<AppErrorObject>();
@@ -238,7 +237,7 @@ void BaseContentViewController::gotErrorResolved()
         [this] {
             if (!m_showingError)
                 return;
-            AppContext::log(u"BaseContent:: got Error Resolved"_s);
+            services().log(u"BaseContent:: got Error Resolved"_s);
             if (m_globalErrorController)
                 m_globalErrorController->deleteLater();
             m_globalErrorController = nullptr;
@@ -283,8 +282,8 @@ void BaseContentViewController::gotPowerStatusChanged(const Notification &)
 {
     MainQueue::async(
         [this] {
-            const AppContext *context = AppContext::current();
-            const bool on = context && context->dataManager() && context->dataManager()->isPowerOn();
+            const PeerDataManager *manager = services().dataManager;
+            const bool on = manager && manager->isPowerOn();
             if (on)
                 powerCameBack();
             else

@@ -45,7 +45,7 @@ class BaseContentViewController : public ViewController
 public:
     static constexpr int powerOverlayRemovalDelayMs = 2000;
 
-    explicit BaseContentViewController(QWidget *parent = nullptr);
+    explicit BaseContentViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~BaseContentViewController() override;
 
     ClickCapture *clickCapture() const { return m_clickCapture; }

@@ -5,7 +5,6 @@
 #include "screens/SceneRegistry.h"
 #include "screens/SideMenuViewController.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
@@ -24,11 +23,9 @@ using PowerButtonRules::Trigger;
 
 namespace {
 
-PowerButtonRules::ModelState currentModelState()
+PowerButtonRules::ModelState currentModelState(const PeerDataManager *manager)
 {
     PowerButtonRules::ModelState state;
-    const AppContext *context = AppContext::current();
-    const PeerDataManager *manager = context ? context->dataManager() : nullptr;
     if (!manager)
         return state;
     state.globalStatus = manager->getPowerStatus();
@@ -41,8 +38,8 @@ PowerButtonRules::ModelState currentModelState()
 
 } // namespace
 
-BaseTopBarViewController::BaseTopBarViewController(QWidget *parent)
-    : ViewController(parent)
+BaseTopBarViewController::BaseTopBarViewController(const SceneRegistry &scenes, QWidget *parent)
+    : ViewController(scenes, parent)
 {
 }
 
@@ -64,7 +61,7 @@ void BaseTopBarViewController::viewDidLoad()
     Frames::setFrame(m_contentContainer, QRectF(0, 0, w, h - topBarHeight));
     Autoresizing::setMask(m_contentContainer, Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     m_contentStack = new PresentationStack(m_contentContainer, this);
-    if (ViewController *home = SceneRegistry::instantiate(u"Home"_s)) {
+    if (ViewController *home = scenes().instantiate(u"Home"_s)) {
         prepare(StoryboardSegue{u"embedHome"_s, this, home}, this);
         m_contentStack->setRoot(home);
     }
@@ -96,7 +93,7 @@ void BaseTopBarViewController::viewDidLoad()
     connect(m_powerButton, &QAbstractButton::clicked, this, [this] { onPowerButton(); });
     m_topBar->setRightView(m_powerButton);
 
-    auto *menu = SceneRegistry::instantiateAs<SideMenuViewController>(u"SideMenu"_s);
+    auto *menu = scenes().instantiateAs<SideMenuViewController>(u"SideMenu"_s);
     if (menu) {
         menu->clickAwayHander = [this] { sideMenuClickAway(); };
         menu->setParent(this);
@@ -166,8 +163,7 @@ void BaseTopBarViewController::updateTopBarText(const Notification &notification
 void BaseTopBarViewController::onPowerButton()
 {
     SystemLog::write(u"power button"_s);
-    if (AppContext *context = AppContext::current())
-        context->togglePeer();
+    services().togglePeer();
     m_powerButton->setEnabled(false);
 }
 
@@ -196,7 +192,9 @@ void BaseTopBarViewController::applyPowerButtonRule(Trigger trigger)
     m_isGlobalError = guard.isGlobalError;
     if (!guard.acts)
         return;
-    MainQueue::async([this, trigger] { applyLook(PowerButtonRules::look(trigger, currentModelState())); }, this);
+    MainQueue::async(
+        [this, trigger] { applyLook(PowerButtonRules::look(trigger, currentModelState(services().dataManager))); },
+        this);
 }
 
 void BaseTopBarViewController::gotStartPowerStatusChange(const Notification &)
@@ -216,8 +214,7 @@ void BaseTopBarViewController::gotClientDisconnected()
 
 void BaseTopBarViewController::showApplicationLinkState()
 {
-    const AppContext *context = AppContext::current();
-    const PeerClient *link = context ? context->peerClient() : nullptr;
+    const PeerClient *link = services().link();
     applyPowerButtonRule(link && link->isConnected() ? Trigger::ClientConnected : Trigger::ClientDisconnected);
 }
 

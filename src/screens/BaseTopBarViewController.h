@@ -33,7 +33,7 @@ public:
     static constexpr int topBarHeight = TopBar::barHeight;
     static constexpr int sideMenuSlideMs = 300;
 
-    explicit BaseTopBarViewController(QWidget *parent = nullptr);
+    explicit BaseTopBarViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~BaseTopBarViewController() override;
 
     TopBar *topBar() const { return m_topBar; }

@@ -1,6 +1,5 @@
 #include "screens/DeveloperTestViewController.h"
 
-#include "core/AppContext.h"
 #include "core/Logger.h"
 #include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
@@ -14,8 +13,8 @@
 using namespace Qt::StringLiterals;
 namespace LS = LocalisedStrings;
 
-DeveloperTestViewController::DeveloperTestViewController(QWidget *parent)
-    : BaseContentViewController(parent)
+DeveloperTestViewController::DeveloperTestViewController(const SceneRegistry &scenes, QWidget *parent)
+    : BaseContentViewController(scenes, parent)
 {
 }
 
@@ -28,10 +27,8 @@ void DeveloperTestViewController::viewDidLoad()
     hideSearch();
     backButton()->hide();
 
-    const AppContext *context = AppContext::current();
-    m_client = new PeerClient(context ? context->logger() : nullptr, this);
-    if (context)
-        m_client->setAppID(context->appID());
+    m_client = new PeerClient(services().logger, this);
+    m_client->setAppID(services().appID());
 
     auto *buttons = new QWidget(this);
     buttons->setGeometry(20, 20, 400, 40);

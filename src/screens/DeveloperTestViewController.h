@@ -19,7 +19,7 @@ class DeveloperTestViewController : public BaseContentViewController
 {
     Q_OBJECT
 public:
-    explicit DeveloperTestViewController(QWidget *parent = nullptr);
+    explicit DeveloperTestViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~DeveloperTestViewController() override;
 
     PeerClient *client() const { return m_client; }

@@ -21,8 +21,8 @@ const auto centred = Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRi
     | Autoresizing::FlexibleBottomMargin | Autoresizing::FlexibleTopMargin;
 } // namespace
 
-GlobalErrorController::GlobalErrorController(QWidget *parent)
-    : ViewController(parent)
+GlobalErrorController::GlobalErrorController(const SceneRegistry &scenes, QWidget *parent)
+    : ViewController(scenes, parent)
 {
 }
 

@@ -21,7 +21,7 @@ class GlobalErrorController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit GlobalErrorController(QWidget *parent = nullptr);
+    explicit GlobalErrorController(const SceneRegistry &scenes, QWidget *parent = nullptr);
 
     QLabel *errorImageView() const { return m_errorImageView; }
     QLabel *errorTitle() const { return m_errorTitle; }

@@ -15,8 +15,8 @@ namespace {
 constexpr qreal margin = 15;
 }
 
-HelpViewController::HelpViewController(QWidget *parent)
-    : PopoverContentViewController(parent)
+HelpViewController::HelpViewController(const SceneRegistry &scenes, QWidget *parent)
+    : PopoverContentViewController(scenes, parent)
 {
 }
 

@@ -13,7 +13,7 @@ class HelpViewController : public PopoverContentViewController
 {
     Q_OBJECT
 public:
-    explicit HelpViewController(QWidget *parent = nullptr);
+    explicit HelpViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
 
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *bodyLabel() const { return m_bodyLabel; }

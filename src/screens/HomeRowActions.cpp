@@ -4,7 +4,6 @@
 
 #include "screens/HomeViewController.h"
 
-#include "core/AppContext.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
@@ -78,7 +77,7 @@ void HomeViewController::clearInvite()
 void HomeViewController::brokerErrorHelpClick(int tag, const QRect &buttonInList)
 {
     SystemLog::write(u"Show broker error help"_s);
-    auto *help = SceneRegistry::instantiateAs<HelpViewController>(u"HelpController"_s);
+    auto *help = scenes().instantiateAs<HelpViewController>(u"HelpController"_s);
     if (!help)
         return;
     const BrokerErrorHelp texts = brokerErrorHelp(tag);

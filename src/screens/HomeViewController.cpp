@@ -6,7 +6,6 @@
 
 #include "screens/BaseTopBarViewController.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
@@ -61,8 +60,8 @@ QString describeOptional(const std::optional<QString> &text)
 
 } // namespace
 
-HomeViewController::HomeViewController(QWidget *parent)
-    : BaseContentViewController(parent)
+HomeViewController::HomeViewController(const SceneRegistry &scenes, QWidget *parent)
+    : BaseContentViewController(scenes, parent)
 {
 }
 
@@ -75,20 +74,17 @@ QWidget *HomeViewController::scrollView() const
 
 PeerDataManager *HomeViewController::dataManager() const
 {
-    const AppContext *context = AppContext::current();
-    return context ? context->dataManager() : nullptr;
+    return services().dataManager;
 }
 
 PeerClient *HomeViewController::peerClient() const
 {
-    const AppContext *context = AppContext::current();
-    return context ? context->peerClient() : nullptr;
+    return services().link();
 }
 
 bool HomeViewController::debugSwitch() const
 {
-    const AppContext *context = AppContext::current();
-    return context && context->debugSwitch();
+    return services().debugSwitch();
 }
 
 // --- Life cycle ------------------------------------------------------------------
@@ -352,7 +348,7 @@ void HomeViewController::gotClientDisconnected()
 
 void HomeViewController::gotNewVersionAvailable(const Notification &notification)
 {
-    AppContext::log(u"Home:: Update Available "_s + notification.description());
+    services().log(u"Home:: Update Available "_s + notification.description());
     showUpgradeView();
 }
 

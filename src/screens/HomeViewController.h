@@ -46,7 +46,7 @@ public:
     static constexpr int refreshAfterConnectMs = 1500;
     static constexpr int certificateAlertRearmMs = 500;
 
-    explicit HomeViewController(QWidget *parent = nullptr);
+    explicit HomeViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~HomeViewController() override;
 
     HomeListView *zanTableView() const { return m_zanTableView; }

@@ -1,6 +1,5 @@
 #include "screens/JoinZANViewController.h"
 
-#include "core/AppContext.h"
 #include "core/texts/LocalisedStrings.h"
 #include "link/PeerClient.h"
 #include "platform/MainQueue.h"
@@ -41,8 +40,8 @@ void styleButton(HoverBackgroundButton *button, const QString &title, const QFon
 
 } // namespace
 
-JoinZANViewController::JoinZANViewController(QWidget *parent)
-    : BaseContentViewController(parent)
+JoinZANViewController::JoinZANViewController(const SceneRegistry &scenes, QWidget *parent)
+    : BaseContentViewController(scenes, parent)
 {
 }
 
@@ -130,8 +129,8 @@ void JoinZANViewController::join()
     m_joinRequested = true;
     m_joinButton->setEnabled(false);
     m_linkField->setReadOnly(true);
-    if (const AppContext *context = AppContext::current(); context && context->peerClient())
-        context->peerClient()->joinZan(link, false);
+    if (PeerClient *client = services().link())
+        client->joinZan(link, false);
     MainQueue::after(closeDelayMs, [this] { close(); }, this);
 }
 

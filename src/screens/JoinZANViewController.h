@@ -20,7 +20,7 @@ class JoinZANViewController : public BaseContentViewController
 public:
     static constexpr int closeDelayMs = 250;
 
-    explicit JoinZANViewController(QWidget *parent = nullptr);
+    explicit JoinZANViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
 
     QLineEdit *linkField() const { return m_linkField; }
     QLabel *infoLabel() const { return m_infoLabel; }

@@ -1,6 +1,5 @@
 #include "screens/PeerDetailController.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
@@ -24,16 +23,10 @@ constexpr int searchStripHeight = 35;
 constexpr int margin = 20;
 constexpr int headingHeight = 30;
 
-bool debugSwitch()
-{
-    AppContext *context = AppContext::current();
-    return context && context->debugSwitch();
-}
-
 } // namespace
 
-PeerDetailController::PeerDetailController(QWidget *parent)
-    : BaseContentViewController(parent)
+PeerDetailController::PeerDetailController(const SceneRegistry &scenes, QWidget *parent)
+    : BaseContentViewController(scenes, parent)
     , m_labels{LocalisedStrings::deviceDetailDeviceName(), LocalisedStrings::deviceDetailDeviceIPAddress(),
                LocalisedStrings::deviceDetailDeviceConnectionType()}
 {
@@ -128,8 +121,7 @@ void PeerDetailController::viewWillAppear()
 
 void PeerDetailController::gotModelChanged()
 {
-    AppContext *context = AppContext::current();
-    PeerDataManager *manager = context ? context->dataManager() : nullptr;
+    PeerDataManager *manager = services().dataManager;
     const auto record = manager && m_peer ? manager->getPeerWithID(m_peer->id.value_or(QString())) : nullptr;
     if (!record) {
         dismiss();
@@ -141,7 +133,7 @@ void PeerDetailController::gotModelChanged()
 
 void PeerDetailController::showRecord()
 {
-    const bool debug = debugSwitch();
+    const bool debug = services().debugSwitch();
     m_debugField->setVisible(debug);
     m_infoTable->setVisible(!debug);
     if (debug)

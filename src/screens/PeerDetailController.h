@@ -27,7 +27,7 @@ class PeerDetailController : public BaseContentViewController
 public:
     static constexpr int rowHeight = 30;
 
-    explicit PeerDetailController(QWidget *parent = nullptr);
+    explicit PeerDetailController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~PeerDetailController() override;
 
     std::shared_ptr<Peer> peer() const { return m_peer; }

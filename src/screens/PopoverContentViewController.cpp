@@ -8,8 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-PopoverContentViewController::PopoverContentViewController(QWidget *parent)
-    : ViewController(parent)
+PopoverContentViewController::PopoverContentViewController(const SceneRegistry &scenes, QWidget *parent)
+    : ViewController(scenes, parent)
 {
 }
 

@@ -17,7 +17,7 @@ class PopoverContentViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit PopoverContentViewController(QWidget *parent = nullptr);
+    explicit PopoverContentViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
 
     HoverBackgroundButton *closeButton() const { return m_closeButton; }
     std::function<void()> closeHandler;

@@ -1,6 +1,5 @@
 #include "screens/ReleaseNotesController.h"
 
-#include "core/AppContext.h"
 #include "core/UpdateChecker.h"
 #include "core/texts/LocalisedStrings.h"
 #include "platform/SystemLog.h"
@@ -31,8 +30,8 @@ QVariant NotesBrowser::loadResource(int, const QUrl &)
     return {};
 }
 
-ReleaseNotesController::ReleaseNotesController(QWidget *parent)
-    : PopoverContentViewController(parent)
+ReleaseNotesController::ReleaseNotesController(const SceneRegistry &scenes, QWidget *parent)
+    : PopoverContentViewController(scenes, parent)
 {
 }
 
@@ -70,15 +69,14 @@ void ReleaseNotesController::viewDidLoad()
     Autoresizing::setMask(m_webview, Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     connect(m_webview, &QTextBrowser::anchorClicked, this, &ReleaseNotesController::openLink);
 
-    const AppContext *context = AppContext::current();
-    const UpdateChecker *checker = context ? context->updateCheck() : nullptr;
+    const UpdateChecker *checker = services().updateChecker;
     const std::optional<QUrl> url = checker ? checker->getReleaseNotesURL() : std::nullopt;
     if (!url)
         return;
     if (!WebLinks::isWebURL(*url)) {
         const QString line = u"releasenotes: not loaded, not a web address: "_s + url->toString();
         SystemLog::write(line);
-        AppContext::log(line);
+        services().log(line);
         return;
     }
     load(*url);
@@ -122,7 +120,7 @@ void ReleaseNotesController::showFailure(const QString &why)
 {
     const QString line = u"releasenotes: could not load "_s + m_url.toString() + u": "_s + why;
     SystemLog::write(line);
-    AppContext::log(line);
+    services().log(line);
     m_webview->setPlainText(LocalisedStrings::releaseNotesLoadFailed());
     emit notesLoaded(false);
 }

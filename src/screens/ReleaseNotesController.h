@@ -37,7 +37,7 @@ public:
     static constexpr int timeoutMs = 60000;
     static constexpr qint64 maxNotesBytes = 4 * 1024 * 1024;
 
-    explicit ReleaseNotesController(QWidget *parent = nullptr);
+    explicit ReleaseNotesController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~ReleaseNotesController() override;
 
     QWidget *webviewContainer() const { return m_container; }

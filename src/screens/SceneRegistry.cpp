@@ -11,19 +11,20 @@
 #include "screens/ZanDetailController.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
-template<class T>
-ViewController *make()
+template <class T>
+ViewController *make(const SceneRegistry &registry)
 {
-    return new T();
+    return new T(registry);
 }
 
 struct Scene
 {
     const char *identifier;
-    ViewController *(*make)();
+    ViewController *(*make)(const SceneRegistry &registry);
 };
 
 struct Segue
@@ -57,11 +58,16 @@ constexpr std::array segues{
 
 } // namespace
 
-ViewController *SceneRegistry::instantiate(const QString &sceneIdentifier)
+SceneRegistry::SceneRegistry(ScreenServices services)
+    : m_services(std::move(services))
+{
+}
+
+ViewController *SceneRegistry::instantiate(const QString &sceneIdentifier) const
 {
     for (const Scene &scene : scenes) {
         if (sceneIdentifier == QLatin1StringView(scene.identifier)) {
-            ViewController *screen = scene.make();
+            ViewController *screen = scene.make(*this);
             screen->setSceneIdentifier(sceneIdentifier);
             return screen;
         }

@@ -3,31 +3,46 @@
 // ONE explicit table each, in SceneRegistry.cpp, so every scene can be seen
 // at once. A new scene is one line in the scene table; a new segue one line
 // in the segue table (segue identifier -> destination scene).
+//
+// The app makes one registry with the ScreenServices of the run. Every
+// screen is made with the registry (each factory hands it on), reads its
+// services through it and makes the screens it presents from it, so the
+// registry outlives every screen it makes.
 
+#include "screens/ScreenServices.h"
 #include "screens/ViewController.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace SceneRegistry {
+class SceneRegistry
+{
+public:
+    explicit SceneRegistry(ScreenServices services = {});
+    SceneRegistry(const SceneRegistry &) = delete;
+    SceneRegistry &operator=(const SceneRegistry &) = delete;
 
-// A new, unloaded screen of the scene; nullptr for an unknown identifier.
-ViewController *instantiate(const QString &sceneIdentifier);
+    const ScreenServices &services() const { return m_services; }
 
-// A new screen of the scene as T; nullptr when unknown or of another type.
-template<class T>
-T *instantiateAs(const QString &sceneIdentifier);
+    // A new, unloaded screen of the scene; nullptr for an unknown identifier.
+    ViewController *instantiate(const QString &sceneIdentifier) const;
 
-// The destination scene of a segue; "" for an unknown segue.
-QString destinationOfSegue(const QString &segueIdentifier);
+    // A new screen of the scene as T; nullptr when unknown or of another type.
+    template <class T>
+    T *instantiateAs(const QString &sceneIdentifier) const;
 
-QStringList sceneIdentifiers();
-QStringList segueIdentifiers();
+    // The destination scene of a segue; "" for an unknown segue.
+    static QString destinationOfSegue(const QString &segueIdentifier);
 
-} // namespace SceneRegistry
+    static QStringList sceneIdentifiers();
+    static QStringList segueIdentifiers();
 
-template<class T>
-T *SceneRegistry::instantiateAs(const QString &sceneIdentifier)
+private:
+    ScreenServices m_services;
+};
+
+template <class T>
+T *SceneRegistry::instantiateAs(const QString &sceneIdentifier) const
 {
     ViewController *screen = instantiate(sceneIdentifier);
     T *typed = qobject_cast<T *>(screen);

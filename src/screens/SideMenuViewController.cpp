@@ -1,6 +1,5 @@
 #include "screens/SideMenuViewController.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
@@ -73,8 +72,8 @@ void MenuOptionsModel::reload(const QList<MenuOption> &options)
     endResetModel();
 }
 
-SideMenuViewController::SideMenuViewController(QWidget *parent)
-    : BaseContentViewController(parent)
+SideMenuViewController::SideMenuViewController(const SceneRegistry &scenes, QWidget *parent)
+    : BaseContentViewController(scenes, parent)
 {
 }
 
@@ -237,8 +236,8 @@ void SideMenuViewController::gotPowerStatusChanged(const Notification &)
 {
     MainQueue::async(
         [this] {
-            const AppContext *context = AppContext::current();
-            const bool on = context && context->dataManager() && context->dataManager()->isPowerOn();
+            const PeerDataManager *manager = services().dataManager;
+            const bool on = manager && manager->isPowerOn();
             options = on ? normalOptions() : closeOnlyOptions();
             reloadTable();
         },

@@ -53,7 +53,7 @@ public:
     static constexpr int CloseTag = 2;
     static constexpr int panelWidth = 240;
 
-    explicit SideMenuViewController(QWidget *parent = nullptr);
+    explicit SideMenuViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
 
     static MenuOption joinOption();
     static MenuOption closeOption();

@@ -5,12 +5,18 @@
 
 #include "platform/SystemLog.h"
 
-ViewController::ViewController(QWidget *parent)
+ViewController::ViewController(const SceneRegistry &scenes, QWidget *parent)
     : QWidget(parent)
+    , m_scenes(scenes)
 {
 }
 
 ViewController::~ViewController() = default;
+
+const ScreenServices &ViewController::services() const
+{
+    return m_scenes.services();
+}
 
 void ViewController::loadViewIfNeeded()
 {
@@ -27,7 +33,7 @@ void ViewController::prepare(const StoryboardSegue &, QObject *)
 bool ViewController::performSegue(const QString &identifier, QObject *sender)
 {
     const QString scene = SceneRegistry::destinationOfSegue(identifier);
-    ViewController *destination = scene.isEmpty() ? nullptr : SceneRegistry::instantiate(scene);
+    ViewController *destination = scene.isEmpty() ? nullptr : m_scenes.instantiate(scene);
     if (!destination) {
         SystemLog::write(QStringLiteral("No segue ") + identifier);
         return false;

@@ -2,7 +2,9 @@
 // A screen: one widget that is both the view and its controller.
 //
 // Life of a screen:
-// - made by SceneRegistry::instantiate(sceneId) (or directly), not yet loaded;
+// - made by SceneRegistry::instantiate(sceneId) (or directly), not yet
+//   loaded, always with the registry: the screen reads the app's services
+//   through it (services()) and makes the screens it presents from it;
 // - loadViewIfNeeded() runs viewDidLoad() once; a presenter that sizes the
 //   view first (setFrame) has it built at that size;
 // - viewWillAppear()/viewWillDisappear() as it comes to the front or leaves it;
@@ -15,10 +17,12 @@
 //   one now in front viewWillAppear().
 
 #include "screens/PresentationStack.h"
+#include "screens/ScreenServices.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class SceneRegistry;
 class ViewController;
 
 struct StoryboardSegue
@@ -32,8 +36,12 @@ class ViewController : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ViewController(QWidget *parent = nullptr);
+    explicit ViewController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~ViewController() override;
+
+    // The registry this screen was made with, and the app's services in it.
+    const SceneRegistry &scenes() const { return m_scenes; }
+    const ScreenServices &services() const;
 
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_loaded; }
@@ -60,6 +68,7 @@ public:
 
 private:
     friend class PresentationStack;
+    const SceneRegistry &m_scenes;
     bool m_loaded = false;
     QString m_sceneIdentifier;
     QPointer<ViewController> m_presenting;

@@ -1,6 +1,5 @@
 #include "screens/ZanDetailController.h"
 
-#include "core/AppContext.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
@@ -60,8 +59,8 @@ private:
 
 } // namespace
 
-ZanDetailController::ZanDetailController(QWidget *parent)
-    : BaseContentViewController(parent)
+ZanDetailController::ZanDetailController(const SceneRegistry &scenes, QWidget *parent)
+    : BaseContentViewController(scenes, parent)
 {
 }
 
@@ -69,8 +68,7 @@ ZanDetailController::~ZanDetailController() = default;
 
 ServicesManager *ZanDetailController::servicesManager() const
 {
-    AppContext *context = AppContext::current();
-    return context ? context->servicesManager() : nullptr;
+    return services().hub();
 }
 
 bool ZanDetailController::isFrontScreen() const
@@ -87,8 +85,7 @@ void ZanDetailController::viewDidLoad()
 {
     BaseContentViewController::viewDidLoad();
 
-    AppContext *context = AppContext::current();
-    m_dataManager = context ? context->dataManager() : nullptr;
+    m_dataManager = services().dataManager;
 
     m_model = new ZanPeerListModel(LocalisedStrings::myDeviceIndicator(), this);
     m_peerTable = new HoverRowTableView(this);
@@ -171,8 +168,7 @@ void ZanDetailController::reloadPeers()
 {
     const QString zanId = m_zan ? m_zan->id.value_or(QString()) : QString();
     m_peers = m_dataManager ? m_dataManager->getZanPeers(zanId) : QList<std::shared_ptr<Peer>>{};
-    AppContext *context = AppContext::current();
-    m_model->setDebug(context && context->debugSwitch());
+    m_model->setDebug(services().debugSwitch());
     m_model->setPeers(m_peers);
     reloadServiceControls();
 }

@@ -35,7 +35,7 @@ class ZanDetailController : public BaseContentViewController
 public:
     static constexpr int TableRowHeight = 50;
 
-    explicit ZanDetailController(QWidget *parent = nullptr);
+    explicit ZanDetailController(const SceneRegistry &scenes, QWidget *parent = nullptr);
     ~ZanDetailController() override;
 
     std::shared_ptr<ZAN> zan() const { return m_zan; }

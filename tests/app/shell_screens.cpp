@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     AppDelegate delegate;
-    MainWindowController window;
+    MainWindowController window(delegate.scenes());
     new AppMenuBar(delegate, window);
     ok = save(window, folder + u"/shell-main-window.png"_s) && ok;
 

@@ -582,7 +582,7 @@ void TestAppDelegate::menuCommandsGoThroughTheLink()
 void TestAppDelegate::windowCloseAndActivation()
 {
     m_shell->delegate->applicationDidFinishLaunching();
-    MainWindowController window;
+    MainWindowController window(m_shell->delegate->scenes());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget services;
@@ -617,7 +617,7 @@ void TestAppDelegate::reopenBringsTheFirstWindowBack()
     m_shell->delegate->applicationDidFinishLaunching();
     const QString reopenLine = QStringLiteral("App:: reopen, visible windows: false");
     const int reopensLogged = logFileCount(reopenLine);
-    MainWindowController window;
+    MainWindowController window(m_shell->delegate->scenes());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.close();

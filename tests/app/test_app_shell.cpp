@@ -16,6 +16,7 @@
 #include "core/Logger.h"
 #include "core/texts/Translations.h"
 #include "platform/NotificationCenter.h"
+#include "screens/SceneRegistry.h"
 #include "widgets/Alert.h"
 #include "widgets/AppImages.h"
 
@@ -412,7 +413,8 @@ void TestAppShell::windowListInOrderOfMaking()
 
 void TestAppShell::mainWindowKeepsItsMinimumSize()
 {
-    MainWindowController window;
+    const SceneRegistry scenes;
+    MainWindowController window(scenes);
     QCOMPARE(window.minimumSize(), QSize(MainWindowController::minimumWidth, MainWindowController::minimumHeight));
     QCOMPARE(MainWindowController::minimumWidth, MainWindowController::defaultWidth);
     window.show();
@@ -426,7 +428,8 @@ void TestAppShell::mainWindowKeepsItsMinimumSize()
 void TestAppShell::mainWindowClosesIntoTheTray()
 {
     NotificationRecorder closings({AppNotifications::MainWindowWillClose});
-    MainWindowController window;
+    const SceneRegistry scenes;
+    MainWindowController window(scenes);
     QCOMPARE(window.windowTitle(), u"ZAN Connect"_s);
     QCOMPARE(window.size(), QSize(MainWindowController::defaultWidth, MainWindowController::defaultHeight));
     QVERIFY(window.centralWidget());
@@ -446,7 +449,7 @@ void TestAppShell::menusAreBoundToTheDelegate()
     AppDelegate delegate;
     int terminations = 0;
     delegate.terminate = [&terminations] { ++terminations; };
-    MainWindowController window;
+    MainWindowController window(delegate.scenes());
     auto *bar = new AppMenuBar(delegate, window);
     QCOMPARE(window.menuBar(), bar);
 
@@ -502,7 +505,7 @@ void TestAppShell::shortcutsWorkFromEveryWindow()
     AppDelegate delegate;
     int terminations = 0;
     delegate.terminate = [&terminations] { ++terminations; };
-    MainWindowController window;
+    MainWindowController window(delegate.scenes());
     new AppMenuBar(delegate, window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -534,7 +537,7 @@ void TestAppShell::menusSpeakChinese()
 {
     QVERIFY(LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::Chinese, QLocale::China)));
     AppDelegate delegate;
-    MainWindowController window;
+    MainWindowController window(delegate.scenes());
     auto *bar = new AppMenuBar(delegate, window);
     QCOMPARE(bar->applicationMenu()->title(), u"文件(&F)"_s);
     QCOMPARE(bar->applicationMenu()->actions().constLast()->text(), u"退出(&Q)"_s);

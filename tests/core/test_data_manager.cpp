@@ -124,7 +124,7 @@ void TestDataManager::changeArrivingDuringProcessingWaitsForTheDrain()
 
 void TestDataManager::debugSwitchLogsTheChangeAndTheDumps()
 {
-    m_log->context.setDebugSwitch(true);
+    m_log->debug = true;
     m_manager->clientModelChange(json("{'global':{'status':'on'}}"));
     const QStringList entries = m_log->entries();
     QCOMPARE(entries.size(), 7);
@@ -138,7 +138,7 @@ void TestDataManager::debugSwitchLogsTheChangeAndTheDumps()
     QCOMPARE(entries[6], QStringLiteral("change queue 0"));
 
     m_log->clear();
-    m_log->context.setDebugSwitch(false);
+    m_log->debug = false;
     m_manager->clientModelChange(json("{'global':{'status':'on'}}"));
     QCOMPARE(m_log->entries().size(), 4);
 }

@@ -174,7 +174,7 @@ void TestModelQueries::zanSelection()
     m_manager->clientModelChange(
         QJsonObject{{QStringLiteral("zans"),
                      QJsonObject{{QStringLiteral("z1"), parsedJsonObject(zan)}}}});
-    m_log->context.setDebugSwitch(debug);
+    m_log->debug = debug;
     QTEST(int(m_manager->getZANs(false).size()), "listed");
     QTEST(int(m_manager->getZANs(true).size()), "listed");
 }
@@ -347,7 +347,7 @@ void TestModelQueries::zanPeers()
                               "'p3':{'id':'p3','name':'Ann','status':'connected'},'p4':{'id':'p4','status':'pending'}}}");
     change.insert(QStringLiteral("zans"), QJsonObject{{QStringLiteral("z1"), zan}});
     m_manager->clientModelChange(change);
-    m_log->context.setDebugSwitch(debug);
+    m_log->debug = debug;
 
     const auto rows = m_manager->getZanPeers(QStringLiteral("z1"));
     QVERIFY(!rows.isEmpty());

@@ -128,7 +128,7 @@ void TestE2EDevices::initTestCase()
     Alert::setResponder([](const AlertRequest &) { return Alert::firstButton; });
     // As main() does: the delegate, the main window, then the launch.
     m_app = std::make_unique<AppDelegate>();
-    m_window = std::make_unique<MainWindowController>();
+    m_window = std::make_unique<MainWindowController>(m_app->scenes());
     m_window->show();
     m_app->applicationDidFinishLaunching();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

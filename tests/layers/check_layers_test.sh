@@ -6,7 +6,7 @@ set -uo pipefail
 here=$(dirname "$0")
 output=$("$1" "$here/upward" 2>&1)
 status=$?
-expected='src/core/DataManager.cpp:2: "core/AppContext.h" is the shell'"'"'s context, for screens app only
+expected='src/core/DataManager.cpp:2: "core/AppContext.h" is the shell'"'"'s context, for app only
 src/model/Record.h:4: the model layer includes "core/Logger.h" of the higher core layer
 tools/agent-sim/src/Sim.cpp:3: the stand-in agent includes "link/PeerClient.h"; it shares only protocol/ with the client'
 if [ "$status" -eq 0 ]; then

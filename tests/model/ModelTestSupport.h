@@ -8,7 +8,6 @@
 #include "NotificationRecorder.h"
 #include "TestJson.h"
 
-#include "core/AppContext.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "platform/MainQueue.h"
@@ -45,15 +44,15 @@ inline QJsonObject json(const char *text, const std::source_location where = std
     return jsonObject(text, where);
 }
 
-// An application context whose logger writes a file in a fresh temporary
-// folder.
+// What a test hands the code under test in place of the application's: a
+// logger that writes a file in a fresh temporary folder, and the hidden
+// debug switch.
 class LoggedContext
 {
 public:
     LoggedContext()
         : logger(std::make_unique<Logger>(dir.filePath(QStringLiteral("test.log"))))
     {
-        context.setLogger(logger.get());
     }
 
     // The log entries written so far, without their time stamps.
@@ -67,15 +66,15 @@ public:
 
     void clear() const { QFile::resize(logger->filePath(), 0); }
 
-    // A data manager that logs here and reads the context's debug switch.
+    // A data manager that logs here and reads the debug switch.
     std::unique_ptr<PeerDataManager> makeDataManager() const
     {
-        return std::make_unique<PeerDataManager>(logger.get(), [this] { return context.debugSwitch(); });
+        return std::make_unique<PeerDataManager>(logger.get(), [this] { return debug; });
     }
 
     QTemporaryDir dir;
     std::unique_ptr<Logger> logger;
-    AppContext context;
+    bool debug = false;
 };
 
 using NotificationRecorder = ::NotificationRecorder;

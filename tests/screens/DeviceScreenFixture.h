@@ -1,14 +1,16 @@
 #pragma once
-// The services hub fixture with the shell's context wired to it, a network
-// of one broker and two ZANs (z1: two peers, z2: this machine alone), and a
-// content area with a presentation stack whose root screen records its
-// viewWillAppear() calls; the screen under test is presented over it.
+// The services hub fixture with the scene registry wired to it (its data
+// manager, hub, link, logger and debug switch), a network of one broker and
+// two ZANs (z1: two peers, z2: this machine alone), and a content area with
+// a presentation stack whose root screen records its viewWillAppear() calls;
+// the screen under test is presented over it.
 
 #include "HubFixture.h"
 #include "ModelTestSupport.h"
 
 #include "core/AppNotifications.h"
 #include "screens/PresentationStack.h"
+#include "screens/SceneRegistry.h"
 #include "screens/ViewController.h"
 
 #include <QWidget>
@@ -16,6 +18,7 @@
 class RootScreen : public ViewController
 {
 public:
+    using ViewController::ViewController;
     void viewWillAppear() override { ++appeared; }
     int appeared = 0;
 };
@@ -26,9 +29,6 @@ public:
     DeviceScreenFixture()
         : recorder({AppNotifications::TopBarTextUpdate})
     {
-        context.context.setDataManager(&data);
-        context.context.setServicesManager(hub.get());
-        context.context.setPeerClient(link.get());
         data.clientModelChange(TestSupport::json(
             "{'global':{'machineName':'my-box','brokers':['b1'],'status':'on'},"
             "'brokers':{'b1':{'id':'b1','zans':['z1','z2']}},"
@@ -36,7 +36,7 @@ public:
             "'z2':{'id':'z2','domain':'alone.zan','ip':'10.1.0.9','status':'connected','peers':[]}}}"));
         area.resize(720, 520);
         stack = new PresentationStack(&area, &area);
-        root = new RootScreen;
+        root = new RootScreen(scenes);
         stack->setRoot(root);
         area.show();
         runQueue();
@@ -56,14 +56,23 @@ public:
         return QStringLiteral("<none>");
     }
 
-    void setDebug(bool on)
-    {
-        debug = on;
-        context.context.setDebugSwitch(on);
-    }
+    void setDebug(bool on) { debug = on; }
 
+    SceneRegistry scenes{screenServices()};
     TestSupport::NotificationRecorder recorder;
     QWidget area;
     PresentationStack *stack = nullptr;
     RootScreen *root = nullptr;
+
+private:
+    ScreenServices screenServices()
+    {
+        ScreenServices services;
+        services.dataManager = &data;
+        services.logger = context.logger.get();
+        services.findLink = [this] { return link.get(); };
+        services.findHub = [this] { return hub.get(); };
+        services.readDebugSwitch = [this] { return debug; };
+        return services;
+    }
 };

@@ -1,18 +1,19 @@
 #pragma once
 // A Home screen at the bottom of a presentation stack, on the manual clock,
 // with a data manager fed by the test and a link to a scripted agent that
-// records every command. Alerts and popovers are answered by the test.
+// records every command, both handed to the screens through the scene
+// registry. Alerts and popovers are answered by the test.
 
 #include "AlertAnswers.h"
 #include "FakeAgent.h"
 #include "ModelTestSupport.h"
 
-#include "core/AppContext.h"
 #include "core/PeerDataManager.h"
 #include "link/PeerClient.h"
 #include "platform/NotificationCenter.h"
 #include "screens/HomeViewController.h"
 #include "screens/PresentationStack.h"
+#include "screens/SceneRegistry.h"
 #include "widgets/Alert.h"
 #include "widgets/Popover.h"
 
@@ -26,10 +27,8 @@ struct HomeScreenFixture
 {
     HomeScreenFixture()
     {
-        data.log.context.setDataManager(data.manager.get());
         agent.listen();
         client = std::make_unique<PeerClient>(QStringLiteral("127.0.0.1"), agent.port(), data.log.logger.get());
-        data.log.context.setPeerClient(client.get());
         client->connect();
         agent.waitForConnection();
         connected = QTest::qWaitFor([this] { return client->isConnected(); }, 5000);
@@ -38,7 +37,7 @@ struct HomeScreenFixture
 
         window.resize(480, 620);
         stack = new PresentationStack(&window, &window);
-        home = new HomeViewController();
+        home = new HomeViewController(scenes);
         stack->setRoot(home);
         window.show();
     }
@@ -67,6 +66,7 @@ struct HomeScreenFixture
     TestSupport::DataManagerFixture data;
     FakeAgent agent;
     std::unique_ptr<PeerClient> client;
+    SceneRegistry scenes{screenServices()};
     TestSupport::NotificationRecorder notes{
         {QStringLiteral("topbarinfo"), QStringLiteral("PowerButtonStatusChange")}};
     AlertAnswers answers;
@@ -77,4 +77,15 @@ struct HomeScreenFixture
     PresentationStack *stack = nullptr;
     HomeViewController *home = nullptr;
     bool connected = false;
+
+private:
+    ScreenServices screenServices()
+    {
+        ScreenServices services;
+        services.dataManager = data.manager.get();
+        services.logger = data.log.logger.get();
+        services.findLink = [this] { return client.get(); };
+        services.readDebugSwitch = [this] { return data.log.debug; };
+        return services;
+    }
 };

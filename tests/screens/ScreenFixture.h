@@ -1,39 +1,25 @@
 #pragma once
-// What a screen test stands on: the manual clock, the shared services a
-// screen reads (a data manager whose power the test sets, an update
-// checker), a recorder of the notifications the screen posts, alerts
-// answered without a person and captured system-log lines.
+// What a screen test stands on: the manual clock, the services a screen
+// reads (a data manager whose power the test sets, an update checker, a
+// power toggle that counts), the scene registry the screens are made with,
+// alerts answered without a person and captured system-log lines.
 
 #include "AlertAnswers.h"
 #include "LogCapture.h"
 #include "NotificationRecorder.h"
 
-#include "core/AppContext.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "screens/SceneRegistry.h"
 
 #include <QJsonObject>
 #include <QStringList>
 
-// The shell as the screens see it; counts the power switches asked for.
-class TestContext : public AppContext
-{
-public:
-    void togglePeer() override { ++toggles; }
-    int toggles = 0;
-};
-
 class ScreenFixture
 {
 public:
-    ScreenFixture()
-    {
-        context.setDataManager(&dataManager);
-        context.setUpdateCheck(&updateChecker);
-    }
-
     // A merge of the agent's global status; a change posts
     // "PeerPowerStatusOn" or "PeerPowerStatusOff" as the agent's would.
     void mergeGlobalStatus(const QString &status)
@@ -52,7 +38,19 @@ public:
     QStringList &systemLog = logs.systemLog;
     QList<AlertRequest> &alerts = answers.requests;
     ScopedManualMainQueue clock;
-    TestContext context;
     PeerDataManager dataManager{nullptr};
     UpdateChecker updateChecker;
+    // The power switches the screens asked for.
+    int toggles = 0;
+    SceneRegistry scenes{screenServices()};
+
+private:
+    ScreenServices screenServices()
+    {
+        ScreenServices services;
+        services.dataManager = &dataManager;
+        services.updateChecker = &updateChecker;
+        services.togglePower = [this] { ++toggles; };
+        return services;
+    }
 };

@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "screens/DefaultSegue.h"
 #include "screens/PresentationStack.h"
+#include "screens/SceneRegistry.h"
 #include "screens/ViewController.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
@@ -16,12 +17,19 @@
 
 namespace {
 
+// The scenes as the screens here are made with them: no services.
+const SceneRegistry &bareScenes()
+{
+    static const SceneRegistry scenes;
+    return scenes;
+}
+
 struct Window
 {
     Window()
     {
         container.resize(480, 620);
-        root = new ViewController;
+        root = new ViewController(bareScenes());
         stack.setRoot(root);
         container.show();
     }
@@ -52,7 +60,7 @@ void TestDefaultSegue::presentsWithAFadeOf5200ms()
     ScopedManualMainQueue clock;
     Window window;
     Frames::setFrame(window.root, QRectF(0, 20, 480, 600));
-    auto *shown = new ViewController;
+    auto *shown = new ViewController(bareScenes());
     DefaultSegueAnimator *animator = DefaultSegue::perform({QStringLiteral("toSomewhere"), window.root, shown});
     QVERIFY(animator);
     QSignalSpy front(animator, &DefaultSegueAnimator::frontChanged);
@@ -79,7 +87,7 @@ void TestDefaultSegue::dismissalShowsThePresentingScreenAgain()
 {
     ScopedManualMainQueue clock;
     Window window;
-    QPointer<ViewController> shown = new ViewController;
+    QPointer<ViewController> shown = new ViewController(bareScenes());
     DefaultSegue::perform({QStringLiteral("toSomewhere"), window.root, shown});
     clock.queue.advance(DefaultSegueAnimator::presentationDurationMs);
     QVERIFY(!window.root->isVisible());
@@ -106,8 +114,8 @@ void TestDefaultSegue::dismissalShowsThePresentingScreenAgain()
 void TestDefaultSegue::aScreenOutsideAWindowIsNotPresented()
 {
     ScopedManualMainQueue clock;
-    ViewController loose;
-    auto *other = new ViewController;
+    ViewController loose(bareScenes());
+    auto *other = new ViewController(bareScenes());
     QVERIFY(!DefaultSegue::perform({QStringLiteral("toSomewhere"), &loose, other}));
     delete other;
     QVERIFY(!DefaultSegue::dismiss(&loose));

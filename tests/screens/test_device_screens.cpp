@@ -29,7 +29,7 @@ class TestDeviceScreens : public QObject
 
     ZanDetailController *openZan(const char *zanId)
     {
-        auto *screen = new ZanDetailController;
+        auto *screen = new ZanDetailController(f->scenes);
         for (const auto &zan : f->data.getZANs(false)) {
             if (zan->id == QString::fromLatin1(zanId))
                 screen->setZan(zan);

@@ -434,7 +434,7 @@ void TestHomeRows::deviceCountsComeFromThePeerList()
     QCOMPARE(model.data(model.index(0), ZanListModel::SecondLineRole).toString(),
              QStringLiteral("2 ") + LS::devices());
     // With the debug switch every known peer counts.
-    fixture.log.context.setDebugSwitch(true);
+    fixture.log.debug = true;
     model.refresh(*fixture.manager, true);
     QVERIFY(model.data(model.index(0), ZanListModel::SecondLineRole).toString().startsWith(
         QStringLiteral("3 ") + LS::devices()));

@@ -566,7 +566,7 @@ void TestHomeScreen::failedInviteShowsItsWholeText()
     QFETCH(QString, model);
     QFETCH(bool, debug);
     QFETCH(QString, whole);
-    f->data.log.context.setDebugSwitch(debug);
+    f->data.log.debug = debug;
     f->modelChange(json(model.toUtf8().constData()));
     const QModelIndex index = f->home->zanList()->index(0);
     QCOMPARE(index.data(Qt::ToolTipRole).toString(), whole);
@@ -946,7 +946,7 @@ void TestHomeScreen::developerScreenOnlyWithTheDebugSwitch()
 {
     f->home->showDeveloperScreen();
     QCOMPARE(f->top(), f->home);
-    f->data.log.context.setDebugSwitch(true);
+    f->data.log.debug = true;
     f->home->showDeveloperScreen();
     auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
     QVERIFY(test);
@@ -959,7 +959,7 @@ void TestHomeScreen::developerScreenOnlyWithTheDebugSwitch()
 void TestHomeScreen::developerScreenGivesHomeTheTopBarBack()
 {
     f->modelChange(json(threeZans));
-    f->data.log.context.setDebugSwitch(true);
+    f->data.log.debug = true;
     f->home->showDeveloperScreen();
     auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
     QVERIFY(test);
@@ -978,7 +978,7 @@ void TestHomeScreen::developerScreenGivesHomeTheTopBarBack()
 void TestHomeScreen::developerScreenGivesTheFrameTheApplicationLinkBack()
 {
     // The frame, following the application's connected link.
-    BaseTopBarViewController root;
+    BaseTopBarViewController root(f->scenes);
     root.resize(480, 680);
     root.loadViewIfNeeded();
     root.observePeerConnected();
@@ -987,7 +987,7 @@ void TestHomeScreen::developerScreenGivesTheFrameTheApplicationLinkBack()
     f->post(u"clientconnected"_s);
     QVERIFY(root.powerButton()->isEnabled());
 
-    f->data.log.context.setDebugSwitch(true);
+    f->data.log.debug = true;
     f->home->showDeveloperScreen();
     auto *test = qobject_cast<DeveloperTestViewController *>(f->top());
     QVERIFY(test);

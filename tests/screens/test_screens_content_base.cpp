@@ -29,10 +29,10 @@ namespace {
 // A screen filling a 480 x 620 content area, loaded and shown.
 struct Screen
 {
-    Screen()
+    explicit Screen(const SceneRegistry &scenes)
     {
         area.resize(480, 620);
-        screen = new BaseContentViewController;
+        screen = new BaseContentViewController(scenes);
         stack.setRoot(screen);
         area.show();
     }
@@ -96,7 +96,7 @@ private slots:
 void TestScreensContentBase::stripLayout()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     BaseContentViewController *screen = s.screen;
     // The back button is 55 points wide unless its title needs more: the
     // arrow takes the button's height, the title the rest, never cut.
@@ -123,8 +123,8 @@ void TestScreensContentBase::stripLayout()
 void TestScreensContentBase::backGoesToThePresenter()
 {
     ScreenFixture fixture;
-    Screen s;
-    auto *detail = new BaseContentViewController;
+    Screen s(fixture.scenes);
+    auto *detail = new BaseContentViewController(fixture.scenes);
     QPointer<BaseContentViewController> guard(detail);
     s.screen->present(detail);
     QVERIFY(!s.screen->canUpdateTopBar());
@@ -137,7 +137,7 @@ void TestScreensContentBase::backGoesToThePresenter()
 void TestScreensContentBase::topBarTexts()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     NotificationRecorder recorder({N::TopBarTextUpdate});
     s.screen->updateTopBarText(std::nullopt, u"3 devices"_s);
     s.screen->updateTopBarText(std::nullopt, std::nullopt);
@@ -152,7 +152,8 @@ void TestScreensContentBase::topBarTexts()
 
 void TestScreensContentBase::canUpdateTopBarFollowsAppearance()
 {
-    BaseContentViewController screen;
+    const SceneRegistry scenes;
+    BaseContentViewController screen(scenes);
     QVERIFY(screen.canUpdateTopBar());
     screen.viewWillDisappear();
     QVERIFY(!screen.canUpdateTopBar());
@@ -163,7 +164,7 @@ void TestScreensContentBase::canUpdateTopBarFollowsAppearance()
 void TestScreensContentBase::errorOverlayShowsOnce()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     NotificationRecorder recorder({N::TopBarTextUpdate});
     fixture.post(N::AppErrorNotification, withError(u"No network"_s, u"Check the cable"_s));
     fixture.post(N::AppErrorNotification, withError(u"Second"_s, u"ignored"_s));
@@ -180,7 +181,7 @@ void TestScreensContentBase::errorOverlayShowsOnce()
 void TestScreensContentBase::errorOverlayShowsTheErrorAsPlainText()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.post(N::AppErrorNotification, withError(u"<b>Agent</b> lost"_s, u"<i>message</i>"_s));
     fixture.clock.queue.runDue();
     GlobalErrorController *overlay = s.screen->globalErrorController();
@@ -195,7 +196,7 @@ void TestScreensContentBase::errorOverlayShowsTheErrorAsPlainText()
     QVERIFY(fixture.systemLog.contains(u"global error view did load"_s));
 
     // An error without a message leaves the message label as it was.
-    Screen other;
+    Screen other(fixture.scenes);
     fixture.post(N::ErrorResolved);
     fixture.clock.queue.runDue();
     fixture.post(N::AppErrorNotification, withError(u"Title only"_s, QString()));
@@ -217,7 +218,7 @@ void TestScreensContentBase::errorWithoutAnErrorObjectOnlySetsTheTopBar()
 {
     QFETCH(QVariantMap, userInfo);
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     NotificationRecorder recorder({N::TopBarTextUpdate});
     fixture.post(N::AppErrorNotification, userInfo);
     fixture.clock.queue.runDue();
@@ -229,7 +230,7 @@ void TestScreensContentBase::errorWithoutAnErrorObjectOnlySetsTheTopBar()
 void TestScreensContentBase::resolvedErrorLetsTheNextOneShow()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.post(N::AppErrorNotification, withError(u"First"_s, QString()));
     fixture.clock.queue.runDue();
     fixture.post(N::ErrorResolved);
@@ -244,7 +245,7 @@ void TestScreensContentBase::resolvedErrorLetsTheNextOneShow()
 void TestScreensContentBase::aReconnectLetsTheNextErrorShow()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.post(N::AppErrorNotification, withError(u"Agent lost"_s, QString()));
     fixture.clock.queue.runDue();
     fixture.post(N::PeerClientConnected);
@@ -263,8 +264,8 @@ void TestScreensContentBase::aReconnectLetsTheNextErrorShow()
 void TestScreensContentBase::clicksOnTheOverlaysReachNothingBeneath()
 {
     ScreenFixture fixture;
-    Screen s;
-    auto *detail = new BaseContentViewController;
+    Screen s(fixture.scenes);
+    auto *detail = new BaseContentViewController(fixture.scenes);
     s.screen->present(detail);
     const QPoint back = detail->backButton()->geometry().center();
     fixture.post(N::AppErrorNotification, withError(u"No network"_s, QString()));
@@ -284,7 +285,7 @@ void TestScreensContentBase::clicksOnTheOverlaysReachNothingBeneath()
 void TestScreensContentBase::powerChangeShowsTheSpinner()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.post(N::StartChangePeerPowerStatus);
     QCOMPARE(s.screen->powerOffView(), nullptr);
     fixture.clock.queue.runDue();
@@ -301,7 +302,7 @@ void TestScreensContentBase::powerChangeShowsTheSpinner()
 void TestScreensContentBase::startWhileTheMessageIsUpStartsNoSpinner()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.mergeGlobalStatus(u"off"_s);
     fixture.clock.queue.runDue();
     QVERIFY(s.screen->powerOffMessage());
@@ -316,7 +317,7 @@ void TestScreensContentBase::startWhileTheMessageIsUpStartsNoSpinner()
 void TestScreensContentBase::powerOnWithoutOverlayPostsNothing()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     NotificationRecorder recorder(topBarAndPower);
     fixture.mergeGlobalStatus(u"on"_s);
     recorder.clear(); // what the merge itself posts
@@ -328,7 +329,7 @@ void TestScreensContentBase::powerOnWithoutOverlayPostsNothing()
 void TestScreensContentBase::powerOffThenOnRemovesTheOverlayAfter2000ms()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     NotificationRecorder recorder(topBarAndPower);
     fixture.mergeGlobalStatus(u"off"_s);
     fixture.clock.queue.runDue();
@@ -362,7 +363,7 @@ void TestScreensContentBase::powerOffThenOnRemovesTheOverlayAfter2000ms()
 void TestScreensContentBase::powerOffAgainCancelsTheRemoval()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.mergeGlobalStatus(u"off"_s);
     fixture.clock.queue.runDue();
     fixture.mergeGlobalStatus(u"on"_s);
@@ -380,7 +381,7 @@ void TestScreensContentBase::powerOffAgainCancelsTheRemoval()
 void TestScreensContentBase::secondPowerOnRemovesOnce()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.post(N::StartChangePeerPowerStatus);
     fixture.clock.queue.runDue();
     fixture.mergeGlobalStatus(u"on"_s);
@@ -395,7 +396,7 @@ void TestScreensContentBase::secondPowerOnRemovesOnce()
 void TestScreensContentBase::repeatedPowerOffsShowOneMessage()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     fixture.mergeGlobalStatus(u"off"_s);
     fixture.post(N::PeerPowerStatusOff);
     fixture.clock.queue.runDue();
@@ -405,7 +406,7 @@ void TestScreensContentBase::repeatedPowerOffsShowOneMessage()
 void TestScreensContentBase::bannerSlidesInOnce()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     s.screen->showUpgradeView();
     QWidget *banner = s.screen->upgradeContainer();
     QVERIFY(banner);
@@ -428,7 +429,7 @@ void TestScreensContentBase::bannerSlidesInOnce()
 void TestScreensContentBase::bannerStaysCentredWhenTheWindowResizes()
 {
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     s.screen->showUpgradeView();
     fixture.clock.queue.advance(850);
     s.area.resize(900, 700);
@@ -461,7 +462,7 @@ void TestScreensContentBase::updateButtonOpensOnlyWebLinks()
     QFETCH(QString, opened);
     QFETCH(QString, alertText);
     ScreenFixture fixture;
-    Screen s;
+    Screen s(fixture.scenes);
     if (!reply.isEmpty())
         fixture.updateChecker.handleTQAVersionResponse(jsonObject(reply.toUtf8().constData()));
     QStringList urls;

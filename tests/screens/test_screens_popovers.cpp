@@ -74,10 +74,10 @@ void offerUpgradeWithNotes(ScreenFixture &fixture, const QString &notesURL)
 }
 
 // A notes popover's content, loaded at 300 x 400.
-std::unique_ptr<ReleaseNotesController> notesController()
+std::unique_ptr<ReleaseNotesController> notesController(const SceneRegistry &scenes)
 {
     std::unique_ptr<ReleaseNotesController> notes(
-        SceneRegistry::instantiateAs<ReleaseNotesController>(u"ReleaseNotesController"_s));
+        scenes.instantiateAs<ReleaseNotesController>(u"ReleaseNotesController"_s));
     notes->resize(300, 400);
     notes->loadViewIfNeeded();
     return notes;
@@ -109,7 +109,7 @@ private slots:
 void TestScreensPopovers::closeButtonIsCentredAtTheBottom()
 {
     ScreenFixture fixture;
-    PopoverContentViewController content;
+    PopoverContentViewController content(fixture.scenes);
     content.resize(300, 200);
     content.loadViewIfNeeded();
     QCOMPARE(Frames::frame(content.closeButton()), QRectF(120, 10, 60, 24));
@@ -121,7 +121,8 @@ void TestScreensPopovers::closeButtonIsCentredAtTheBottom()
 
 void TestScreensPopovers::closeWithoutHandlerDoesNothing()
 {
-    PopoverContentViewController content;
+    const SceneRegistry scenes;
+    PopoverContentViewController content(scenes);
     content.resize(300, 200);
     content.loadViewIfNeeded();
     content.show();
@@ -139,7 +140,7 @@ void TestScreensPopovers::shownPopoverClosesThroughItsButton()
     QWidget window;
     window.resize(480, 620);
     window.show();
-    auto *help = SceneRegistry::instantiateAs<HelpViewController>(u"HelpController"_s);
+    auto *help = fixture.scenes.instantiateAs<HelpViewController>(u"HelpController"_s);
     QVERIFY(help);
     QPointer<Popover> popover =
         PopoverContentViewController::showPopover(help, QSize(300, 200), &window, QRect(200, 300, 24, 24), Popover::Edge::Top);
@@ -152,7 +153,7 @@ void TestScreensPopovers::shownPopoverClosesThroughItsButton()
 void TestScreensPopovers::helpShowsPlainTexts()
 {
     ScreenFixture fixture;
-    HelpViewController help;
+    HelpViewController help(fixture.scenes);
     help.resize(300, 250);
     help.loadViewIfNeeded();
     QVERIFY(fixture.systemLog.contains(u"help view did load"_s));
@@ -197,7 +198,7 @@ void TestScreensPopovers::helpBodyIsNeverCut()
 {
     QFETCH(QString, body);
     ScreenFixture fixture;
-    auto *help = SceneRegistry::instantiateAs<HelpViewController>(u"HelpController"_s);
+    auto *help = fixture.scenes.instantiateAs<HelpViewController>(u"HelpController"_s);
     QVERIFY(help);
     QWidget window;
     window.resize(480, 620);
@@ -233,7 +234,7 @@ void TestScreensPopovers::notesShowWithoutScripts()
                          "<html><body><h1>What's new</h1><p>Faster joins \xe2\x80\x94 fewer clicks.</p>"
                          "<script>document.write('evil')</script><SCRIPT src=\"x.js\"/></body></html>");
     offerUpgradeWithNotes(fixture, server.url(u"/notes/en.html"_s));
-    auto notes = notesController();
+    auto notes = notesController(fixture.scenes);
     QSignalSpy loaded(notes.get(), &ReleaseNotesController::notesLoaded);
     QVERIFY(loaded.wait(5000));
     QCOMPARE(loaded.first().first().toBool(), true);
@@ -249,7 +250,7 @@ void TestScreensPopovers::notesFailureShowsAShortMessage()
     ScreenFixture fixture;
     TinyWebServer server(404, "text/html", "<html>not here</html>");
     offerUpgradeWithNotes(fixture, server.url(u"/missing"_s));
-    auto notes = notesController();
+    auto notes = notesController(fixture.scenes);
     QSignalSpy loaded(notes.get(), &ReleaseNotesController::notesLoaded);
     QVERIFY(loaded.wait(5000));
     QCOMPARE(loaded.first().first().toBool(), false);
@@ -269,7 +270,7 @@ void TestScreensPopovers::notesOfAnotherSchemeAreNotLoaded()
     QFETCH(QString, address);
     ScreenFixture fixture;
     offerUpgradeWithNotes(fixture, address);
-    auto notes = notesController();
+    auto notes = notesController(fixture.scenes);
     QCOMPARE(notes->loadedURL(), QUrl());
     QCOMPARE(notes->webview()->toPlainText(), QString());
     QVERIFY(std::any_of(fixture.systemLog.cbegin(), fixture.systemLog.cend(),
@@ -279,7 +280,7 @@ void TestScreensPopovers::notesOfAnotherSchemeAreNotLoaded()
 void TestScreensPopovers::noNotesLeaveTheViewEmpty()
 {
     ScreenFixture fixture;
-    auto notes = notesController();
+    auto notes = notesController(fixture.scenes);
     QCOMPARE(notes->loadedURL(), QUrl());
     QCOMPARE(notes->webview()->toPlainText(), QString());
     QVERIFY(notes->closeButton());
@@ -290,7 +291,7 @@ void TestScreensPopovers::linksInTheNotesOpenOnlyWhenWeb()
     ScreenFixture fixture;
     TinyWebServer server(200, "text/html", "<a href=\"/more\">more</a>");
     offerUpgradeWithNotes(fixture, server.url(u"/notes"_s));
-    auto notes = notesController();
+    auto notes = notesController(fixture.scenes);
     QSignalSpy loaded(notes.get(), &ReleaseNotesController::notesLoaded);
     QVERIFY(loaded.wait(5000));
     QStringList opened;
@@ -309,7 +310,7 @@ void TestScreensPopovers::bannerNotesButtonOpensTheNotesAboveIt()
     QWidget area;
     area.resize(480, 620);
     PresentationStack stack(&area);
-    auto *screen = new BaseContentViewController;
+    auto *screen = new BaseContentViewController(fixture.scenes);
     stack.setRoot(screen);
     area.show();
     screen->showUpgradeView();

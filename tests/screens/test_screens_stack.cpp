@@ -10,12 +10,20 @@
 
 namespace {
 
+// The scenes as the screens here are made with them: no services.
+const SceneRegistry &bareScenes()
+{
+    static const SceneRegistry scenes;
+    return scenes;
+}
+
 // A screen that writes down what happens to it.
 class Probe : public ViewController
 {
 public:
     explicit Probe(QString name, QStringList *journal)
-        : m_name(std::move(name))
+        : ViewController(bareScenes())
+        , m_name(std::move(name))
         , m_journal(journal)
     {
     }
@@ -68,7 +76,7 @@ void TestScreensStack::everySceneIsMadeUnderItsIdentifier()
     QVERIFY(scenes.contains(QStringLiteral("Home")));
     QVERIFY(scenes.contains(QStringLiteral("GlobalError")));
     for (const QString &scene : scenes) {
-        std::unique_ptr<ViewController> screen(SceneRegistry::instantiate(scene));
+        std::unique_ptr<ViewController> screen(bareScenes().instantiate(scene));
         QVERIFY2(screen, qPrintable(scene));
         QCOMPARE(screen->sceneIdentifier(), scene);
         QVERIFY(!screen->isViewLoaded());
@@ -80,7 +88,7 @@ void TestScreensStack::everySceneIsMadeUnderItsIdentifier()
 
 void TestScreensStack::unknownScenesAndSeguesGiveNothing()
 {
-    QCOMPARE(SceneRegistry::instantiate(QStringLiteral("NoSuchScene")), nullptr);
+    QCOMPARE(bareScenes().instantiate(QStringLiteral("NoSuchScene")), nullptr);
     QCOMPARE(SceneRegistry::destinationOfSegue(QStringLiteral("toNowhere")), QString());
     Window window;
     QVERIFY(!window.root->performSegue(QStringLiteral("toNowhere"), nullptr));

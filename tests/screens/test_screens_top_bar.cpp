@@ -33,7 +33,8 @@ const QString off = u"power-off"_s;
 // The root of a 480 x 680 window, loaded and shown.
 struct Root
 {
-    Root()
+    explicit Root(const SceneRegistry &scenes)
+        : root(scenes)
     {
         root.resize(480, 680);
         root.loadViewIfNeeded();
@@ -161,7 +162,7 @@ void TestScreensTopBar::powerButtonTable()
 void TestScreensTopBar::powerButtonStartsOffAndDisabled()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     HoverButton *power = r.root.powerButton();
     QCOMPARE(power->imageName(), off);
     QCOMPARE(power->mouseOffImage(), off);
@@ -174,12 +175,12 @@ void TestScreensTopBar::powerButtonStartsOffAndDisabled()
 void TestScreensTopBar::clickTogglesThePowerAndDisablesAtOnce()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     fixture.post(N::ChangePowerButtonEnableStatus, {{u"isEnabled"_s, true}});
     fixture.clock.queue.runDue();
     QVERIFY(r.root.powerButton()->isEnabled());
     QTest::mouseClick(r.root.powerButton(), Qt::LeftButton);
-    QCOMPARE(fixture.context.toggles, 1);
+    QCOMPARE(fixture.toggles, 1);
     QVERIFY(!r.root.powerButton()->isEnabled());
     QVERIFY(fixture.systemLog.contains(u"power button"_s));
 }
@@ -187,7 +188,7 @@ void TestScreensTopBar::clickTogglesThePowerAndDisablesAtOnce()
 void TestScreensTopBar::notificationsReachTheButtonThroughTheQueue()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     fixture.mergeGlobalStatus(u"connected"_s);
     fixture.clock.queue.runDue(); // what Home says about that model
     fixture.post(N::ChangePowerButtonEnableStatus, {{u"isEnabled"_s, true}});
@@ -202,7 +203,7 @@ void TestScreensTopBar::notificationsReachTheButtonThroughTheQueue()
 void TestScreensTopBar::errorsHoldTheButtonUntilResolved()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     fixture.mergeGlobalStatus(u"on"_s);
     fixture.post(N::AppErrorNotification);
     QVERIFY(r.root.isGlobalError()); // at once
@@ -234,7 +235,7 @@ void TestScreensTopBar::malformedButtonStatusChangesNothing()
 {
     QFETCH(QVariantMap, userInfo);
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     fixture.clock.queue.runDue();
     const int pending = fixture.clock.queue.pendingCount();
     fixture.post(N::ChangePowerButtonEnableStatus, userInfo);
@@ -246,7 +247,7 @@ void TestScreensTopBar::malformedButtonStatusChangesNothing()
 void TestScreensTopBar::connectionsOnlyOnceRegistered()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     fixture.post(N::PeerClientConnected);
     fixture.clock.queue.runDue();
     QVERIFY(!r.root.powerButton()->isEnabled());
@@ -290,7 +291,7 @@ void TestScreensTopBar::topBarTexts()
     QFETCH(QString, title);
     QFETCH(QString, detail);
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     fixture.clock.queue.runDue();
     r.root.topBar()->titleLabel()->setText(u"old title"_s);
     r.root.topBar()->detailLabel()->setText(u"old detail"_s);
@@ -304,7 +305,7 @@ void TestScreensTopBar::topBarTexts()
 void TestScreensTopBar::barStaysAtTheTopWhenResized()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     QCOMPARE(r.root.topBar()->geometry(), QRect(0, 0, 480, 60));
     QCOMPARE(r.root.contentContainer()->geometry(), QRect(0, 60, 480, 620));
     r.root.resize(700, 900);
@@ -317,7 +318,7 @@ void TestScreensTopBar::barStaysAtTheTopWhenResized()
 void TestScreensTopBar::iconButtonsHaveAccessibleNames()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     QCOMPARE(r.root.hamburger()->accessibleName(), LocalisedStrings::showSideMenuButton());
     QCOMPARE(r.root.powerButton()->accessibleName(), LocalisedStrings::powerButton());
     QVERIFY(!LocalisedStrings::powerButton().isEmpty());
@@ -327,7 +328,7 @@ void TestScreensTopBar::iconButtonsHaveAccessibleNames()
 void TestScreensTopBar::homeIsEmbeddedAndHandedTheRoot()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     auto *home = qobject_cast<BaseContentViewController *>(r.root.contentStack()->root());
     QVERIFY(home);
     QCOMPARE(home->sceneIdentifier(), u"Home"_s);
@@ -345,7 +346,7 @@ void TestScreensTopBar::homeIsEmbeddedAndHandedTheRoot()
 void TestScreensTopBar::slideInAndOut()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     QVERIFY(r.menu()->isHidden());
     QCOMPARE(r.menuFrame(), QRectF(0, 0, 480, 680));
     QTest::mouseClick(r.root.hamburger(), Qt::LeftButton);
@@ -374,7 +375,7 @@ void TestScreensTopBar::slideInAndOut()
 void TestScreensTopBar::toggleDuringASlideIn()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     r.root.toggleSideMenu();
     fixture.clock.queue.advance(100);
     r.root.toggleSideMenu(); // still not shown: the slide-in starts again from -width
@@ -389,7 +390,7 @@ void TestScreensTopBar::toggleDuringASlideIn()
 void TestScreensTopBar::toggleDuringASlideOut()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     r.root.toggleSideMenu();
     fixture.clock.queue.advance(300);
     r.root.toggleSideMenu();
@@ -407,7 +408,7 @@ void TestScreensTopBar::toggleDuringASlideOut()
 void TestScreensTopBar::hideSideMenuOnlyWhenShown()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     r.root.hideSideMenu();
     QVERIFY(!FrameAnimator::isAnimating(r.menu()));
     fixture.clock.queue.advance(1000);
@@ -418,7 +419,7 @@ void TestScreensTopBar::hideSideMenuOnlyWhenShown()
 void TestScreensTopBar::hiddenMenuTakesNoClicksAfterAResize()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     r.root.toggleSideMenu();
     fixture.clock.queue.advance(300);
     r.root.toggleSideMenu();
@@ -442,7 +443,7 @@ void TestScreensTopBar::hiddenMenuTakesNoClicksAfterAResize()
 void TestScreensTopBar::menuRows()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     SideMenuViewController *menu = r.menu();
     QCOMPARE(menu->sideMenuTitle()->text(), LocalisedStrings::sideMenuTitle());
     QCOMPARE(menu->menuModel()->rowCount(), 2);
@@ -482,7 +483,7 @@ void TestScreensTopBar::menuChoicesPostAndCloseTheMenu()
     QFETCH(int, row);
     QFETCH(QString, name);
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     r.root.toggleSideMenu();
     fixture.clock.queue.advance(300);
     QStringList order;
@@ -503,7 +504,7 @@ void TestScreensTopBar::menuChoicesPostAndCloseTheMenu()
 void TestScreensTopBar::clickBesideThePanelOnlyClosesTheMenu()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     r.root.toggleSideMenu();
     fixture.clock.queue.advance(300);
     NotificationRecorder recorder({N::SideMenuOptionClick});
@@ -519,7 +520,7 @@ void TestScreensTopBar::clickBesideThePanelOnlyClosesTheMenu()
 void TestScreensTopBar::menuOptionsFollowErrorsAndPower()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     SideMenuViewController *menu = r.menu();
     fixture.post(N::AppErrorNotification);
     QVERIFY(menu->haveError());
@@ -547,7 +548,7 @@ void TestScreensTopBar::menuOptionsFollowErrorsAndPower()
 void TestScreensTopBar::menuNeverReadsARowItNoLongerHolds()
 {
     ScreenFixture fixture;
-    Root r;
+    Root r(fixture.scenes);
     SideMenuViewController *menu = r.menu();
     fixture.post(N::AppErrorNotification); // options shrink now, the table later
     QCOMPARE(menu->options.size(), 1);

@@ -76,8 +76,6 @@ private:
 void TestTransferCards::init()
 {
     m_fixture = std::make_unique<HubFixture>();
-    m_fixture->context.context.setServicesManager(m_fixture->hub.get());
-    m_fixture->context.context.setPeerClient(m_fixture->link.get());
     m_alerts.clear();
     m_reveals.clear();
     m_answer = Alert::firstButton;
@@ -87,7 +85,7 @@ void TestTransferCards::init()
     });
     FileReveal::setResponder(
         [this](FileReveal::Request request, const QString &path) { m_reveals.append({request, path}); });
-    m_list = std::make_unique<TransferTableViewController>();
+    m_list = std::make_unique<TransferTableViewController>(m_fixture->hub.get());
     m_list->resize(500, 400);
 }
 

@@ -140,8 +140,6 @@ private:
 void TestTransferTabs::init()
 {
     m_fixture = std::make_unique<HubFixture>();
-    m_fixture->context.context.setServicesManager(m_fixture->hub.get());
-    m_fixture->context.context.setPeerClient(m_fixture->link.get());
 }
 
 void TestTransferTabs::cleanup()

@@ -77,7 +77,7 @@ public:
     MainWindowController &mainWindow()
     {
         if (!window)
-            window = std::make_unique<MainWindowController>();
+            window = std::make_unique<MainWindowController>(delegate->scenes());
         return *window;
     }
 

@@ -125,7 +125,7 @@ void FileTransferServiceViewController::viewWillAppear()
     if (m_activeTransferController)
         return;
     auto makeList = [this](const QString &title) {
-        auto *list = new TransferTableViewController;
+        auto *list = new TransferTableViewController(serviceManager());
         list->setWindowTitle(title);
         m_transferTabController->addTab(list, title);
         return list;

@@ -1,6 +1,5 @@
 #include "screens/services/TransferProgressViewController.h"
 
-#include "core/AppContext.h"
 #include "model/TransferRecords.h"
 #include "services/ServicesManager.h"
 #include "widgets/style/AppColours.h"
@@ -50,8 +49,9 @@ bool isRunning(FileTransferStatus status)
 
 } // namespace
 
-TransferProgressViewController::TransferProgressViewController(QWidget *parent)
+TransferProgressViewController::TransferProgressViewController(ServicesManager *hub, QWidget *parent)
     : QWidget(parent)
+    , m_hub(hub)
 {
     setFixedHeight(cardHeight);
     viewDidLoad();
@@ -156,11 +156,10 @@ void TransferProgressViewController::onCancel()
     const QString fileID = details->fileID.value_or(QString());
     const QString peerIP = details->peerIP.value_or(QString());
     const QString peerID = details->peerID.value_or(QString());
-    AppContext *context = AppContext::current();
 
     if (!isRunning(details->info->status)) {
-        if (ServicesManager *hub = context ? context->servicesManager() : nullptr)
-            hub->clearFileTransfer(fileID, peerIP, peerID);
+        if (m_hub)
+            m_hub->clearFileTransfer(fileID, peerIP, peerID);
         return;
     }
 
@@ -175,8 +174,8 @@ void TransferProgressViewController::onCancel()
         return;
     // The transfer may have ended while the question was up: the hub acts
     // on it as it stands now.
-    if (ServicesManager *hub = context ? context->servicesManager() : nullptr)
-        hub->cancelFileTransfer(fileID, peerIP, peerID);
+    if (m_hub)
+        m_hub->cancelFileTransfer(fileID, peerIP, peerID);
 }
 
 void TransferProgressViewController::onReveal()
@@ -188,9 +187,7 @@ void TransferProgressViewController::onReveal()
         return;
     }
     // No target file: the Downloads folder itself is shown, when there is one.
-    AppContext *context = AppContext::current();
-    ServicesManager *hub = context ? context->servicesManager() : nullptr;
-    const QString downloads = hub ? hub->downloadPath() : QString();
+    const QString downloads = m_hub ? m_hub->downloadPath() : QString();
     if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
         FileReveal::showFolder(downloads);
 }

@@ -6,7 +6,8 @@
 //
 // The card is 52 high and as wide as its list. Cancel asks before it
 // cancels a running transfer and clears a finished one at once; reveal
-// shows the received file in the file manager and never opens it.
+// shows the received file in the file manager and never opens it. Both go
+// through the services hub the card is made with.
 
 #include "screens/services/TransferCardLook.h"
 
@@ -18,6 +19,7 @@
 class HoverButton;
 class QLabel;
 class QProgressBar;
+class ServicesManager;
 class Spinner;
 class TransferDetails;
 
@@ -27,7 +29,7 @@ class TransferProgressViewController : public QWidget
 public:
     static constexpr int cardHeight = 52;
 
-    explicit TransferProgressViewController(QWidget *parent = nullptr);
+    explicit TransferProgressViewController(ServicesManager *hub, QWidget *parent = nullptr);
     ~TransferProgressViewController() override;
 
     std::shared_ptr<TransferDetails> details;
@@ -64,6 +66,7 @@ private:
     void placeSubviews();
     void elideTitle();
 
+    QPointer<ServicesManager> m_hub;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_detailLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;

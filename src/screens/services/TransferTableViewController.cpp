@@ -1,6 +1,7 @@
 #include "screens/services/TransferTableViewController.h"
 
 #include "model/TransferRecords.h"
+#include "services/ServicesManager.h"
 #include "screens/services/TransferProgressViewController.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/Background.h"
@@ -17,8 +18,9 @@ constexpr int rowGap = TransferTableViewController::rowHeight - TransferProgress
 
 } // namespace
 
-TransferTableViewController::TransferTableViewController(QWidget *parent)
+TransferTableViewController::TransferTableViewController(ServicesManager *hub, QWidget *parent)
     : QWidget(parent)
+    , m_hub(hub)
 {
     viewDidLoad();
 }
@@ -63,7 +65,7 @@ void TransferTableViewController::updateTransfers()
         const QString fileID = record->fileID.value_or(QString());
         TransferProgressViewController *card = m_viewMap.value(fileID);
         if (!card) {
-            card = new TransferProgressViewController(m_rows);
+            card = new TransferProgressViewController(m_hub, m_rows);
             m_viewMap.insert(fileID, card);
         }
         card->details = record;

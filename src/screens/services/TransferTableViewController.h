@@ -5,7 +5,8 @@
 // Cards are kept by file id for the life of the list, so a transfer that
 // stays in the list keeps its card (and the card's state) across updates;
 // a card whose transfer has left the list is hidden, not destroyed. A file
-// id listed twice shows one card.
+// id listed twice shows one card. The cards act on their transfers through
+// the services hub the list is made with.
 
 #include <QHash>
 #include <QList>
@@ -16,6 +17,7 @@
 
 class QScrollArea;
 class QVBoxLayout;
+class ServicesManager;
 class TransferDetails;
 class TransferProgressViewController;
 
@@ -25,7 +27,7 @@ class TransferTableViewController : public QWidget
 public:
     static constexpr int rowHeight = 58;
 
-    explicit TransferTableViewController(QWidget *parent = nullptr);
+    explicit TransferTableViewController(ServicesManager *hub, QWidget *parent = nullptr);
     ~TransferTableViewController() override;
 
     // The list's set-up; the constructor runs it.
@@ -43,6 +45,7 @@ public:
 private:
     void reloadTable();
 
+    QPointer<ServicesManager> m_hub;
     QScrollArea *m_transferTable = nullptr;
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_rowLayout = nullptr;
