@@ -26,13 +26,13 @@ ErrorTexts textsFor(AppErrorCode code)
     static const QString unknownError = QStringLiteral("Unknown Error");
     switch (code) {
     case AppErrorCode::noNetworkConnection:
-        return {AppErrorTitle::noNetworkConnection(), LocalisedStrings::errrorInfoNoNetwork()};
+        return {AppErrorTitle::noNetworkConnection(), LocalisedStrings::errorInfoNoNetwork()};
     case AppErrorCode::brokerDown:
-        return {AppErrorTitle::brokerDown(), LocalisedStrings::errrorInfoBroker()};
+        return {AppErrorTitle::brokerDown(), LocalisedStrings::errorInfoBroker()};
     case AppErrorCode::brokerDownBadConnection:
-        return {AppErrorTitle::brokerDownBadConnection(), LocalisedStrings::errrorInfoBrokerBadConnection()};
+        return {AppErrorTitle::brokerDownBadConnection(), LocalisedStrings::errorInfoBrokerBadConnection()};
     case AppErrorCode::peerDown:
-        return {AppErrorTitle::peerDown(), LocalisedStrings::errrorInfoPeerService()};
+        return {AppErrorTitle::peerDown(), LocalisedStrings::errorInfoPeerService()};
     case AppErrorCode::serviceError:
         break;
     }
@@ -60,22 +60,22 @@ QString AppErrorObject::description() const
 
 const QString &AppErrorTitle::noNetworkConnection()
 {
-    return LocalisedStrings::errrorNoNetwork();
+    return LocalisedStrings::errorNoNetwork();
 }
 
 const QString &AppErrorTitle::brokerDown()
 {
-    return LocalisedStrings::errrorBroker();
+    return LocalisedStrings::errorBroker();
 }
 
 const QString &AppErrorTitle::brokerDownBadConnection()
 {
-    return LocalisedStrings::errrorBrokerBadConnection();
+    return LocalisedStrings::errorBrokerBadConnection();
 }
 
 const QString &AppErrorTitle::peerDown()
 {
-    return LocalisedStrings::errrorPeerService();
+    return LocalisedStrings::errorPeerService();
 }
 
 AppErrorObject AppError::error(const QString &title, const QString &messageInfo, AppErrorCode code)

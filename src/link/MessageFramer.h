@@ -30,7 +30,6 @@ public:
     void reset();
 
     qsizetype pendingSize() const { return m_message.size(); }
-    bool isDiscarding() const { return m_discarding; }
 
 private:
     void appendContent(const char *begin, qsizetype length, const std::function<void(qsizetype)> &onOverflow);

@@ -168,7 +168,7 @@ void PeerClient::startChat(const Peer &withPeer)
 
 void PeerClient::answerChatCall(const QString &fromAddress)
 {
-    sendServiceCommand(serviceChat, fromAddress, DetailsCommand::chatAnser,
+    sendServiceCommand(serviceChat, fromAddress, DetailsCommand::chatAnswer,
                        QJsonObject{{QStringLiteral("user"), SystemInfo::loginUserName()}});
 }
 

@@ -428,12 +428,6 @@ void HomeViewController::toggleConnect()
     }
 }
 
-void HomeViewController::goNext()
-{
-    m_zanTableView->setVisible(m_zanTableView->isHidden());
-    m_firstRunContainer->setVisible(m_firstRunContainer->isHidden());
-}
-
 void HomeViewController::searchAction()
 {
     SystemLog::write(u"Search Action"_s);

@@ -74,7 +74,6 @@ public:
     void toggleLogging();
     void model();
     void toggleConnect();
-    void goNext();
     void searchAction();
     // The developer test screen; only while the hidden debug switch is on.
     void showDeveloperScreen();

@@ -26,7 +26,6 @@ public:
     QLabel *infoLabel() const { return m_infoLabel; }
     HoverBackgroundButton *cancelButton() const { return m_cancelButton; }
     HoverBackgroundButton *joinButton() const { return m_joinButton; }
-    bool joinRequested() const { return m_joinRequested; }
 
     void viewDidLoad() override;
     void viewWillAppear() override;

@@ -74,12 +74,10 @@ public:
 
     // --- State ----------------------------------------------------------
     const QStringList &pendingPeers() const { return m_pendingPeers; }
-    const QSet<OfferKey> &notifedAcceptTransfers() const { return m_notifedAcceptTransfers; }
     const QSet<QString> &notifiedChatCalls() const { return m_notifiedChatCalls; }
     std::shared_ptr<ServicesModel> model() const { return m_model; }
     ServicesWindow *windowForPeer(const QString &peerId) const;
     const QHash<QString, ChatHistory> &peerMessageHistory() const { return m_history; }
-    const QHash<QString, QList<std::shared_ptr<TransferDetails>>> &transferMap() const { return m_transferMap; }
 
     // --- The link's handlers ---------------------------------------------
     void handleServiceModelChange(const QJsonObject &details);
@@ -201,7 +199,7 @@ private:
     QPointer<PeerClient> m_link;
 
     QStringList m_pendingPeers;
-    QSet<OfferKey> m_notifedAcceptTransfers;
+    QSet<OfferKey> m_notifiedAcceptTransfers;
     QSet<QString> m_notifiedChatCalls;
     StandingCalls m_standingCalls;
     std::shared_ptr<ServicesModel> m_model;

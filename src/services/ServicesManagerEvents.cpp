@@ -49,7 +49,7 @@ QString connectErrorMessage(const QJsonValue &code)
     if (known == ServiceConnectError::failedToConnect)
         return LocalisedStrings::serviceErrorFailedToConnectBody();
     if (known == ServiceConnectError::protocolError)
-        return LocalisedStrings::serviceErrorProtocalErrorBody();
+        return LocalisedStrings::serviceErrorProtocolErrorBody();
     if (known == ServiceConnectError::servicesNotActive)
         return LocalisedStrings::serviceErrorServicesNotActiveBody();
     return LocalisedStrings::error();
@@ -67,7 +67,7 @@ void ServicesManager::handleServiceEvent(const std::shared_ptr<ServiceEvent> &ev
     if (event->service == ServiceType::Chat) {
         const QString &command = event->command;
         if (command == DetailsCommand::chatText || command == DetailsCommand::chatHangup
-            || command == DetailsCommand::chatAnser) {
+            || command == DetailsCommand::chatAnswer) {
             appendToHistory(event->address, event, false);
             if (command != DetailsCommand::chatText)
                 m_standingCalls.ended(event->address);
@@ -271,7 +271,7 @@ void ServicesManager::endChatCall(const std::shared_ptr<Peer> &withPeer)
 
 void ServicesManager::answerChatCall(const QString &fromAddress)
 {
-    appendToHistory(fromAddress, localChatEvent(fromAddress, DetailsCommand::chatAnser), true);
+    appendToHistory(fromAddress, localChatEvent(fromAddress, DetailsCommand::chatAnswer), true);
     if (m_link)
         m_link->answerChatCall(fromAddress);
 }

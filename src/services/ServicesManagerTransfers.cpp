@@ -50,9 +50,9 @@ void ServicesManager::runTransferPass()
     }
     for (const auto &offer : std::as_const(waiting)) {
         const OfferKey key(*offer->peerID, *offer->fileID);
-        if (m_notifedAcceptTransfers.contains(key))
+        if (m_notifiedAcceptTransfers.contains(key))
             continue;
-        m_notifedAcceptTransfers.insert(key);
+        m_notifiedAcceptTransfers.insert(key);
         promptForOffer(offer);
     }
 }

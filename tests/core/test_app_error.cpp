@@ -32,15 +32,15 @@ void TestAppError::notifyPostsTheErrorObject_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no network") << AppErrorCode::noNetworkConnection << -10 << LocalisedStrings::errrorNoNetwork()
-                                << LocalisedStrings::errrorInfoNoNetwork();
-    QTest::newRow("broker down") << AppErrorCode::brokerDown << -20 << LocalisedStrings::errrorBroker()
-                                 << LocalisedStrings::errrorInfoBroker();
+    QTest::newRow("no network") << AppErrorCode::noNetworkConnection << -10 << LocalisedStrings::errorNoNetwork()
+                                << LocalisedStrings::errorInfoNoNetwork();
+    QTest::newRow("broker down") << AppErrorCode::brokerDown << -20 << LocalisedStrings::errorBroker()
+                                 << LocalisedStrings::errorInfoBroker();
     QTest::newRow("broker down, bad connection")
-        << AppErrorCode::brokerDownBadConnection << -21 << LocalisedStrings::errrorBrokerBadConnection()
-        << LocalisedStrings::errrorInfoBrokerBadConnection();
-    QTest::newRow("agent down") << AppErrorCode::peerDown << -30 << LocalisedStrings::errrorPeerService()
-                                << LocalisedStrings::errrorInfoPeerService();
+        << AppErrorCode::brokerDownBadConnection << -21 << LocalisedStrings::errorBrokerBadConnection()
+        << LocalisedStrings::errorInfoBrokerBadConnection();
+    QTest::newRow("agent down") << AppErrorCode::peerDown << -30 << LocalisedStrings::errorPeerService()
+                                << LocalisedStrings::errorInfoPeerService();
     QTest::newRow("service error") << AppErrorCode::serviceError << -40 << LocalisedStrings::error()
                                    << "Unknown Error";
 }

@@ -507,7 +507,7 @@ void TestServicesHub::serviceErrorForPendingPeer_data()
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("message");
     QTest::newRow("1") << "{'errorCode':'1'}" << LocalisedStrings::serviceErrorFailedToConnectBody();
-    QTest::newRow("2") << "{'errorCode':'2'}" << LocalisedStrings::serviceErrorProtocalErrorBody();
+    QTest::newRow("2") << "{'errorCode':'2'}" << LocalisedStrings::serviceErrorProtocolErrorBody();
     QTest::newRow("3") << "{'errorCode':'3'}" << LocalisedStrings::serviceErrorServicesNotActiveBody();
     QTest::newRow("other code") << "{'errorCode':'9'}" << LocalisedStrings::error();
     QTest::newRow("code not text") << "{'errorCode':3}" << LocalisedStrings::error();
@@ -590,7 +590,11 @@ void TestServicesHub::sameFileIdFromTwoPeersIsPromptedTwice()
     QCOMPARE(f.ui.prompts.size(), 2);
     QCOMPARE(f.ui.prompts[0]->peerID, std::optional<QString>(QStringLiteral("p-a")));
     QCOMPARE(f.ui.prompts[1]->peerID, std::optional<QString>(QStringLiteral("p-b")));
-    QCOMPARE(f.hub->notifedAcceptTransfers().size(), 2);
+    // Both are remembered: reported again, neither is asked about twice.
+    f.change(offerFrom("p-a"));
+    f.change(offerFrom("p-b"));
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 2);
 }
 
 void TestServicesHub::offerQuestionTextsAndAnswerLine_data()

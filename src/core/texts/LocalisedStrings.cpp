@@ -246,7 +246,7 @@ const QString &alertInfoTextInviteCertificateSelfSigned()
 
 const QString &brokerErrorRowTitle()
 {
-    return errrorBroker();
+    return errorBroker();
 }
 
 const QString &brokerErrorMinimumVersionRowTitle()
@@ -589,7 +589,7 @@ const QString &quitProgramExtraInfo()
 
 // Application errors
 
-const QString &errrorNoNetwork()
+const QString &errorNoNetwork()
 {
     //: title message for no network/internet
     //% "No network connection"
@@ -597,7 +597,7 @@ const QString &errrorNoNetwork()
     return text;
 }
 
-const QString &errrorBroker()
+const QString &errorBroker()
 {
     //: title message for when broker is down
     //% "Broker unavailable"
@@ -605,7 +605,7 @@ const QString &errrorBroker()
     return text;
 }
 
-const QString &errrorBrokerBadConnection()
+const QString &errorBrokerBadConnection()
 {
     //: title message for when broker is down probably due to no internet or network connection.
     //% "Cannot reach the broker"
@@ -613,7 +613,7 @@ const QString &errrorBrokerBadConnection()
     return text;
 }
 
-const QString &errrorPeerService()
+const QString &errorPeerService()
 {
     //: title message for when can't connect to peer service
     //% "Cannot connect to the ZAN background service"
@@ -621,7 +621,7 @@ const QString &errrorPeerService()
     return text;
 }
 
-const QString &errrorInfoNoNetwork()
+const QString &errorInfoNoNetwork()
 {
     //: error info for no network connection
     //% "This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when it is back."
@@ -629,7 +629,7 @@ const QString &errrorInfoNoNetwork()
     return text;
 }
 
-const QString &errrorInfoBroker()
+const QString &errorInfoBroker()
 {
     //: error info for when broker is down
     //% "The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as it is available again."
@@ -637,7 +637,7 @@ const QString &errrorInfoBroker()
     return text;
 }
 
-const QString &errrorInfoBrokerBadConnection()
+const QString &errorInfoBrokerBadConnection()
 {
     //: error info for when broker is down probably due to no internet or network connection
     //% "The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when it is back."
@@ -645,7 +645,7 @@ const QString &errrorInfoBrokerBadConnection()
     return text;
 }
 
-const QString &errrorInfoPeerService()
+const QString &errorInfoPeerService()
 {
     //: error info for when cannot connect to peer service
     //% "ZAN Connect cannot reach the ZAN background service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect."
@@ -783,7 +783,7 @@ const QString &serviceErrorFailedToConnectBody()
     return text;
 }
 
-const QString &serviceErrorProtocalErrorBody()
+const QString &serviceErrorProtocolErrorBody()
 {
     //: Body text when service connect error is protocalError=2
     //% "The device answered in a way that ZAN Connect does not understand. It may be running an incompatible version."

@@ -43,7 +43,7 @@ const QString &alertTitleInviteCertificateExpired();
 const QString &alertInfoTextInviteCertificateExpired();
 const QString &alertTitleInviteCertificateSelfSigned();
 const QString &alertInfoTextInviteCertificateSelfSigned();
-const QString &brokerErrorRowTitle(); // same text as errrorBroker()
+const QString &brokerErrorRowTitle(); // same text as errorBroker()
 const QString &brokerErrorMinimumVersionRowTitle();
 const QString &brokerErrorMinimumVersionDetail();
 const QString &brokerErrorRowRemoveDetail();
@@ -90,14 +90,14 @@ const QString &quitConfirm();
 const QString &quitProgramExtraInfo();
 
 // Application errors
-const QString &errrorNoNetwork();
-const QString &errrorBroker();
-const QString &errrorBrokerBadConnection();
-const QString &errrorPeerService();
-const QString &errrorInfoNoNetwork();
-const QString &errrorInfoBroker();
-const QString &errrorInfoBrokerBadConnection();
-const QString &errrorInfoPeerService();
+const QString &errorNoNetwork();
+const QString &errorBroker();
+const QString &errorBrokerBadConnection();
+const QString &errorPeerService();
+const QString &errorInfoNoNetwork();
+const QString &errorInfoBroker();
+const QString &errorInfoBrokerBadConnection();
+const QString &errorInfoPeerService();
 
 // Peer services: window, grid and service-connect errors
 const QString &services();
@@ -116,7 +116,7 @@ const QString &serviceDescriptionIoTCamera();
 const QString &serviceDescriptionRemoteDesktop();
 const QString &serviceErrorConnectTitle();
 const QString &serviceErrorFailedToConnectBody();
-const QString &serviceErrorProtocalErrorBody();
+const QString &serviceErrorProtocolErrorBody();
 const QString &serviceErrorServicesNotActiveBody();
 
 // File transfer

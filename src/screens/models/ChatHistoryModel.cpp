@@ -22,7 +22,7 @@ QList<ChatRow> rowsOf(const QList<std::shared_ptr<ServiceEvent>> &events)
 
 ChatRow::Kind ChatRow::kindOf(const QString &command)
 {
-    return command == DetailsCommand::chatHangup || command == DetailsCommand::chatAnser ? Kind::Marker
+    return command == DetailsCommand::chatHangup || command == DetailsCommand::chatAnswer ? Kind::Marker
                                                                                          : Kind::Bubble;
 }
 

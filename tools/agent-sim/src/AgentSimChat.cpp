@@ -20,7 +20,7 @@ void AgentSim::onChatCommand(const QString &peerId, const QString &command, cons
 {
     using Handler = void (AgentSim::*)(const QString &peerId, const QJsonObject &params);
     static const QHash<QString, Handler> handlers{
-        {DetailsCommand::chatCall, &AgentSim::onChatCall},       {DetailsCommand::chatAnser, &AgentSim::onChatAnswer},
+        {DetailsCommand::chatCall, &AgentSim::onChatCall},       {DetailsCommand::chatAnswer, &AgentSim::onChatAnswer},
         {DetailsCommand::chatText, &AgentSim::onChatText},       {DetailsCommand::chatHangup, &AgentSim::onChatHangup},
         {DetailsCommand::chatTalking, &AgentSim::onChatTalking},
     };
@@ -60,7 +60,7 @@ void AgentSim::onChatCall(const QString &peerId, const QJsonObject &params)
                 return;
             current.status = chatStatus(ChatStatus::OnCall);
             log(u"%1 answered the call"_s.arg(m_network.peerName(peerId)));
-            sendServiceEvent(peerId, chatService(), DetailsCommand::chatAnser,
+            sendServiceEvent(peerId, chatService(), DetailsCommand::chatAnswer,
                              QJsonObject{{u"user"_s, profile(peerId).user}});
             sendServiceModel({peerId});
         });
