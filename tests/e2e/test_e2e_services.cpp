@@ -72,10 +72,8 @@ private:
 void TestE2EServices::initTestCase()
 {
     QCoreApplication::setApplicationName(u"ZAN Connect"_s);
-    QVERIFY(QFile::exists(binary(u"zan-agent-sim"_s)));
-    QVERIFY(QFile::exists(binary(u"zan-connect"_s)));
-    QVERIFY2(!QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty(), "Xvfb is needed");
-    QVERIFY2(!QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(), "xdotool is needed");
+    const QString missing = missingForDisplayTest({u"Xvfb"_s, u"xdotool"_s});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + u" is needed"_s));
     QVERIFY2(!agentListening(), "port 7719 is taken");
 
     QVERIFY(m_screen.start());

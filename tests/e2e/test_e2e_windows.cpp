@@ -52,10 +52,8 @@ private:
 void TestE2EWindows::initTestCase()
 {
     QCoreApplication::setApplicationName(u"ZAN Connect"_s);
-    QVERIFY(QFile::exists(binary(u"zan-agent-sim"_s)));
-    QVERIFY(QFile::exists(binary(u"zan-connect"_s)));
-    for (const QString &tool : {u"Xvfb"_s, u"xdotool"_s, u"xwininfo"_s, u"openbox"_s})
-        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool + u" is needed"_s));
+    const QString missing = missingForDisplayTest({u"Xvfb"_s, u"xdotool"_s, u"xwininfo"_s, u"openbox"_s});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + u" is needed"_s));
     QVERIFY2(!agentListening(), "port 7719 is taken");
 
     QVERIFY(m_screen.start(u"1600x1000x24"_s));

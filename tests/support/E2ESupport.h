@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTcpSocket>
@@ -18,6 +19,22 @@
 inline QString binary(const QString &name)
 {
     return qEnvironmentVariable("ZAN_BIN_DIR") + u'/' + name;
+}
+
+// What a test on a display of its own needs and this machine lacks: the
+// client and the stand-in agent of this build, then the tools by name. ""
+// when nothing is missing.
+inline QString missingForDisplayTest(const QStringList &tools)
+{
+    for (const QString &program : {QStringLiteral("zan-agent-sim"), QStringLiteral("zan-connect")}) {
+        if (!QFile::exists(binary(program)))
+            return binary(program);
+    }
+    for (const QString &tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return tool;
+    }
+    return {};
 }
 
 // True when something already listens on 127.0.0.1:7719.
