@@ -211,34 +211,47 @@ QStringList NetworkModel::removeUnlistedPeers(const QStringList &collected)
     return removed;
 }
 
-ModelChanges NetworkModel::merge(const NetworkModel &change)
+template <typename R, typename BeforeMerge>
+void NetworkModel::mergeRecords(RecordMap<R> &kept, const RecordMap<R> &received, const QString &addingLine,
+                                ModelChanges::Ids &ids, BeforeMerge beforeMerge)
 {
-    ModelChanges changes;
-    // 1. The invite list is replaced as a whole.
-    invites = change.invites;
-
-    // 2. Brokers that the change's global broker list no longer names.
-    const Global emptyGlobal;
-    const Global &changeGlobal = change.global ? *change.global : emptyGlobal;
-    if (!global)
-        global = std::make_shared<Global>();
-    QStringList missingBrokers;
-    if (changeGlobal.brokers && global->brokers) {
-        const QSet<QString> listed = toSet(changeGlobal.brokers);
-        QSet<QString> seen;
-        for (const QString &id : *global->brokers) {
-            if (!listed.contains(id) && !seen.contains(id)) {
-                seen.insert(id);
-                missingBrokers.append(id);
-            }
+    for (auto it = received.cbegin(); it != received.cend(); ++it) {
+        const std::shared_ptr<R> &record = it.value();
+        if (!record)
+            continue;
+        const std::shared_ptr<R> twin = kept.value(it.key());
+        if (twin) {
+            beforeMerge(std::as_const(*twin), std::as_const(*record));
+            if (twin->merge(*record))
+                ids.changed.append(it.key());
+        } else {
+            log(addingLine + it.key());
+            kept.insert(it.key(), record);
+            ids.added.append(it.key());
         }
     }
+}
 
-    // 3. Each missing broker goes, with its ZANs and their peers.
-    log(QStringLiteral("missing brokers ") + formatIdList(missingBrokers));
-    QStringList removedZans;
-    QStringList collectedPeers;
-    for (const QString &id : missingBrokers) {
+QStringList NetworkModel::missingBrokers(const Global &changeGlobal) const
+{
+    QStringList missing;
+    if (!changeGlobal.brokers || !global->brokers)
+        return missing;
+    const QSet<QString> listed = toSet(changeGlobal.brokers);
+    QSet<QString> seen;
+    for (const QString &id : *global->brokers) {
+        if (!listed.contains(id) && !seen.contains(id)) {
+            seen.insert(id);
+            missing.append(id);
+        }
+    }
+    return missing;
+}
+
+void NetworkModel::removeBrokers(const QStringList &ids, ModelChanges &changes, Leaving &leaving)
+{
+    log(QStringLiteral("missing brokers ") + formatIdList(ids));
+    for (const QString &id : ids) {
         if (!brokers)
             break;
         const auto found = brokers->find(id);
@@ -250,97 +263,85 @@ ModelChanges NetworkModel::merge(const NetworkModel &change)
         if (!broker || !broker->zans)
             continue;
         for (const QString &zanId : *broker->zans)
-            collectPeersOfZan(zanId, collectedPeers);
-        removedZans.append(*broker->zans);
+            collectPeersOfZan(zanId, leaving.peers);
+        leaving.zans.append(*broker->zans);
     }
+}
 
-    // 4. The global record.
-    changes.global = global->merge(changeGlobal);
+void NetworkModel::mergeBrokers(const RecordMap<Broker> &received, ModelChanges &changes, Leaving &leaving)
+{
+    if (!brokers)
+        brokers.emplace();
+    // A ZAN that leaves a broker's list goes, and its peers are collected
+    // like those of any removed ZAN. A received broker without a list keeps
+    // its ZANs (and its list).
+    mergeRecords(*brokers, received, QStringLiteral("Model adding broker "), changes.brokers,
+                 [this, &leaving](const Broker &kept, const Broker &next) {
+                     if (!kept.zans || !next.zans)
+                         return;
+                     const QSet<QString> stillListed = toSet(next.zans);
+                     for (const QString &zanId : *kept.zans) {
+                         if (!stillListed.contains(zanId)) {
+                             leaving.zans.append(zanId);
+                             collectPeersOfZan(zanId, leaving.peers);
+                         }
+                     }
+                 });
+}
 
-    // 5. Brokers: merged in place, or added. A ZAN that leaves a broker's
-    // list goes, and its peers are collected like those of any removed ZAN.
-    // A received broker without a list keeps its ZANs (and its list).
-    if (change.brokers) {
-        if (!brokers)
-            brokers.emplace();
-        for (auto it = change.brokers->cbegin(); it != change.brokers->cend(); ++it) {
-            const std::shared_ptr<Broker> &received = it.value();
-            if (!received)
-                continue;
-            const std::shared_ptr<Broker> kept = brokers->value(it.key());
-            if (kept) {
-                if (kept->zans && received->zans) {
-                    const QSet<QString> stillListed = toSet(received->zans);
-                    for (const QString &zanId : *kept->zans) {
-                        if (!stillListed.contains(zanId)) {
-                            removedZans.append(zanId);
-                            collectPeersOfZan(zanId, collectedPeers);
-                        }
-                    }
-                }
-                if (kept->merge(*received))
-                    changes.brokers.changed.append(it.key());
-            } else {
-                log(QStringLiteral("Model adding broker ") + it.key());
-                brokers->insert(it.key(), received);
-                changes.brokers.added.append(it.key());
-            }
-        }
-    }
-
-    // 6. The ZANs that went.
-    log(QStringLiteral("missing zans ") + formatIdList(removedZans));
-    for (const QString &zanId : removedZans) {
+void NetworkModel::removeZans(const QStringList &ids, ModelChanges &changes)
+{
+    log(QStringLiteral("missing zans ") + formatIdList(ids));
+    for (const QString &zanId : ids) {
         if (zans.remove(zanId))
             changes.zans.removed.append(zanId);
     }
+}
 
-    // 7. ZANs: merged in place (the peer list is replaced), or added.
-    for (auto it = change.zans.cbegin(); it != change.zans.cend(); ++it) {
-        const std::shared_ptr<ZAN> &received = it.value();
-        if (!received)
-            continue;
-        const std::shared_ptr<ZAN> kept = zans.value(it.key());
-        if (kept) {
-            if (kept->peers) {
-                if (received->peers) {
-                    const QSet<QString> stillListed = toSet(received->peers);
-                    for (const QString &peerId : *kept->peers) {
-                        if (!stillListed.contains(peerId))
-                            collectedPeers.append(peerId);
-                    }
-                } else {
-                    collectedPeers.append(*kept->peers);
-                }
-            }
-            if (kept->merge(*received))
-                changes.zans.changed.append(it.key());
-        } else {
-            log(QStringLiteral("Model adding ZAN ") + it.key());
-            zans.insert(it.key(), received);
-            changes.zans.added.append(it.key());
-        }
-    }
+void NetworkModel::mergeZans(const RecordMap<ZAN> &received, ModelChanges &changes, QStringList &leavingPeers)
+{
+    // The merge replaces a kept ZAN's peer list: the peers it no longer
+    // lists are collected (all of them when the received ZAN has no list).
+    mergeRecords(zans, received, QStringLiteral("Model adding ZAN "), changes.zans,
+                 [&leavingPeers](const ZAN &kept, const ZAN &next) {
+                     if (!kept.peers)
+                         return;
+                     if (!next.peers) {
+                         leavingPeers.append(*kept.peers);
+                         return;
+                     }
+                     const QSet<QString> stillListed = toSet(next.peers);
+                     for (const QString &peerId : *kept.peers) {
+                         if (!stillListed.contains(peerId))
+                             leavingPeers.append(peerId);
+                     }
+                 });
+}
 
-    // 8. Peers: merged in place, or added.
-    for (auto it = change.peers.cbegin(); it != change.peers.cend(); ++it) {
-        const std::shared_ptr<Peer> &received = it.value();
-        if (!received)
-            continue;
-        const std::shared_ptr<Peer> kept = peers.value(it.key());
-        if (kept) {
-            if (kept->merge(*received))
-                changes.peers.changed.append(it.key());
-        } else {
-            log(QStringLiteral("Model adding peer ") + it.key());
-            peers.insert(it.key(), received);
-            changes.peers.added.append(it.key());
-        }
-    }
+ModelChanges NetworkModel::merge(const NetworkModel &change)
+{
+    ModelChanges changes;
+    // The invite list is replaced as a whole.
+    invites = change.invites;
 
-    // 9. The collected peers that no ZAN lists any more.
-    const QStringList removedPeers = removeUnlistedPeers(collectedPeers);
-    log(QStringLiteral("missing peers ") + formatIdList(removedPeers));
-    changes.peers.removed = removedPeers;
+    const Global emptyGlobal;
+    const Global &changeGlobal = change.global ? *change.global : emptyGlobal;
+    if (!global)
+        global = std::make_shared<Global>();
+    Leaving leaving;
+    // Each broker that the change's global broker list no longer names
+    // goes, with its ZANs and their peers.
+    removeBrokers(missingBrokers(changeGlobal), changes, leaving);
+    changes.global = global->merge(changeGlobal);
+    if (change.brokers)
+        mergeBrokers(*change.brokers, changes, leaving);
+    removeZans(leaving.zans, changes);
+    mergeZans(change.zans, changes, leaving.peers);
+    mergeRecords(peers, change.peers, QStringLiteral("Model adding peer "), changes.peers,
+                 [](const Peer &, const Peer &) {});
+
+    // The collected peers that no ZAN lists any more.
+    changes.peers.removed = removeUnlistedPeers(leaving.peers);
+    log(QStringLiteral("missing peers ") + formatIdList(changes.peers.removed));
     return changes;
 }

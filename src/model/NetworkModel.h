@@ -97,6 +97,28 @@ protected:
     void writeExtraJson(QJsonObject &json) const override;
 
 private:
+    // What a merge collects for removal: ZANs that went with their broker
+    // or left a broker's list, and peers that left a ZAN or went with one.
+    struct Leaving
+    {
+        QStringList zans;
+        QStringList peers;
+    };
+
+    // The merge's steps, in their order.
+    QStringList missingBrokers(const Global &changeGlobal) const;
+    void removeBrokers(const QStringList &ids, ModelChanges &changes, Leaving &leaving);
+    void mergeBrokers(const RecordMap<Broker> &received, ModelChanges &changes, Leaving &leaving);
+    void removeZans(const QStringList &ids, ModelChanges &changes);
+    void mergeZans(const RecordMap<ZAN> &received, ModelChanges &changes, QStringList &leavingPeers);
+    // Merges each received record into the kept one of its id, or adds it
+    // with the line `addingLine` followed by the id ("Model adding peer
+    // p1"). `beforeMerge(kept, received)` sees the pair before the merge
+    // changes the kept record.
+    template <typename R, typename BeforeMerge>
+    void mergeRecords(RecordMap<R> &kept, const RecordMap<R> &received, const QString &addingLine,
+                      ModelChanges::Ids &ids, BeforeMerge beforeMerge);
+
     void collectPeersOfZan(const QString &zanId, QStringList &collected) const;
     QStringList removeUnlistedPeers(const QStringList &collected);
     void log(const QString &line) const;
