@@ -33,6 +33,12 @@ PeerDataManager::PeerDataManager(LogSink *log, std::function<bool()> debugSwitch
 
 PeerDataManager::~PeerDataManager() = default;
 
+void PeerDataManager::noteUntoldChange()
+{
+    ++m_revision;
+    m_lastChanges.reset();
+}
+
 void PeerDataManager::log(const QString &line) const
 {
     if (m_log)
@@ -74,6 +80,7 @@ std::shared_ptr<Invite> PeerDataManager::getInvite() const
 void PeerDataManager::clearInvites()
 {
     m_model.invites = InviteList();
+    noteUntoldChange();
 }
 
 bool PeerDataManager::isPowerOn() const
@@ -118,9 +125,15 @@ void PeerDataManager::processChange(const NetworkModel &change)
         log(QStringLiteral("\n~~~~~~~~ Change ----\n") + change.description() + QStringLiteral("\n~~~~~~~~~~~"));
     }
     const std::optional<QString> oldStatus = m_model.global->status;
+    const bool wasJoining = m_isJoining;
 
-    m_lastChanges = m_model.merge(change);
+    ModelChanges changes = m_model.merge(change);
     updateJoinState();
+    ++m_revision;
+    if (m_isJoining == wasJoining)
+        m_lastChanges = std::move(changes);
+    else
+        m_lastChanges.reset();
 
     if (debug) {
         log(QStringLiteral("DataManager;: after merge:\n") + m_model.description()
@@ -200,6 +213,7 @@ void PeerDataManager::handlePowerResponse(const QString &status)
 void PeerDataManager::gotJoinZanStarted()
 {
     m_isJoining = true;
+    noteUntoldChange();
     m_joinStatus.reset();
     m_inviteStartMs = MainQueue::nowMs();
     m_preInviteZanCount = m_model.zans.size();
@@ -218,6 +232,7 @@ void PeerDataManager::checkInviteTimeout()
     }
     if (MainQueue::nowMs() - *m_inviteStartMs > joinTimeoutMs) {
         m_isJoining = false;
+        noteUntoldChange();
         post(AppNotifications::ModelChanged, this);
         return;
     }

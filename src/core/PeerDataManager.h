@@ -75,9 +75,25 @@ public:
     std::shared_ptr<Peer> getPeerWithAddress(const QString &address) const;
     bool doesZANexist(const QString &zanId) const;
 
-    // What the last merged change added, changed or removed (read it when
-    // "modelchanged" arrives).
-    const ModelChanges &lastChanges() const { return m_lastChanges; }
+    // The kept ZAN, or null.
+    std::shared_ptr<ZAN> getZanWithID(const QString &zanId) const;
+    // getZANs() lists this ZAN of the kept model; getZanPeers() lists this
+    // peer of its ZAN. Both follow the debug switch.
+    bool listsZan(const ZAN &zan) const;
+    bool listsZanPeer(const Peer &peer) const;
+    // The hidden debug switch, as the lists read it.
+    bool debugSwitchOn() const { return m_debugSwitch && m_debugSwitch(); }
+
+    // The revision of what the lists show: one more after each merge and
+    // after each other change of what getZANs() and getZanPeers() give (a
+    // join started or timed out, the invite list emptied). A list that shows
+    // one revision and finds the next may refresh only what lastChanges()
+    // names.
+    quint64 revision() const { return m_revision; }
+    // What the last revision added, changed or removed, record by record;
+    // absent when it was no merge, or a merge that also started or ended a
+    // join (every list then reads itself afresh).
+    const std::optional<ModelChanges> &lastChanges() const { return m_lastChanges; }
 
     // The model and status dumps, one log entry each.
     void logPrintModel() const;
@@ -110,13 +126,15 @@ private:
     void reactToNetworkStatus();
     void startVersionChecks();
     QString statusDump() const;
-    bool debugSwitchOn() const { return m_debugSwitch && m_debugSwitch(); }
+    // One more revision, of changes not told record by record.
+    void noteUntoldChange();
     void log(const QString &line) const;
 
     LogSink *m_log = nullptr;
     std::function<bool()> m_debugSwitch;
     NetworkModel m_model;
-    ModelChanges m_lastChanges;
+    quint64 m_revision = 0;
+    std::optional<ModelChanges> m_lastChanges;
     std::optional<QString> m_joinStatus;
     std::deque<std::shared_ptr<NetworkModel>> m_modelChanges;
     std::optional<qint64> m_inviteStartMs;

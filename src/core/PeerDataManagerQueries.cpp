@@ -55,10 +55,19 @@ void sortByText(QList<std::shared_ptr<R>> &records, OptText R::*text)
     records = std::move(sorted);
 }
 
-bool isListed(const ZAN &zan)
+// getZANs() lists a ZAN that is connected, pending or waiting for approval;
+// every ZAN with the debug switch.
+bool isListed(const ZAN &zan, bool everyZan)
 {
-    return zan.status == GeneralStatus::connected || zan.status == GeneralStatus::pending
+    return everyZan || zan.status == GeneralStatus::connected || zan.status == GeneralStatus::pending
         || zan.waitingApproval == QLatin1String("true");
+}
+
+// getZanPeers() lists the ZAN's connected peers; every one with the debug
+// switch.
+bool isListed(const Peer &peer, bool everyPeer)
+{
+    return everyPeer || peer.status == GeneralStatus::connected;
 }
 
 std::shared_ptr<ZAN> markerRow(const QString &id)
@@ -126,7 +135,7 @@ QList<std::shared_ptr<ZAN>> PeerDataManager::getZANs(bool includeExtras) const
     QList<std::shared_ptr<ZAN>> selected;
     selected.reserve(m_model.zans.size());
     for (const auto &zan : m_model.zans) {
-        if (zan && (everyZan || isListed(*zan)))
+        if (zan && isListed(*zan, everyZan))
             selected.append(zan);
     }
     sortByText(selected, &ZAN::domain);
@@ -151,7 +160,7 @@ QList<std::shared_ptr<Peer>> PeerDataManager::getZanPeers(const QString &zanId) 
         taken.reserve(zan->peers->size());
         for (const QString &id : *zan->peers) {
             std::shared_ptr<Peer> peer = m_model.peers.value(id);
-            if (peer && (everyPeer || peer->status == GeneralStatus::connected))
+            if (peer && isListed(*peer, everyPeer))
                 taken.append(std::move(peer));
         }
     }
@@ -162,6 +171,21 @@ QList<std::shared_ptr<Peer>> PeerDataManager::getZanPeers(const QString &zanId) 
     result.append(std::move(ownDevice));
     result.append(std::move(taken));
     return result;
+}
+
+bool PeerDataManager::listsZan(const ZAN &zan) const
+{
+    return isListed(zan, debugSwitchOn());
+}
+
+bool PeerDataManager::listsZanPeer(const Peer &peer) const
+{
+    return isListed(peer, debugSwitchOn());
+}
+
+std::shared_ptr<ZAN> PeerDataManager::getZanWithID(const QString &zanId) const
+{
+    return m_model.zans.value(zanId);
 }
 
 std::shared_ptr<Peer> PeerDataManager::getPeerWithID(const QString &peerId) const

@@ -101,6 +101,15 @@ QSet<QString> toSet(const std::optional<QStringList> &list)
 
 } // namespace
 
+bool ModelChanges::addsOrRemoves() const
+{
+    for (const Ids *ids : {&brokers, &zans, &peers}) {
+        if (!ids->added.isEmpty() || !ids->removed.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 const MappedFields &NetworkModel::mappedFields() const
 {
     static const MappedFields table(
@@ -232,6 +241,22 @@ void NetworkModel::mergeRecords(RecordMap<R> &kept, const RecordMap<R> &received
     }
 }
 
+bool NetworkModel::replaceInvites(const std::optional<InviteList> &received)
+{
+    // The invite list is replaced as a whole.
+    bool same = invites.has_value() == received.has_value();
+    if (same && invites) {
+        same = invites->size() == received->size();
+        for (qsizetype i = 0; same && i < invites->size(); ++i) {
+            const auto &kept = invites->at(i);
+            const auto &next = received->at(i);
+            same = kept == next || (kept && next && kept->toJson() == next->toJson());
+        }
+    }
+    invites = received;
+    return !same;
+}
+
 QStringList NetworkModel::missingBrokers(const Global &changeGlobal) const
 {
     QStringList missing;
@@ -321,8 +346,7 @@ void NetworkModel::mergeZans(const RecordMap<ZAN> &received, ModelChanges &chang
 ModelChanges NetworkModel::merge(const NetworkModel &change)
 {
     ModelChanges changes;
-    // The invite list is replaced as a whole.
-    invites = change.invites;
+    changes.invites = replaceInvites(change.invites);
 
     const Global emptyGlobal;
     const Global &changeGlobal = change.global ? *change.global : emptyGlobal;

@@ -58,6 +58,12 @@ struct ModelChanges
     Ids peers;
     // A value of the global record changed.
     bool global = false;
+    // The invite list is not what it was: it came, went, or an invite's
+    // values differ.
+    bool invites = false;
+
+    // Records of some kind came or went.
+    bool addsOrRemoves() const;
 };
 
 class NetworkModel : public MappedObject
@@ -119,6 +125,7 @@ private:
     void mergeRecords(RecordMap<R> &kept, const RecordMap<R> &received, const QString &addingLine,
                       ModelChanges::Ids &ids, BeforeMerge beforeMerge);
 
+    bool replaceInvites(const std::optional<InviteList> &received);
     void collectPeersOfZan(const QString &zanId, QStringList &collected) const;
     QStringList removeUnlistedPeers(const QStringList &collected);
     void log(const QString &line) const;

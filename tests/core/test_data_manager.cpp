@@ -70,6 +70,12 @@ private slots:
     void inviteAnswers();
     void brokersAndModelStatus();
 
+    // What the lists follow
+    void eachMergeIsARevisionWithItsChanges();
+    void joinsAndEmptiedInvitesAreRevisionsWithoutChanges();
+    void aMergeThatEndsAJoinHasNoChanges();
+    void listedRecordsFollowTheDebugSwitch();
+
 private:
     std::unique_ptr<DataManagerFixture> m_fixture;
     LoggedContext *m_log = nullptr;
@@ -407,6 +413,99 @@ void TestDataManager::brokersAndModelStatus()
     QCOMPARE(status.numBrokers(), 2);
     QCOMPARE(status.numZANs(), 1);
     QCOMPARE(status.numPeers(), 2);
+}
+
+// --- What the lists follow ---------------------------------------------------------
+
+void TestDataManager::eachMergeIsARevisionWithItsChanges()
+{
+    QCOMPARE(m_manager->revision(), quint64(0));
+    QVERIFY(!m_manager->lastChanges());
+    quint64 seen = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(AppNotifications::ModelChanged, &observer,
+                                                    [&](const Notification &) { seen = m_manager->revision(); });
+
+    m_manager->clientModelChange(json("{'zans':{'z1':{'peers':['p1']}},'peers':{'p1':{'name':'a'}}}"));
+    QCOMPARE(m_manager->revision(), quint64(1));
+    // "modelchanged" comes after the revision is counted.
+    QCOMPARE(seen, quint64(1));
+    QVERIFY(m_manager->lastChanges());
+    QCOMPARE(m_manager->lastChanges()->zans.added, list({"z1"}));
+
+    m_manager->clientModelChange(json("{'peers':{'p1':{'name':'b'}}}"));
+    QCOMPARE(m_manager->revision(), quint64(2));
+    QCOMPARE(m_manager->lastChanges()->peers.changed, list({"p1"}));
+    QVERIFY(!m_manager->lastChanges()->addsOrRemoves());
+
+    // A change that changes nothing is a revision too, with empty changes.
+    m_manager->clientModelChange(json("{'peers':{'p1':{'name':'b'}}}"));
+    QCOMPARE(m_manager->revision(), quint64(3));
+    QVERIFY(m_manager->lastChanges()->peers.isEmpty());
+}
+
+void TestDataManager::joinsAndEmptiedInvitesAreRevisionsWithoutChanges()
+{
+    m_manager->clientModelChange(json("{'invites':[{'status':'pending'}]}"));
+    QCOMPARE(m_manager->revision(), quint64(1));
+    QVERIFY(m_manager->lastChanges() && m_manager->lastChanges()->invites);
+
+    postJoining();
+    QCOMPARE(m_manager->revision(), quint64(2));
+    QVERIFY(!m_manager->lastChanges());
+
+    // The polls before the time-out change nothing; the one after it ends
+    // the join.
+    m_queue->queue.advance(15000);
+    QCOMPARE(m_manager->revision(), quint64(2));
+    m_queue->queue.advance(1000);
+    QVERIFY(!m_manager->isJoining());
+    QCOMPARE(m_manager->revision(), quint64(3));
+    QVERIFY(!m_manager->lastChanges());
+
+    m_manager->clientModelChange(json("{'invites':[{'status':'pending'}]}"));
+    QVERIFY(m_manager->lastChanges());
+    m_manager->clearInvites();
+    QCOMPARE(m_manager->revision(), quint64(5));
+    QVERIFY(!m_manager->lastChanges());
+}
+
+void TestDataManager::aMergeThatEndsAJoinHasNoChanges()
+{
+    postJoining();
+    m_manager->clientModelChange(json("{'invites':[{'status':'pending'}]}"));
+    QVERIFY(m_manager->isJoining());
+    QVERIFY(m_manager->lastChanges());
+    m_manager->clientModelChange(json("{'invites':[{'status':'fail','errorCode':'1'}]}"));
+    QVERIFY(!m_manager->isJoining());
+    QCOMPARE(m_manager->revision(), quint64(3));
+    QVERIFY(!m_manager->lastChanges());
+}
+
+void TestDataManager::listedRecordsFollowTheDebugSwitch()
+{
+    m_manager->clientModelChange(json("{'zans':{'z1':{'status':'fail','peers':['p1','p2']},"
+                                      "'z2':{'status':'fail','waitingApproval':'true'}},"
+                                      "'peers':{'p1':{'status':'connected'},'p2':{'status':'off'}}}"));
+    const auto z1 = m_manager->getZanWithID(QStringLiteral("z1"));
+    const auto z2 = m_manager->getZanWithID(QStringLiteral("z2"));
+    const auto p1 = m_manager->getPeerWithID(QStringLiteral("p1"));
+    const auto p2 = m_manager->getPeerWithID(QStringLiteral("p2"));
+    QVERIFY(z1 && z2 && p1 && p2);
+    QVERIFY(!m_manager->getZanWithID(QStringLiteral("p1")));
+    QVERIFY(!m_manager->listsZan(*z1));
+    QVERIFY(m_manager->listsZan(*z2));
+    QVERIFY(m_manager->listsZanPeer(*p1));
+    QVERIFY(!m_manager->listsZanPeer(*p2));
+    QCOMPARE(m_manager->getZANs(false).size(), 1);
+    QCOMPARE(m_manager->getZanPeers(QStringLiteral("z1")).size(), 2);
+
+    m_log->debug = true;
+    QVERIFY(m_manager->debugSwitchOn());
+    QVERIFY(m_manager->listsZan(*z1));
+    QVERIFY(m_manager->listsZanPeer(*p2));
+    QCOMPARE(m_manager->getZANs(false).size(), 2);
+    QCOMPARE(m_manager->getZanPeers(QStringLiteral("z1")).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestDataManager)

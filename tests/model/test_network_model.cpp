@@ -65,6 +65,8 @@ private slots:
     void mergeChangesKeptRecordsInPlace();
     void mergeReplacesInviteList_data();
     void mergeReplacesInviteList();
+    void mergeTellsWhetherTheInvitesChanged_data();
+    void mergeTellsWhetherTheInvitesChanged();
     void malformedChangeStillMergesTheRest();
     void idListFormat_data();
     void idListFormat();
@@ -442,33 +444,40 @@ void TestNetworkModel::mergeReportsWhatChanged_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("report");
+    QTest::addColumn<bool>("addsOrRemoves");
     // Kept: broker b1 with z1 (peers p1, p2), global status on.
     QTest::newRow("the same values again") << "{'global':{'status':'on'},'brokers':{'b1':{'zans':['z1']}},"
                                               "'zans':{'z1':{'peers':['p1','p2']}},'peers':{'p1':{'name':'a'}}}"
-                                           << QStringList{};
-    QTest::newRow("empty change") << "{}" << QStringList{};
-    QTest::newRow("one peer's name") << "{'peers':{'p1':{'name':'b'}}}" << list({"peers:  / p1 / "});
+                                           << QStringList{} << false;
+    QTest::newRow("empty change") << "{}" << QStringList{} << false;
+    QTest::newRow("one peer's name") << "{'peers':{'p1':{'name':'b'}}}" << list({"peers:  / p1 / "}) << false;
     QTest::newRow("a new peer and the global status")
-        << "{'global':{'status':'off'},'peers':{'p3':{}}}" << list({"peers: p3 /  / ", "global"});
+        << "{'global':{'status':'off'},'peers':{'p3':{}}}" << list({"peers: p3 /  / ", "global"}) << true;
     QTest::newRow("a ZAN drops a peer") << "{'zans':{'z1':{'peers':['p1']}}}"
-                                         << list({"zans:  / z1 / ", "peers:  /  / p2"});
+                                        << list({"zans:  / z1 / ", "peers:  /  / p2"}) << true;
     QTest::newRow("the broker leaves the ZAN")
-        << "{'brokers':{'b1':{'zans':[]}}}" << list({"brokers:  / b1 / ", "zans:  /  / z1", "peers:  /  / p1,p2"});
+        << "{'brokers':{'b1':{'zans':[]}}}" << list({"brokers:  / b1 / ", "zans:  /  / z1", "peers:  /  / p1,p2"})
+        << true;
     QTest::newRow("the broker goes") << "{'global':{'brokers':[]}}"
-                                     << list({"brokers:  /  / b1", "zans:  /  / z1", "peers:  /  / p1,p2", "global"});
+                                     << list({"brokers:  /  / b1", "zans:  /  / z1", "peers:  /  / p1,p2", "global"})
+                                     << true;
 }
 
 void TestNetworkModel::mergeReportsWhatChanged()
 {
     QFETCH(QString, change);
     QFETCH(QStringList, report);
+    QFETCH(bool, addsOrRemoves);
     NetworkModel model(m_log->logger.get());
     const ModelChanges first = model.merge(*modelFrom("{'global':{'status':'on','brokers':['b1']},"
                                                       "'brokers':{'b1':{'zans':['z1']}},"
                                                       "'zans':{'z1':{'peers':['p1','p2']}},"
                                                       "'peers':{'p1':{'name':'a'},'p2':{}}}"));
     QCOMPARE(reportLines(first), list({"brokers: b1 /  / ", "zans: z1 /  / ", "peers: p1,p2 /  / ", "global"}));
-    QCOMPARE(reportLines(model.merge(*modelFrom(change.toUtf8().constData()))), report);
+    QVERIFY(first.addsOrRemoves());
+    const ModelChanges changes = model.merge(*modelFrom(change.toUtf8().constData()));
+    QCOMPARE(reportLines(changes), report);
+    QCOMPARE(changes.addsOrRemoves(), addsOrRemoves);
 }
 
 void TestNetworkModel::mergeChangesKeptRecordsInPlace()
@@ -507,6 +516,37 @@ void TestNetworkModel::mergeReplacesInviteList()
     model.merge(*modelFrom("{'invites':[{'status':'pending'},{'status':'pending'}]}"));
     model.merge(*NetworkModel::fromJson(parsedJsonObject(change), m_log->logger.get()));
     QCOMPARE(model.invites ? int(model.invites->size()) : -1, invites);
+}
+
+void TestNetworkModel::mergeTellsWhetherTheInvitesChanged_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changed");
+    const QString two = QStringLiteral(R"({"invites":[{"status":"pending","id":"i1"},{"status":"fail"}]})");
+    QTest::newRow("none before, none now") << "{}"
+                                           << "{}" << false;
+    QTest::newRow("the same list again") << two << two << false;
+    QTest::newRow("the list goes") << two << "{}" << true;
+    QTest::newRow("an empty list in place of none") << "{}"
+                                                    << R"({"invites":[]})" << true;
+    QTest::newRow("one invite fewer") << two << R"({"invites":[{"status":"pending","id":"i1"}]})" << true;
+    QTest::newRow("an invite's status") << two << R"({"invites":[{"status":"fail","id":"i1"},{"status":"fail"}]})"
+                                        << true;
+    QTest::newRow("an invite gains a field")
+        << two << R"({"invites":[{"status":"pending","id":"i1"},{"status":"fail","errorCode":"6"}]})" << true;
+}
+
+void TestNetworkModel::mergeTellsWhetherTheInvitesChanged()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    NetworkModel model(m_log->logger.get());
+    model.merge(*NetworkModel::fromJson(parsedJsonObject(kept), m_log->logger.get()));
+    const ModelChanges changes = model.merge(*NetworkModel::fromJson(parsedJsonObject(change), m_log->logger.get()));
+    QCOMPARE(changes.invites, changed);
+    QVERIFY(!changes.addsOrRemoves());
 }
 
 void TestNetworkModel::malformedChangeStillMergesTheRest()
