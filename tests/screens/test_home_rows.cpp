@@ -71,6 +71,40 @@ private:
     QObject m_receiver;
 };
 
+// Each row as the screen shows it: key, lines, status image, spinner.
+QStringList shownRows(const ZanListModel &model)
+{
+    QStringList rows;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const QModelIndex index = model.index(i);
+        rows << QStringList{index.data(ZanListModel::KeyRole).toString(),
+                            index.data(ZanListModel::FirstLineRole).toString(),
+                            index.data(ZanListModel::SecondLineRole).toString(),
+                            index.data(ZanListModel::StatusImageRole).toString(),
+                            index.data(ZanListModel::SpinnerRole).toBool() ? u"spinner"_s : QString()}
+                    .join(u'|');
+    }
+    return rows;
+}
+
+// What a list made afresh from the data manager shows.
+QStringList freshRows(const PeerDataManager &manager, bool debugSwitch)
+{
+    ZanListModel fresh;
+    fresh.refresh(manager, debugSwitch);
+    return shownRows(fresh);
+}
+
+// Three listed ZANs (a, b, c with two peers each) and one that is not (x).
+const char *const threeZans = "{'zans':{'a':{'id':'a','status':'connected','domain':'a','peers':['p1','p2']},"
+                              "'b':{'id':'b','status':'connected','domain':'b','peers':['p3','p4']},"
+                              "'c':{'id':'c','status':'connected','domain':'c','peers':['p5','p6']},"
+                              "'x':{'id':'x','status':'fail','domain':'x','peers':['p7']}},"
+                              "'peers':{'p1':{'status':'connected'},'p2':{'status':'connected'},"
+                              "'p3':{'status':'connected'},'p4':{'status':'connected'},"
+                              "'p5':{'status':'connected'},'p6':{'status':'connected'},"
+                              "'p7':{'status':'connected'}}}";
+
 } // namespace
 
 class TestHomeRows : public QObject
@@ -99,6 +133,9 @@ private slots:
     void spinnerSitsInTheLastJoiningRow();
     void brokerRowsAreKeyedByBrokerId();
     void repeatedOrMissingIdsDoNotBreakTheModel();
+    void aChangeRefreshesTheRowsOfWhatItChanged();
+    void aChangeOfTheRowSetReadsTheWholeList();
+    void givenRowsAndSwitchesMakeTheNextRefreshWhole();
 };
 
 // --- Row kinds and contents ---------------------------------------------------
@@ -523,6 +560,157 @@ void TestHomeRows::repeatedOrMissingIdsDoNotBreakTheModel()
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(!model.record(5));
     QVERIFY(!model.row(-1));
+}
+
+// A change of records in place reports exactly the rows that show them:
+// a ZAN's own row, and the rows of the ZANs that list a changed peer.
+void TestHomeRows::aChangeRefreshesTheRowsOfWhatItChanged()
+{
+    DataManagerFixture fixture;
+    ZanListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fixture.manager->clientModelChange(json(threeZans));
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(keysOf(model), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    ModelSignals seen(model);
+    const auto step = [&](const char *change) {
+        seen.words.clear();
+        fixture.manager->clientModelChange(json(change));
+        model.refresh(*fixture.manager, false);
+        return seen.words;
+    };
+
+    // A peer of b goes off: b's device count.
+    QCOMPARE(step("{'peers':{'p3':{'status':'off'}}}"), QStringList{u"change 1 1"_s});
+    QCOMPARE(model.data(model.index(1), ZanListModel::SecondLineRole).toString(), QStringLiteral("1 ") + LS::device());
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+
+    // Peers of a and c at once: two rows, apart.
+    QCOMPARE(step("{'peers':{'p1':{'status':'off'},'p6':{'status':'off'}}}"),
+             (QStringList{u"change 0 0"_s, u"change 2 2"_s}));
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+
+    // A peer's name is on no Home row; a peer of the unlisted x neither.
+    QCOMPARE(step("{'peers':{'p2':{'name':'laptop'},'p7':{'status':'off'}}}"), QStringList());
+
+    // b itself changes but keeps its place: its row. (A ZAN without its
+    // peer list would lose its peers.)
+    QCOMPARE(step("{'zans':{'b':{'status':'pending','peers':['p3','p4']}}}"), QStringList{u"change 1 1"_s});
+    QCOMPARE(model.data(model.index(1), ZanListModel::SecondLineRole).toString(), LS::zanConnecting());
+    QCOMPARE(step("{'zans':{'b':{'errorCode':'3','peers':['p3','p4']}}}"), QStringList{u"change 1 1"_s});
+    QCOMPARE(model.data(model.index(1), ZanListModel::StatusImageRole).toString(), QStringLiteral("zan-error"));
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+
+    // The global record is on no Home row.
+    QCOMPARE(step("{'global':{'machineName':'me','status':'on'}}"), QStringList());
+
+    // A ZAN's peer list takes in a peer of another ZAN: its count follows.
+    QCOMPARE(step("{'zans':{'c':{'peers':['p6','p5','p4']}}}"), QStringList{u"change 2 2"_s});
+    QCOMPARE(model.data(model.index(2), ZanListModel::SecondLineRole).toString(), QStringLiteral("2 ") + LS::devices());
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+
+    // While a join is in progress, reading the list says so in the system
+    // log: a refresh of the changed rows alone does not read it.
+    NotificationCenter::defaultCenter().post(QStringLiteral("clientjoining"));
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(keysOf(model).first(), u"__ZANCONNECT_DUMMYJOIN__"_s);
+    fixture.systemLog.clear();
+    QCOMPARE(step("{'peers':{'p5':{'status':'off'}}}"), QStringList{u"change 3 3"_s});
+    QVERIFY(!fixture.systemLog.contains(u"getAllZans:: Append join zan"_s));
+    QCOMPARE(model.spinnerRow(), 0);
+}
+
+// Whatever may add, remove or move a row is read whole, and the list ends
+// as one read afresh.
+void TestHomeRows::aChangeOfTheRowSetReadsTheWholeList()
+{
+    DataManagerFixture fixture;
+    ZanListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fixture.manager->clientModelChange(json(threeZans));
+    model.refresh(*fixture.manager, false);
+    ModelSignals seen(model);
+    const auto step = [&](const char *change) {
+        seen.words.clear();
+        fixture.manager->clientModelChange(json(change));
+        model.refresh(*fixture.manager, false);
+        QStringList words = seen.words;
+        if (shownRows(model) != freshRows(*fixture.manager, false))
+            words << u"not as read afresh"_s;
+        return words;
+    };
+
+    // A changed ZAN that was not listed comes in; one that is unlisted goes.
+    QCOMPARE(step("{'zans':{'x':{'status':'connected','peers':['p7']}}}"), QStringList{u"insert 3 3"_s});
+    QCOMPARE(step("{'zans':{'a':{'status':'fail','peers':['p1','p2']}}}"), QStringList{u"remove 0 0"_s});
+    // A waiting ZAN stays listed, its row changes.
+    QCOMPARE(step("{'zans':{'b':{'status':'fail','waitingApproval':'true','peers':['p3','p4']}}}"),
+             QStringList{u"change 0 0"_s});
+    // A new domain moves the row.
+    QCOMPARE(step("{'zans':{'b':{'domain':'y','peers':['p3','p4']}}}"),
+             (QStringList{u"move 1 0"_s, u"move 2 1"_s, u"change 2 2"_s}));
+    QCOMPARE(keysOf(model), (QStringList{u"c"_s, u"x"_s, u"b"_s}));
+    // A changed id is a new key.
+    QCOMPARE(step("{'zans':{'c':{'id':'c2','peers':['p5','p6']}}}"), (QStringList{u"remove 0 0"_s, u"insert 0 0"_s}));
+    QCOMPARE(keysOf(model).first(), u"c2"_s);
+    // A broker in error, a broker that recovers, a failed invite.
+    QCOMPARE(step("{'brokers':{'k':{'id':'K','name':'k.example','errorCode':'4'}}}"), QStringList{u"insert 0 0"_s});
+    QCOMPARE(step("{'brokers':{'k':{'errorCode':'0'}}}"), QStringList{u"remove 0 0"_s});
+    QCOMPARE(step("{'invites':[{'status':'fail','errorCode':'4'}]}"), QStringList{u"insert 0 0"_s});
+    // The same invite list again, then none: the invite row goes.
+    QCOMPARE(step("{'invites':[{'status':'fail','errorCode':'4'}],'zans':{'x':{'status':'pending','peers':['p7']}}}"),
+             QStringList{u"change 2 2"_s});
+    QCOMPARE(step("{}"), QStringList{u"remove 0 0"_s});
+    // A peer that a new ZAN brings, and a peer that goes.
+    QCOMPARE(step("{'zans':{'d':{'id':'d','status':'connected','domain':'d','peers':['p8']}},"
+                  "'peers':{'p8':{'status':'connected'}}}"),
+             QStringList{u"insert 1 1"_s});
+    QCOMPARE(step("{'zans':{'d':{'peers':[]}}}"), QStringList{u"change 1 1"_s});
+
+    // Two changes before one refresh: read whole.
+    seen.words.clear();
+    fixture.manager->clientModelChange(json("{'zans':{'d':{'status':'pending','peers':[]}}}"));
+    fixture.manager->clientModelChange(json("{'zans':{'x':{'status':'fail','peers':['p7']}}}"));
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+    QCOMPARE(seen.words, (QStringList{u"remove 2 2"_s, u"change 1 1"_s}));
+
+    // A join that starts and times out, with no merge.
+    NotificationCenter::defaultCenter().post(QStringLiteral("clientjoining"));
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(keysOf(model).first(), u"__ZANCONNECT_DUMMYJOIN__"_s);
+    QCOMPARE(model.spinnerRow(), 0);
+    fixture.queue.queue.advance(16000);
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+    QCOMPARE(model.spinnerRow(), -1);
+}
+
+void TestHomeRows::givenRowsAndSwitchesMakeTheNextRefreshWhole()
+{
+    DataManagerFixture fixture;
+    ZanListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fixture.manager->clientModelChange(json(threeZans));
+    model.refresh(*fixture.manager, false);
+
+    // Rows given from elsewhere are replaced by the next refresh, though
+    // the data manager has not changed since.
+    model.setRows({makeHomeRow(zanFrom("{'id':'q','domain':'q'}"), {})}, {});
+    QCOMPARE(keysOf(model), QStringList{u"q"_s});
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+
+    // The debug switch, for the texts and for the list, without a change.
+    fixture.log.debug = true;
+    model.refresh(*fixture.manager, true);
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, true));
+    QCOMPARE(keysOf(model), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"x"_s}));
+    fixture.log.debug = false;
+    model.refresh(*fixture.manager, true);
+    QCOMPARE(keysOf(model), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
 }
 
 QTEST_GUILESS_MAIN(TestHomeRows)

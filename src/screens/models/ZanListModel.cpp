@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 ZanListModel::ZanListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -78,28 +80,132 @@ QHash<int, QByteArray> ZanListModel::roleNames() const
     return names;
 }
 
+namespace {
+
+// The row of one record of getZANs(true), with what else it reads.
+HomeRow rowOfRecord(const ZAN &record, const PeerDataManager &dataManager, bool debugSwitch)
+{
+    HomeRowInput input;
+    input.debugSwitch = debugSwitch;
+    const HomeRowKind kind = homeRowKind(record.id);
+    if (kind == HomeRowKind::InviteError)
+        input.invite = dataManager.getInvite();
+    else if (kind == HomeRowKind::Zan && record.peers && record.id)
+        input.deviceCount = dataManager.getZanPeers(*record.id).size() - 1;
+    return makeHomeRow(record, input);
+}
+
+bool listsAnyOf(const ZAN &zan, const QSet<QString> &peerIds)
+{
+    if (!zan.peers || peerIds.isEmpty())
+        return false;
+    return std::any_of(zan.peers->cbegin(), zan.peers->cend(),
+                       [&peerIds](const QString &id) { return peerIds.contains(id); });
+}
+
+} // namespace
+
 void ZanListModel::refresh(const PeerDataManager &dataManager, bool debugSwitch)
+{
+    if (!refreshChangedRows(dataManager, debugSwitch))
+        refreshAll(dataManager, debugSwitch);
+    m_reading = Reading{dataManager.revision(), debugSwitch, dataManager.debugSwitchOn()};
+}
+
+void ZanListModel::refreshAll(const PeerDataManager &dataManager, bool debugSwitch)
 {
     QList<std::shared_ptr<ZAN>> records = dataManager.getZANs(true);
     QList<HomeRow> rows;
     rows.reserve(records.size());
-    HomeRowInput input;
-    input.debugSwitch = debugSwitch;
-    for (const auto &record : records) {
-        input.invite.reset();
-        input.deviceCount = 0;
-        const HomeRowKind kind = homeRowKind(record->id);
-        if (kind == HomeRowKind::InviteError)
-            input.invite = dataManager.getInvite();
-        else if (kind == HomeRowKind::Zan && record->peers && record->id)
-            input.deviceCount = dataManager.getZanPeers(*record->id).size() - 1;
-        rows.append(makeHomeRow(*record, input));
-    }
+    for (const auto &record : records)
+        rows.append(rowOfRecord(*record, dataManager, debugSwitch));
     setRows(std::move(rows), std::move(records));
+}
+
+bool ZanListModel::refreshChangedRows(const PeerDataManager &dataManager, bool debugSwitch)
+{
+    if (!m_reading || m_reading->debugSwitch != debugSwitch || m_reading->everyZan != dataManager.debugSwitchOn())
+        return false;
+    if (dataManager.revision() == m_reading->revision)
+        return true;
+    std::optional<QList<std::pair<int, HomeRow>>> changed = changedRows(dataManager, debugSwitch);
+    if (!changed)
+        return false;
+    replaceRows(*changed);
+    placeSpinner();
+    return true;
+}
+
+std::optional<QList<std::pair<int, HomeRow>>> ZanListModel::changedRows(const PeerDataManager &dataManager,
+                                                                        bool debugSwitch) const
+{
+    const std::optional<ModelChanges> &changes = dataManager.lastChanges();
+    if (dataManager.revision() != m_reading->revision + 1 || !changes)
+        return std::nullopt;
+    // The marker rows follow the brokers, the invite list and the join;
+    // no row reads the global record.
+    if (changes->addsOrRemoves() || !changes->brokers.changed.isEmpty() || changes->invites)
+        return std::nullopt;
+
+    QSet<const ZAN *> changedZans;
+    for (const QString &id : changes->zans.changed) {
+        const std::shared_ptr<ZAN> zan = dataManager.getZanWithID(id);
+        if (!zan)
+            return std::nullopt;
+        changedZans.insert(zan.get());
+    }
+    const QSet<QString> changedPeers(changes->peers.changed.cbegin(), changes->peers.changed.cend());
+    QList<std::pair<int, HomeRow>> rows;
+    if (changedZans.isEmpty() && changedPeers.isEmpty())
+        return rows;
+
+    QSet<const ZAN *> shownChanged;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries.at(i);
+        if (entry.row.kind != HomeRowKind::Zan || !entry.record)
+            continue;
+        const ZAN &zan = *entry.record;
+        const bool zanChanged = changedZans.contains(&zan);
+        if (!zanChanged && !listsAnyOf(zan, changedPeers))
+            continue;
+        if (zanChanged) {
+            // A changed domain moves the row; a changed status may unlist it.
+            if (zan.domain != entry.domain || !dataManager.listsZan(zan))
+                return std::nullopt;
+            shownChanged.insert(&zan);
+        }
+        HomeRow next = rowOfRecord(zan, dataManager, debugSwitch);
+        if (next.key != entry.row.key || next.kind != entry.row.kind)
+            return std::nullopt;
+        if (!(next == entry.row))
+            rows.append({i, std::move(next)});
+    }
+    // A changed ZAN that was not shown must stay unlisted.
+    for (const ZAN *zan : std::as_const(changedZans)) {
+        if (!shownChanged.contains(zan) && dataManager.listsZan(*zan))
+            return std::nullopt;
+    }
+    return rows;
+}
+
+void ZanListModel::replaceRows(QList<std::pair<int, HomeRow>> &changed)
+{
+    // The rows come in their order: one dataChanged per run of neighbours.
+    for (qsizetype i = 0; i < changed.size();) {
+        const int first = changed.at(i).first;
+        int last = first;
+        m_entries[first].row = std::move(changed[i].second);
+        for (++i; i < changed.size() && changed.at(i).first == last + 1; ++i) {
+            last = changed.at(i).first;
+            m_entries[last].row = std::move(changed[i].second);
+        }
+        emit dataChanged(index(first), index(last));
+    }
 }
 
 void ZanListModel::setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> records)
 {
+    m_reading.reset();
     QList<Entry> next;
     next.reserve(rows.size());
     // Keys are unique in a sane model; a repeated one (two brokers without
@@ -108,7 +214,9 @@ void ZanListModel::setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> reco
     QSet<QString> nextKeys;
     nextKeys.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        Entry entry{std::move(rows[i]), i < records.size() ? records[i] : nullptr};
+        Entry entry{std::move(rows[i]), i < records.size() ? records[i] : nullptr, {}};
+        if (entry.record)
+            entry.domain = entry.record->domain;
         const int repeat = seen[entry.row.key]++;
         if (repeat > 0)
             entry.row.key += QStringLiteral("#") + QString::number(repeat);
@@ -124,7 +232,11 @@ void ZanListModel::setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> reco
     moveToOrder(next, kept);
     insertNew(next, kept);
     updateChanged(next);
+    placeSpinner();
+}
 
+void ZanListModel::placeSpinner()
+{
     const int spinner = findSpinnerRow();
     if (spinner != m_spinnerRow) {
         const int previous = m_spinnerRow;
@@ -192,6 +304,7 @@ void ZanListModel::updateChanged(QList<Entry> &next)
 {
     for (int i = 0; i < next.size();) {
         m_entries[i].record = next[i].record;
+        m_entries[i].domain = next[i].domain;
         if (m_entries[i].row == next[i].row) {
             ++i;
             continue;
@@ -200,6 +313,7 @@ void ZanListModel::updateChanged(QList<Entry> &next)
         while (i < next.size() && !(m_entries[i].row == next[i].row)) {
             m_entries[i].row = std::move(next[i].row);
             m_entries[i].record = next[i].record;
+            m_entries[i].domain = next[i].domain;
             ++i;
         }
         emit dataChanged(index(first), index(i - 1));

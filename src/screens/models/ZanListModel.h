@@ -6,6 +6,13 @@
 // changed their place moved, and rows whose look changed reported with
 // dataChanged; a refresh never resets the model.
 //
+// A refresh one revision of the data manager after the last one makes
+// only the rows of the ZANs that the revision changed, and of the ZANs that
+// list a changed peer, when nothing else can have moved: no record came or
+// went, no broker or invite changed (the marker rows), the changed ZANs
+// keep their domain (their place) and stay listed or unlisted, and the
+// debug switch is as it was. Anything else reads the whole list again.
+//
 // QtCore only: the delegate paints from the roles below. A screen reader
 // hears a row's texts (Qt::AccessibleTextRole) and the names of the buttons
 // painted on it (Qt::AccessibleDescriptionRole); a failed invite's whole
@@ -17,6 +24,8 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class PeerDataManager;
 
@@ -50,9 +59,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Reads the list afresh from the data manager and shows it.
+    // Shows the data manager's list: only its changed rows when they can
+    // tell, else the whole list read afresh.
     void refresh(const PeerDataManager &dataManager, bool debugSwitch);
-    // Shows these records (made from getZANs(true)) with their rows.
+    // Shows these records (made from getZANs(true)) with their rows; the
+    // next refresh reads the whole list.
     void setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> records);
 
     const HomeRow *row(int index) const;
@@ -68,7 +79,27 @@ private:
     {
         HomeRow row;
         std::shared_ptr<ZAN> record;
+        // The record's domain when the row was made: its place in the list.
+        OptText domain;
     };
+    // What the rows were read at.
+    struct Reading
+    {
+        quint64 revision = 0;
+        bool debugSwitch = false;
+        bool everyZan = false; // the data manager's debug switch
+    };
+
+    void refreshAll(const PeerDataManager &dataManager, bool debugSwitch);
+    // False, and nothing changed, when the last revision's changes cannot
+    // tell which rows changed.
+    bool refreshChangedRows(const PeerDataManager &dataManager, bool debugSwitch);
+    // The rows that the last revision changed, as (row, new row); nullopt
+    // when some change may add, remove or move a row.
+    std::optional<QList<std::pair<int, HomeRow>>> changedRows(const PeerDataManager &dataManager,
+                                                              bool debugSwitch) const;
+    void replaceRows(QList<std::pair<int, HomeRow>> &changed);
+    void placeSpinner();
     void removeLeft(const QSet<QString> &nextKeys);
     void moveToOrder(const QList<Entry> &next, const QSet<QString> &kept);
     void insertNew(QList<Entry> &next, const QSet<QString> &kept);
@@ -76,5 +107,6 @@ private:
     int findSpinnerRow() const;
 
     QList<Entry> m_entries;
+    std::optional<Reading> m_reading;
     int m_spinnerRow = -1;
 };
