@@ -3,6 +3,7 @@
 // the broker-error titles and help texts, the join link's trimming, and the
 // list model's diffing against the data manager's list.
 
+#include "ModelSignals.h"
 #include "ModelTestSupport.h"
 
 #include "core/PeerDataManager.h"
@@ -40,36 +41,6 @@ QStringList keysOf(const ZanListModel &model)
         keys << model.data(model.index(i), ZanListModel::KeyRole).toString();
     return keys;
 }
-
-// Every structural signal of a model, as short words: "insert 1 1",
-// "remove 0 2", "move 3 0", "change 2 2", "reset".
-class ModelSignals
-{
-public:
-    explicit ModelSignals(QAbstractItemModel &model)
-    {
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_receiver,
-                         [this](const QModelIndex &, int first, int last) { add("insert", first, last); });
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_receiver,
-                         [this](const QModelIndex &, int first, int last) { add("remove", first, last); });
-        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_receiver,
-                         [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
-                             add("move", first, to);
-                         });
-        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_receiver,
-                         [this](const QModelIndex &a, const QModelIndex &b, const QList<int> &roles) {
-                             if (roles != QList<int>{ZanListModel::SpinnerRole})
-                                 add("change", a.row(), b.row());
-                         });
-        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_receiver,
-                         [this] { words << QStringLiteral("reset"); });
-    }
-    QStringList words;
-
-private:
-    void add(const char *what, int a, int b) { words << QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(a).arg(b); }
-    QObject m_receiver;
-};
 
 // Each row as the screen shows it: key, lines, status image, spinner.
 QStringList shownRows(const ZanListModel &model)
@@ -413,7 +384,7 @@ void TestHomeRows::modelFollowsTheList()
     DataManagerFixture fixture;
     ZanListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    ModelSignals seen(model);
+    ModelSignals seen(model, {ZanListModel::SpinnerRole});
 
     fixture.manager->clientModelChange(
         json("{'zans':{'b':{'id':'b','status':'connected','domain':'b'},'d':{'id':'d','status':'connected','domain':'d'}}}"));
@@ -526,7 +497,7 @@ void TestHomeRows::brokerRowsAreKeyedByBrokerId()
     QCOMPARE(ids, (QStringList{u"B1"_s, u"B2"_s}));
 
     // One broker recovers: exactly its row goes, the other keeps its id.
-    ModelSignals seen(model);
+    ModelSignals seen(model, {ZanListModel::SpinnerRole});
     fixture.manager->clientModelChange(json("{'brokers':{'b1':{'id':'B1','name':'one.example','errorCode':'0'}}}"));
     model.refresh(*fixture.manager, false);
     QCOMPARE(model.rowCount(), 1);
@@ -572,7 +543,7 @@ void TestHomeRows::aChangeRefreshesTheRowsOfWhatItChanged()
     fixture.manager->clientModelChange(json(threeZans));
     model.refresh(*fixture.manager, false);
     QCOMPARE(keysOf(model), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
-    ModelSignals seen(model);
+    ModelSignals seen(model, {ZanListModel::SpinnerRole});
     const auto step = [&](const char *change) {
         seen.words.clear();
         fixture.manager->clientModelChange(json(change));
@@ -629,7 +600,7 @@ void TestHomeRows::aChangeOfTheRowSetReadsTheWholeList()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     fixture.manager->clientModelChange(json(threeZans));
     model.refresh(*fixture.manager, false);
-    ModelSignals seen(model);
+    ModelSignals seen(model, {ZanListModel::SpinnerRole});
     const auto step = [&](const char *change) {
         seen.words.clear();
         fixture.manager->clientModelChange(json(change));

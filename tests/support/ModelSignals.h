@@ -1,0 +1,43 @@
+#pragma once
+// Records the structural signals of an item model as short words, in the
+// order they came: "insert 1 1", "remove 0 2", "move 3 0", "change 2 2",
+// "reset". A dataChanged that names exactly the ignored roles is left out.
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class ModelSignals
+{
+public:
+    explicit ModelSignals(QAbstractItemModel &model, QList<int> ignoredRoles = {})
+    {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_receiver,
+                         [this](const QModelIndex &, int first, int last) { add("insert", first, last); });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_receiver,
+                         [this](const QModelIndex &, int first, int last) { add("remove", first, last); });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_receiver,
+                         [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+                             add("move", first, to);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_receiver,
+                         [this, ignoredRoles](const QModelIndex &a, const QModelIndex &b, const QList<int> &roles) {
+                             if (ignoredRoles.isEmpty() || roles != ignoredRoles)
+                                 add("change", a.row(), b.row());
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_receiver,
+                         [this] { words << QStringLiteral("reset"); });
+    }
+    ModelSignals(const ModelSignals &) = delete;
+    ModelSignals &operator=(const ModelSignals &) = delete;
+
+    QStringList words;
+
+private:
+    void add(const char *what, int a, int b)
+    {
+        words << QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(a).arg(b);
+    }
+    QObject m_receiver;
+};
