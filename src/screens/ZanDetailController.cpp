@@ -160,16 +160,19 @@ void ZanDetailController::updateTopBar()
 void ZanDetailController::pushTopBar()
 {
     const QString title = m_zan ? m_zan->domain.value_or(m_zan->name.value_or(QString())) : QString();
-    updateTopBarText(PeerText::forLine(title), DeviceRowRules::deviceCountText(m_peers.size(), LocalisedStrings::device(),
-                                                            LocalisedStrings::devices()));
+    updateTopBarText(PeerText::forLine(title),
+                     DeviceRowRules::deviceCountText(m_model->rowCount(), LocalisedStrings::device(),
+                                                     LocalisedStrings::devices()));
 }
 
 void ZanDetailController::reloadPeers()
 {
     const QString zanId = m_zan ? m_zan->id.value_or(QString()) : QString();
-    m_peers = m_dataManager ? m_dataManager->getZanPeers(zanId) : QList<std::shared_ptr<Peer>>{};
     m_model->setDebug(services().debugSwitch());
-    m_model->setPeers(m_peers);
+    if (m_dataManager)
+        m_model->refresh(*m_dataManager, zanId);
+    else
+        m_model->setPeers({});
     reloadServiceControls();
 }
 

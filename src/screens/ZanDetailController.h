@@ -41,7 +41,6 @@ public:
     std::shared_ptr<ZAN> zan() const { return m_zan; }
     void setZan(const std::shared_ptr<ZAN> &zan) { m_zan = zan; }
     PeerDataManager *dataManager() const { return m_dataManager; }
-    QList<std::shared_ptr<Peer>> peers() const { return m_peers; }
     std::shared_ptr<Peer> selectedPeer() const { return m_selectedPeer; }
     HoverRowTableView *peerTable() const { return m_peerTable; }
     ZanPeerListModel *peerModel() const { return m_model; }
@@ -73,7 +72,6 @@ private:
 
     std::shared_ptr<ZAN> m_zan;
     QPointer<PeerDataManager> m_dataManager;
-    QList<std::shared_ptr<Peer>> m_peers;
     std::shared_ptr<Peer> m_selectedPeer;
     QPointer<HoverRowTableView> m_peerTable;
     ZanPeerListModel *m_model = nullptr;

@@ -1,7 +1,13 @@
 // The device rows of a ZAN's list and a device's detail table: the pure row
-// rules as tables, and the peer list model's updates.
+// rules as tables, and the peer list model's updates, given and read from
+// the data manager.
 
+#include "ModelSignals.h"
+#include "ModelTestSupport.h"
+
+#include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
+#include "platform/NotificationCenter.h"
 #include "screens/models/DeviceRowRules.h"
 #include "screens/models/PeerDetailRows.h"
 #include "screens/models/ZanPeerListModel.h"
@@ -9,6 +15,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+
+using TestSupport::DataManagerFixture;
+using TestSupport::json;
 
 using OptStr = std::optional<QString>;
 Q_DECLARE_METATYPE(OptStr)
@@ -42,6 +51,44 @@ QStringList shownNames(const QAbstractItemModel &model)
         names << model.index(row, 0).data().toString();
     return names;
 }
+
+// Each row as the screen shows it: peer id, name, address, image.
+QStringList shownRows(const QAbstractItemModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        rows << QStringList{index.data(ZanPeerListModel::PeerIdRole).toString(), index.data().toString(),
+                            index.data(ZanPeerListModel::AddressTextRole).toString(),
+                            index.data(ZanPeerListModel::StateImageRole).toString()}
+                    .join(u'|');
+    }
+    return rows;
+}
+
+// What a list made afresh from the data manager shows.
+QStringList freshRows(const PeerDataManager &manager, const QString &zanId, bool debug = false)
+{
+    ZanPeerListModel fresh(u"(me)"_qs);
+    fresh.setDebug(debug);
+    fresh.refresh(manager, zanId);
+    return shownRows(fresh);
+}
+
+// ZAN z lists five connected peers (a to e) and an idle one (f); ZAN y lists
+// g and also c.
+const char *const twoZans = "{'global':{'machineName':'me'},"
+                            "'zans':{'z':{'id':'z','ip':'10.1.0.1','peers':['p1','p2','p3','p4','p5','p6']},"
+                            "'y':{'id':'y','ip':'10.2.0.1','peers':['p7','p3']}},"
+                            "'peers':{'p1':{'id':'p1','name':'a','status':'connected'},"
+                            "'p2':{'id':'p2','name':'b','status':'connected'},"
+                            "'p3':{'id':'p3','name':'c','status':'connected'},"
+                            "'p4':{'id':'p4','name':'d','status':'connected'},"
+                            "'p5':{'id':'p5','name':'e','status':'connected'},"
+                            "'p6':{'id':'p6','name':'f','status':'idle'},"
+                            "'p7':{'id':'p7','name':'g','status':'connected'}}}";
+
+const QString zanIds[] = {u"z"_qs, u"y"_qs};
 
 } // namespace
 
@@ -271,6 +318,145 @@ private slots:
         QCOMPARE(reset.size(), 1);
         QCOMPARE(model.index(1).data().toString(), u"p02999"_qs);
         QCOMPARE(model.index(3000).data().toString(), u"p00000"_qs);
+    }
+
+    // A change of peers in place reports exactly their rows, in every ZAN
+    // list that shows them, and nothing in the others.
+    void refreshReportsTheChangedRows()
+    {
+        DataManagerFixture fixture;
+        ZanPeerListModel z(u"(me)"_qs);
+        ZanPeerListModel y(u"(me)"_qs);
+        QAbstractItemModelTester testerZ(&z, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester testerY(&y, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fixture.manager->clientModelChange(json(twoZans));
+        z.refresh(*fixture.manager, u"z"_qs);
+        y.refresh(*fixture.manager, u"y"_qs);
+        QCOMPARE(shownNames(z), (QStringList{u"me (me)"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs}));
+        QCOMPARE(shownNames(y), (QStringList{u"me (me)"_qs, u"c"_qs, u"g"_qs}));
+        ModelSignals seenZ(z);
+        ModelSignals seenY(y);
+        const auto step = [&](const char *change) {
+            seenZ.words.clear();
+            seenY.words.clear();
+            fixture.manager->clientModelChange(json(change));
+            z.refresh(*fixture.manager, u"z"_qs);
+            y.refresh(*fixture.manager, u"y"_qs);
+            QStringList words = seenZ.words;
+            for (const QString &word : std::as_const(seenY.words))
+                words << u"y: "_qs + word;
+            if (shownRows(z) != freshRows(*fixture.manager, u"z"_qs)
+                || shownRows(y) != freshRows(*fixture.manager, u"y"_qs))
+                words << u"not as read afresh"_qs;
+            return words;
+        };
+
+        QCOMPARE(step("{'peers':{'p2':{'connection_type':'Direct'}}}"), QStringList{u"change 2 2"_qs});
+        QCOMPARE(z.index(2).data(ZanPeerListModel::StateImageRole).toString(), u"device-connected-direct"_qs);
+        // Two rows apart; a peer in both lists.
+        QCOMPARE(step("{'peers':{'p1':{'ip':'10.1.0.2'},'p5':{'ip':'10.1.0.6'}}}"),
+                 (QStringList{u"change 1 1"_qs, u"change 5 5"_qs}));
+        QCOMPARE(step("{'peers':{'p3':{'connection_type':'Indirect'}}}"),
+                 (QStringList{u"change 3 3"_qs, u"y: change 1 1"_qs}));
+        // Neighbours in one report.
+        QCOMPARE(step("{'peers':{'p3':{'ip':'10.1.0.4'},'p4':{'ip':'10.1.0.5'}}}"),
+                 (QStringList{u"change 3 4"_qs, u"y: change 1 1"_qs}));
+        // What no row shows: a peer's other fields, an idle peer, a ZAN's
+        // own fields but its address and list, a broker.
+        QCOMPARE(step("{'peers':{'p1':{'lastSeen':'now'},'p6':{'ip':'10.1.0.7'}}}"), QStringList());
+        // A full reading makes the own row afresh: a row that changes
+        // nothing shown but is told (a refresh of changed rows alone tells
+        // only the peers' rows).
+        QCOMPARE(step("{'brokers':{'k':{'id':'k'}}}"), (QStringList{u"change 0 0"_qs, u"y: change 0 0"_qs}));
+        QCOMPARE(step("{'peers':{'p6':{'status':'off'}}}"), QStringList());
+        // The other ZAN's peer.
+        QCOMPARE(step("{'peers':{'p7':{'ip':'10.2.0.8'}}}"), QStringList{u"y: change 2 2"_qs});
+        QCOMPARE(z.index(1).data(ZanPeerListModel::AddressTextRole).toString(), u"10.1.0.2"_qs);
+
+        // The devices are read whole when the ZAN, the global record or the
+        // row set may change, and end as read afresh; the other ZAN's list
+        // only when it may change too.
+        QCOMPARE(step("{'zans':{'z':{'ip':'10.1.0.9','peers':['p1','p2','p3','p4','p5','p6']}}}"),
+                 QStringList{u"change 0 0"_qs});
+        QCOMPARE(step("{'global':{'machineName':'mine'}}"), (QStringList{u"change 0 0"_qs, u"y: change 0 0"_qs}));
+        QCOMPARE(step("{'peers':{'p2':{'status':'off'}}}"), (QStringList{u"remove 2 2"_qs, u"change 0 0"_qs}));
+        QCOMPARE(step("{'peers':{'p6':{'status':'connected'}}}"), (QStringList{u"change 0 0"_qs, u"insert 5 5"_qs}));
+        QCOMPARE(step("{'peers':{'p7':{'status':'off'}}}"), (QStringList{u"y: remove 2 2"_qs, u"y: change 0 0"_qs}));
+        QCOMPARE(step("{'peers':{'p1':{'name':'x'}}}"),
+                 (QStringList{u"change 0 0"_qs, u"move 2 1"_qs, u"move 3 2"_qs, u"move 4 3"_qs, u"move 5 4"_qs,
+                              u"change 5 5"_qs}));
+        QCOMPARE(shownNames(z), (QStringList{u"mine (me)"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs, u"x"_qs}));
+        QCOMPARE(step("{'peers':{'p8':{'id':'p8','name':'h','status':'connected'}}}"),
+                 (QStringList{u"change 0 0"_qs, u"y: change 0 0"_qs}));
+        QCOMPARE(step("{'zans':{'y':{'peers':['p7','p3','p8']}}}"),
+                 (QStringList{u"y: change 0 0"_qs, u"y: insert 2 2"_qs}));
+        QCOMPARE(step("{'peers':{'p4':{'id':'p9'}}}"),
+                 (QStringList{u"remove 2 2"_qs, u"change 0 0"_qs, u"insert 2 2"_qs}));
+
+        // Two changes before one refresh.
+        seenZ.words.clear();
+        fixture.manager->clientModelChange(json("{'peers':{'p5':{'ip':'10.1.0.1'}}}"));
+        fixture.manager->clientModelChange(json("{'peers':{'p3':{'ip':'10.1.0.3'}}}"));
+        z.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(shownRows(z), freshRows(*fixture.manager, u"z"_qs));
+        QCOMPARE(seenZ.words, (QStringList{u"change 0 1"_qs, u"change 3 3"_qs}));
+    }
+
+    // Whatever the changes cannot tell reads the devices whole: another
+    // ZAN, rows given from elsewhere, the debug switch, a peer listed twice
+    // and a name that is absent or empty.
+    void refreshReadsWholeWhatChangesCannotTell()
+    {
+        DataManagerFixture fixture;
+        ZanPeerListModel model(u"(me)"_qs);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fixture.manager->clientModelChange(json(twoZans));
+        model.refresh(*fixture.manager, u"z"_qs);
+        model.refresh(*fixture.manager, u"y"_qs);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"y"_qs));
+        model.setPeers({ownDevice()});
+        model.refresh(*fixture.manager, u"y"_qs);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"y"_qs));
+
+        // The debug switch: every peer of the ZAN, the addresses' debug form.
+        fixture.log.debug = true;
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(model.rowCount(), 7);
+        model.setDebug(true);
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"z"_qs, true));
+        fixture.log.debug = false;
+        model.setDebug(false);
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"z"_qs));
+
+        // A peer listed twice: both of its rows follow it.
+        fixture.manager->clientModelChange(json("{'zans':{'z':{'peers':['p1','p2','p1']}}}"));
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(shownNames(model), (QStringList{u"me (me)"_qs, u"a"_qs, u"a"_qs, u"b"_qs}));
+        fixture.manager->clientModelChange(json("{'peers':{'p1':{'ip':'10.9.9.9'}}}"));
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"z"_qs));
+
+        // An empty name and an absent one read alike but sort apart: a
+        // rename between them keeps the order right.
+        fixture.manager->clientModelChange(json("{'zans':{'z':{'peers':['p1','p2','p3']}},"
+                                                "'peers':{'p10':{'id':'p10','status':'connected'}}}"));
+        fixture.manager->clientModelChange(json("{'zans':{'z':{'peers':['p1','p2','p3','p10']}}}"));
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(model.rowOfPeer(u"p10"_qs), 4);
+        fixture.manager->clientModelChange(
+            json("{'zans':{'z':{'peers':['p1','p2','p3','p10','p4']}},"
+                 "'peers':{'p10':{'name':''},'p4':{'id':'p4','name':'d','status':'connected'}}}"));
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(model.rowOfPeer(u"p10"_qs), 1);
+        fixture.manager->clientModelChange(json("{'peers':{'p10':{'ip':'10.1.0.10'}}}"));
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"z"_qs));
+        fixture.manager->clientModelChange(json("{'peers':{'p10':{'name':'zz'}}}"));
+        model.refresh(*fixture.manager, u"z"_qs);
+        QCOMPARE(model.rowOfPeer(u"p10"_qs), 5);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"z"_qs));
     }
 
     void debugAddresses()

@@ -1,5 +1,6 @@
 #include "screens/models/ZanPeerListModel.h"
 
+#include "core/PeerDataManager.h"
 #include "screens/models/DeviceRowRules.h"
 
 #include <QSet>
@@ -26,25 +27,119 @@ ZanPeerListModel::ZanPeerListModel(const QString &ownDeviceIndicator, QObject *p
 {
 }
 
+ZanPeerListModel::Row ZanPeerListModel::makeRow(const std::shared_ptr<Peer> &peer, bool isOwnDevice) const
+{
+    Row row;
+    row.isOwnDevice = isOwnDevice;
+    row.peer = peer;
+    row.key = isOwnDevice ? ownRowKey : peer->id.value_or(QString());
+    row.name = DeviceRowRules::nameText(peer->name, isOwnDevice, m_ownDeviceIndicator);
+    row.address = DeviceRowRules::addressText(peer->ip, peer->publicAddress, m_debug);
+    row.image = isOwnDevice ? DeviceRowRules::ownDeviceImageName
+                            : DeviceRowRules::stateImageName(peer->status, peer->connection_type);
+    row.sortName = peer->name;
+    return row;
+}
+
 QList<ZanPeerListModel::Row> ZanPeerListModel::makeRows(const QList<std::shared_ptr<Peer>> &peers) const
 {
     QList<Row> rows;
     rows.reserve(peers.size());
-    for (qsizetype i = 0; i < peers.size(); ++i) {
-        const auto &peer = peers.at(i);
-        if (!peer)
-            continue;
-        Row row;
-        row.isOwnDevice = rows.isEmpty();
-        row.peer = peer;
-        row.key = row.isOwnDevice ? ownRowKey : peer->id.value_or(QString());
-        row.name = DeviceRowRules::nameText(peer->name, row.isOwnDevice, m_ownDeviceIndicator);
-        row.address = DeviceRowRules::addressText(peer->ip, peer->publicAddress, m_debug);
-        row.image = row.isOwnDevice ? DeviceRowRules::ownDeviceImageName
-                                    : DeviceRowRules::stateImageName(peer->status, peer->connection_type);
-        rows.append(std::move(row));
+    for (const auto &peer : peers) {
+        if (peer)
+            rows.append(makeRow(peer, rows.isEmpty()));
     }
     return rows;
+}
+
+void ZanPeerListModel::refresh(const PeerDataManager &dataManager, const QString &zanId)
+{
+    if (!refreshChangedRows(dataManager, zanId))
+        setPeers(dataManager.getZanPeers(zanId));
+    m_reading = Reading{dataManager.revision(), zanId, m_debug, dataManager.debugSwitchOn()};
+}
+
+bool ZanPeerListModel::refreshChangedRows(const PeerDataManager &dataManager, const QString &zanId)
+{
+    if (!m_reading || m_reading->zanId != zanId || m_reading->debug != m_debug
+        || m_reading->everyPeer != dataManager.debugSwitchOn())
+        return false;
+    if (dataManager.revision() == m_reading->revision)
+        return true;
+    std::optional<QList<std::pair<qsizetype, Row>>> changed = changedRows(dataManager);
+    if (!changed)
+        return false;
+    replaceRows(*changed);
+    return true;
+}
+
+std::optional<QList<std::pair<qsizetype, ZanPeerListModel::Row>>> ZanPeerListModel::changedRows(
+    const PeerDataManager &dataManager) const
+{
+    const std::optional<ModelChanges> &changes = dataManager.lastChanges();
+    if (dataManager.revision() != m_reading->revision + 1 || !changes)
+        return std::nullopt;
+    // The own row reads the global record and the ZAN, whose peer list is
+    // the row set.
+    if (changes->addsOrRemoves() || changes->global || changes->zans.changed.contains(m_reading->zanId))
+        return std::nullopt;
+
+    QHash<const Peer *, QString> changedPeers;
+    changedPeers.reserve(changes->peers.changed.size());
+    for (const QString &id : changes->peers.changed) {
+        const std::shared_ptr<Peer> peer = dataManager.getPeerWithID(id);
+        if (!peer)
+            return std::nullopt;
+        changedPeers.insert(peer.get(), id);
+    }
+    QList<std::pair<qsizetype, Row>> rows;
+    if (changedPeers.isEmpty())
+        return rows;
+
+    QSet<const Peer *> shown;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const Row &row = m_rows.at(i);
+        if (row.isOwnDevice || !changedPeers.contains(row.peer.get()))
+            continue;
+        // A changed name moves the row; a changed status may unlist it.
+        if (row.peer->name != row.sortName || !dataManager.listsZanPeer(*row.peer))
+            return std::nullopt;
+        Row next = makeRow(row.peer, false);
+        if (next.key != row.key)
+            return std::nullopt;
+        shown.insert(row.peer.get());
+        if (!next.showsSameAs(row))
+            rows.append({i, std::move(next)});
+    }
+    if (shown.size() == changedPeers.size())
+        return rows;
+    // A changed peer that was not shown must stay unlisted, or not be the
+    // ZAN's.
+    const std::shared_ptr<ZAN> zan = dataManager.getZanWithID(m_reading->zanId);
+    if (!zan)
+        return std::nullopt;
+    const QSet<QString> members = zan->peers ? QSet<QString>(zan->peers->cbegin(), zan->peers->cend())
+                                             : QSet<QString>();
+    for (auto it = changedPeers.cbegin(); it != changedPeers.cend(); ++it) {
+        if (!shown.contains(it.key()) && dataManager.listsZanPeer(*it.key()) && members.contains(it.value()))
+            return std::nullopt;
+    }
+    return rows;
+}
+
+void ZanPeerListModel::replaceRows(QList<std::pair<qsizetype, Row>> &changed)
+{
+    // The rows come in their order: one dataChanged per run of neighbours.
+    for (qsizetype i = 0; i < changed.size();) {
+        const qsizetype first = changed.at(i).first;
+        qsizetype last = first;
+        m_rows[first] = std::move(changed[i].second);
+        for (++i; i < changed.size() && changed.at(i).first == last + 1; ++i) {
+            last = changed.at(i).first;
+            m_rows[last] = std::move(changed[i].second);
+        }
+        emit dataChanged(index(int(first)), index(int(last)));
+    }
 }
 
 bool ZanPeerListModel::updateInPlace(QList<Row> &newRows)
@@ -60,6 +155,8 @@ bool ZanPeerListModel::updateInPlace(QList<Row> &newRows)
     qsizetype first = -1;
     for (qsizetype i = 0; i <= newRows.size(); ++i) {
         const bool changed = i < newRows.size() && !m_rows.at(i).showsSameAs(newRows.at(i));
+        if (i < newRows.size())
+            m_rows[i].sortName = newRows.at(i).sortName;
         if (changed) {
             m_rows[i] = std::move(newRows[i]);
             if (first < 0)
@@ -86,6 +183,7 @@ void ZanPeerListModel::makeKeysUnique(QList<Row> &rows)
 
 void ZanPeerListModel::setPeers(const QList<std::shared_ptr<Peer>> &peers)
 {
+    m_reading.reset();
     QList<Row> newRows = makeRows(peers);
     if (updateInPlace(newRows))
         return;
@@ -189,6 +287,7 @@ void ZanPeerListModel::placeRows(QList<Row> &&newRows, const QSet<QString> &oldK
             m_rows.move(from, i);
             endMoveRows();
         }
+        m_rows[i].sortName = newRows.at(i).sortName;
         if (!m_rows.at(i).showsSameAs(newRows.at(i))) {
             m_rows[i] = std::move(newRows[i]);
             noteChanged(i);

@@ -7,6 +7,13 @@
 // costs one row. The texts of each row are taken when the list is set: the
 // network model updates its records in place, so a kept record cannot tell
 // what was shown before.
+//
+// refresh() one revision of the data manager after the last one makes only
+// the rows of the peers that the revision changed, when nothing else can
+// have moved: no record came or went, neither the global record nor the
+// ZAN changed (the own row, the peer list), the changed peers keep their
+// name (their place) and stay listed or unlisted, and the debug forms are
+// as they were. Anything else reads the whole list again.
 
 #include "model/NetworkRecords.h"
 
@@ -14,6 +21,10 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
+#include <utility>
+
+class PeerDataManager;
 
 class ZanPeerListModel : public QAbstractListModel
 {
@@ -29,9 +40,15 @@ public:
     // `ownDeviceIndicator` follows this machine's name on the own row.
     explicit ZanPeerListModel(const QString &ownDeviceIndicator, QObject *parent = nullptr);
 
-    // Element 0 is this machine's own record, the rest the ZAN's peers.
+    // Shows the ZAN's devices (PeerDataManager::getZanPeers): only the
+    // changed rows when the data manager's changes can tell, else the whole
+    // list read afresh.
+    void refresh(const PeerDataManager &dataManager, const QString &zanId);
+    // Element 0 is this machine's own record, the rest the ZAN's peers; the
+    // next refresh() reads the whole list.
     void setPeers(const QList<std::shared_ptr<Peer>> &peers);
-    // Shows the address lines in their debug form from the next setPeers().
+    // Shows the address lines in their debug form from the next setPeers()
+    // or refresh().
     void setDebug(bool debug) { m_debug = debug; }
 
     std::shared_ptr<Peer> peerAt(int row) const;
@@ -51,11 +68,29 @@ private:
         QString address;
         QString image;
         bool isOwnDevice = false;
+        // The peer's name when the row was made: its place in the list.
+        OptText sortName;
 
         bool showsSameAs(const Row &other) const;
     };
+    // What the rows were read at.
+    struct Reading
+    {
+        quint64 revision = 0;
+        QString zanId;
+        bool debug = false;     // the address lines' form
+        bool everyPeer = false; // the data manager's debug switch
+    };
 
+    Row makeRow(const std::shared_ptr<Peer> &peer, bool isOwnDevice) const;
     QList<Row> makeRows(const QList<std::shared_ptr<Peer>> &peers) const;
+    // False, and nothing changed, when the last revision's changes cannot
+    // tell which rows changed.
+    bool refreshChangedRows(const PeerDataManager &dataManager, const QString &zanId);
+    // The rows that the last revision changed, as (row, new row); nullopt
+    // when some change may add, remove or move a row.
+    std::optional<QList<std::pair<qsizetype, Row>>> changedRows(const PeerDataManager &dataManager) const;
+    void replaceRows(QList<std::pair<qsizetype, Row>> &changed);
     bool updateInPlace(QList<Row> &newRows);
     static void makeKeysUnique(QList<Row> &rows);
     void removeRowsNotIn(const QSet<QString> &keys);
@@ -64,5 +99,6 @@ private:
 
     QString m_ownDeviceIndicator;
     QList<Row> m_rows;
+    std::optional<Reading> m_reading;
     bool m_debug = false;
 };
