@@ -417,6 +417,15 @@ private slots:
         model.setPeers({ownDevice()});
         model.refresh(*fixture.manager, u"y"_qs);
         QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"y"_qs));
+        // Another data manager at the same revision.
+        const std::unique_ptr<PeerDataManager> other = fixture.log.makeDataManager();
+        other->clientModelChange(json("{'zans':{'y':{'id':'y','ip':'10.3.0.1'}}}"));
+        QCOMPARE(other->revision(), fixture.manager->revision());
+        model.refresh(*other, u"y"_qs);
+        QCOMPARE(shownRows(model), freshRows(*other, u"y"_qs));
+        QCOMPARE(model.rowCount(), 1);
+        model.refresh(*fixture.manager, u"y"_qs);
+        QCOMPARE(shownRows(model), freshRows(*fixture.manager, u"y"_qs));
 
         // The debug switch: every peer of the ZAN, the addresses' debug form.
         fixture.log.debug = true;

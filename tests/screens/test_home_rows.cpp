@@ -682,6 +682,13 @@ void TestHomeRows::givenRowsAndSwitchesMakeTheNextRefreshWhole()
     QCOMPARE(keysOf(model), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     model.refresh(*fixture.manager, false);
     QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+
+    // Another data manager at the same revision.
+    const std::unique_ptr<PeerDataManager> other = fixture.log.makeDataManager();
+    other->clientModelChange(json("{'zans':{'o':{'id':'o','status':'connected','domain':'o'}}}"));
+    QCOMPARE(other->revision(), fixture.manager->revision());
+    model.refresh(*other, false);
+    QCOMPARE(keysOf(model), QStringList{u"o"_s});
 }
 
 QTEST_GUILESS_MAIN(TestHomeRows)

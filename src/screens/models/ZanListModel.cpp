@@ -109,7 +109,7 @@ void ZanListModel::refresh(const PeerDataManager &dataManager, bool debugSwitch)
 {
     if (!refreshChangedRows(dataManager, debugSwitch))
         refreshAll(dataManager, debugSwitch);
-    m_reading = Reading{dataManager.revision(), debugSwitch, dataManager.debugSwitchOn()};
+    m_reading = Reading{&dataManager, dataManager.revision(), debugSwitch, dataManager.debugSwitchOn()};
 }
 
 void ZanListModel::refreshAll(const PeerDataManager &dataManager, bool debugSwitch)
@@ -124,7 +124,8 @@ void ZanListModel::refreshAll(const PeerDataManager &dataManager, bool debugSwit
 
 bool ZanListModel::refreshChangedRows(const PeerDataManager &dataManager, bool debugSwitch)
 {
-    if (!m_reading || m_reading->debugSwitch != debugSwitch || m_reading->everyZan != dataManager.debugSwitchOn())
+    if (!m_reading || m_reading->source != &dataManager || m_reading->debugSwitch != debugSwitch
+        || m_reading->everyZan != dataManager.debugSwitchOn())
         return false;
     if (dataManager.revision() == m_reading->revision)
         return true;

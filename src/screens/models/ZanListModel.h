@@ -85,6 +85,7 @@ private:
     // What the rows were read at.
     struct Reading
     {
+        const PeerDataManager *source = nullptr;
         quint64 revision = 0;
         bool debugSwitch = false;
         bool everyZan = false; // the data manager's debug switch

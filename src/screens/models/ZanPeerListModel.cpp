@@ -56,12 +56,12 @@ void ZanPeerListModel::refresh(const PeerDataManager &dataManager, const QString
 {
     if (!refreshChangedRows(dataManager, zanId))
         setPeers(dataManager.getZanPeers(zanId));
-    m_reading = Reading{dataManager.revision(), zanId, m_debug, dataManager.debugSwitchOn()};
+    m_reading = Reading{&dataManager, dataManager.revision(), zanId, m_debug, dataManager.debugSwitchOn()};
 }
 
 bool ZanPeerListModel::refreshChangedRows(const PeerDataManager &dataManager, const QString &zanId)
 {
-    if (!m_reading || m_reading->zanId != zanId || m_reading->debug != m_debug
+    if (!m_reading || m_reading->source != &dataManager || m_reading->zanId != zanId || m_reading->debug != m_debug
         || m_reading->everyPeer != dataManager.debugSwitchOn())
         return false;
     if (dataManager.revision() == m_reading->revision)

@@ -76,6 +76,7 @@ private:
     // What the rows were read at.
     struct Reading
     {
+        const PeerDataManager *source = nullptr;
         quint64 revision = 0;
         QString zanId;
         bool debug = false;     // the address lines' form
