@@ -303,19 +303,20 @@ void ZanListModel::insertNew(QList<Entry> &next, const QSet<QString> &kept)
 
 void ZanListModel::updateChanged(QList<Entry> &next)
 {
+    // Every row takes its new record; the rows whose look changed are told.
+    const auto take = [this, &next](int i) {
+        m_entries[i].record = std::move(next[i].record);
+        m_entries[i].domain = std::move(next[i].domain);
+    };
     for (int i = 0; i < next.size();) {
-        m_entries[i].record = next[i].record;
-        m_entries[i].domain = next[i].domain;
         if (m_entries[i].row == next[i].row) {
-            ++i;
+            take(i++);
             continue;
         }
         const int first = i;
         while (i < next.size() && !(m_entries[i].row == next[i].row)) {
             m_entries[i].row = std::move(next[i].row);
-            m_entries[i].record = next[i].record;
-            m_entries[i].domain = next[i].domain;
-            ++i;
+            take(i++);
         }
         emit dataChanged(index(first), index(i - 1));
     }

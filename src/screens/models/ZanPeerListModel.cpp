@@ -37,7 +37,7 @@ ZanPeerListModel::Row ZanPeerListModel::makeRow(const std::shared_ptr<Peer> &pee
     row.address = DeviceRowRules::addressText(peer->ip, peer->publicAddress, m_debug);
     row.image = isOwnDevice ? DeviceRowRules::ownDeviceImageName
                             : DeviceRowRules::stateImageName(peer->status, peer->connection_type);
-    row.sortName = peer->name;
+    row.named = peer->name.has_value();
     return row;
 }
 
@@ -101,8 +101,10 @@ std::optional<QList<std::pair<qsizetype, ZanPeerListModel::Row>>> ZanPeerListMod
         const Row &row = m_rows.at(i);
         if (row.isOwnDevice || !changedPeers.contains(row.peer.get()))
             continue;
-        // A changed name moves the row; a changed status may unlist it.
-        if (row.peer->name != row.sortName || !dataManager.listsZanPeer(*row.peer))
+        // A changed name moves the row (a peer row's name is the peer's name
+        // as it is, "" when absent); a changed status may unlist it.
+        const OptText &name = row.peer->name;
+        if (name.has_value() != row.named || (name && *name != row.name) || !dataManager.listsZanPeer(*row.peer))
             return std::nullopt;
         Row next = makeRow(row.peer, false);
         if (next.key != row.key)
@@ -156,7 +158,7 @@ bool ZanPeerListModel::updateInPlace(QList<Row> &newRows)
     for (qsizetype i = 0; i <= newRows.size(); ++i) {
         const bool changed = i < newRows.size() && !m_rows.at(i).showsSameAs(newRows.at(i));
         if (i < newRows.size())
-            m_rows[i].sortName = newRows.at(i).sortName;
+            m_rows[i].named = newRows.at(i).named;
         if (changed) {
             m_rows[i] = std::move(newRows[i]);
             if (first < 0)
@@ -287,7 +289,7 @@ void ZanPeerListModel::placeRows(QList<Row> &&newRows, const QSet<QString> &oldK
             m_rows.move(from, i);
             endMoveRows();
         }
-        m_rows[i].sortName = newRows.at(i).sortName;
+        m_rows[i].named = newRows.at(i).named;
         if (!m_rows.at(i).showsSameAs(newRows.at(i))) {
             m_rows[i] = std::move(newRows[i]);
             noteChanged(i);

@@ -68,8 +68,9 @@ private:
         QString address;
         QString image;
         bool isOwnDevice = false;
-        // The peer's name when the row was made: its place in the list.
-        OptText sortName;
+        // The peer had a name when the row was made: with `name`, what
+        // placed the row in the list.
+        bool named = false;
 
         bool showsSameAs(const Row &other) const;
     };
