@@ -1,6 +1,7 @@
 #include "screens/models/ZanListModel.h"
 
 #include "core/PeerDataManager.h"
+#include "screens/models/RowRuns.h"
 
 #include <QSet>
 
@@ -191,17 +192,9 @@ std::optional<QList<std::pair<int, HomeRow>>> ZanListModel::changedRows(const Pe
 
 void ZanListModel::replaceRows(QList<std::pair<int, HomeRow>> &changed)
 {
-    // The rows come in their order: one dataChanged per run of neighbours.
-    for (qsizetype i = 0; i < changed.size();) {
-        const int first = changed.at(i).first;
-        int last = first;
-        m_entries[first].row = std::move(changed[i].second);
-        for (++i; i < changed.size() && changed.at(i).first == last + 1; ++i) {
-            last = changed.at(i).first;
-            m_entries[last].row = std::move(changed[i].second);
-        }
-        emit dataChanged(index(first), index(last));
-    }
+    replaceInRuns(
+        changed, [this](int row, HomeRow &&value) { m_entries[row].row = std::move(value); },
+        [this](int first, int last) { emit dataChanged(index(first), index(last)); });
 }
 
 void ZanListModel::setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> records)

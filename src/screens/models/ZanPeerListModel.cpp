@@ -2,6 +2,7 @@
 
 #include "core/PeerDataManager.h"
 #include "screens/models/DeviceRowRules.h"
+#include "screens/models/RowRuns.h"
 
 #include <QSet>
 
@@ -131,17 +132,9 @@ std::optional<QList<std::pair<qsizetype, ZanPeerListModel::Row>>> ZanPeerListMod
 
 void ZanPeerListModel::replaceRows(QList<std::pair<qsizetype, Row>> &changed)
 {
-    // The rows come in their order: one dataChanged per run of neighbours.
-    for (qsizetype i = 0; i < changed.size();) {
-        const qsizetype first = changed.at(i).first;
-        qsizetype last = first;
-        m_rows[first] = std::move(changed[i].second);
-        for (++i; i < changed.size() && changed.at(i).first == last + 1; ++i) {
-            last = changed.at(i).first;
-            m_rows[last] = std::move(changed[i].second);
-        }
-        emit dataChanged(index(int(first)), index(int(last)));
-    }
+    replaceInRuns(
+        changed, [this](qsizetype row, Row &&value) { m_rows[row] = std::move(value); },
+        [this](qsizetype first, qsizetype last) { emit dataChanged(index(int(first)), index(int(last))); });
 }
 
 bool ZanPeerListModel::updateInPlace(QList<Row> &newRows)
