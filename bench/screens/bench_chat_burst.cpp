@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -111,8 +112,8 @@ QByteArray textLine(const QString &address, const QString &message)
 
 // Hands the link `count` texts, `perTurn` of them per read as the socket
 // would, each read in an event-loop turn of its own whose posted blocks run
-// at its end.
-Burst burst(Hub &h, int count, int perTurn)
+// at its end; the burst ends when `shown` says the last text is shown.
+Burst burst(Hub &h, int count, int perTurn, const std::function<bool()> &shown = [] { return true; })
 {
     QList<QByteArray> reads;
     for (int i = 0; i < count; i += perTurn) {
@@ -131,6 +132,11 @@ Burst burst(Hub &h, int count, int perTurn)
         QCoreApplication::processEvents();
         result.longestTurnMs = std::max(result.longestTurnMs, double(turn.nsecsElapsed()) / 1e6);
     }
+    // The list may follow the last reads a frame later.
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!shown() && waiting.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     result.totalMs = double(whole.nsecsElapsed()) / 1e6;
     return result;
 }
@@ -149,7 +155,11 @@ void runBursts(const QString &logPath, int count, int perTurn)
         tab.resize(640, 520);
         tab.show();
         QCoreApplication::processEvents();
-        showing = burst(h, count, perTurn);
+        const QString last = QStringLiteral("message number %1 of the burst").arg(count - 1);
+        showing = burst(h, count, perTurn, [&tab, &last] {
+            const int rows = tab.messages()->rowCount();
+            return rows > 0 && tab.messages()->index(rows - 1).data(ChatHistoryModel::MessageRole).toString() == last;
+        });
         std::printf("  rows shown at the end: %d\n", tab.messages()->rowCount());
     }
     std::printf("burst of %d texts, %d a turn, tab closed:  %9.1f ms, longest turn %7.2f ms\n", count, perTurn,

@@ -76,7 +76,8 @@ class TestServiceTabs : public QObject
         const QByteArray json = "{'address':'" + QByteArray(address) + "','service':'2','command':'" + command +
                                 "','params':{'message':'" + message + "'}}";
         f->event(json.constData());
-        f->runQueue();
+        // A text after a quiet spell: the list follows it.
+        f->clock.queue.advance(ChatServiceViewController::refreshIntervalMs);
     }
 
 private slots:
@@ -316,6 +317,27 @@ private slots:
         // The next text is refreshed again.
         receive("10.0.0.1", "text", "after");
         QCOMPARE(chat->messages()->rowCount(), 52);
+    }
+
+    // Texts that keep coming, a read of the link a turn, refresh the list
+    // at most once a frame: a burst costs a few layouts of the list, not one
+    // for each read.
+    void aLongBurstRefreshesOnceAFrame()
+    {
+        ChatServiceViewController *chat = openChat();
+        receive("10.0.0.1", "text", "first");
+        QSignalSpy inserted(chat->messages(), &QAbstractItemModel::rowsInserted);
+        f->event("{'address':'10.0.0.1','service':'2','command':'text','params':{'message':'one'}}");
+        f->runQueue(); // right after a quiet spell: shown at the end of the turn
+        QCOMPARE(chat->messages()->rowCount(), 2);
+        for (int turn = 0; turn < 5; ++turn) {
+            f->event("{'address':'10.0.0.1','service':'2','command':'text','params':{'message':'more'}}");
+            f->clock.queue.advance(2);
+        }
+        QCOMPARE(chat->messages()->rowCount(), 2); // within the frame
+        f->clock.queue.advance(ChatServiceViewController::refreshIntervalMs);
+        QCOMPARE(chat->messages()->rowCount(), 7);
+        QCOMPARE(inserted.size(), 2);
     }
 
     // Past the hub's bound, the list drops its oldest rows as the history

@@ -279,18 +279,24 @@ void ChatServiceViewController::refreshList()
 }
 
 // However many texts arrive in one turn of the event loop, the list is
-// refreshed once, after them.
+// refreshed once, after them. A text after a quiet spell shows at the end of
+// its turn; during a burst the list follows at most once a frame, so a burst
+// costs a few layouts of the list, not one for each read of the link.
 void ChatServiceViewController::scheduleRefresh()
 {
     if (m_refreshScheduled)
         return;
     m_refreshScheduled = true;
-    MainQueue::async(
-        [this] {
-            m_refreshScheduled = false;
-            refreshList();
-        },
-        this);
+    auto refresh = [this] {
+        m_refreshScheduled = false;
+        m_lastRefreshMs = MainQueue::nowMs();
+        refreshList();
+    };
+    const qint64 wait = m_lastRefreshMs ? *m_lastRefreshMs + refreshIntervalMs - MainQueue::nowMs() : 0;
+    if (wait <= 0)
+        MainQueue::async(refresh, this);
+    else
+        MainQueue::after(int(wait), refresh, this);
 }
 
 void ChatServiceViewController::gotServiceModelChanged(const Notification &)

@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class ChatHistoryModel;
 class ChatRowDelegate;
@@ -35,6 +36,9 @@ class ChatServiceViewController : public BaseServiceViewController
 {
     Q_OBJECT
 public:
+    // During a burst of received texts the list follows at most this often.
+    static constexpr qint64 refreshIntervalMs = 16;
+
     static constexpr int maxTextBoxWidth = 320;
     static constexpr int textPadding = 5;
     static constexpr int chatDotSide = 15;
@@ -109,5 +113,7 @@ private:
     bool m_isConnected = false;
     bool m_isCalling = false;
     bool m_refreshScheduled = false;
+    // When the list last followed received texts, on MainQueue's clock.
+    std::optional<qint64> m_lastRefreshMs;
     ChatLookKind m_look = ChatLookKind::Disconnected;
 };
