@@ -208,7 +208,7 @@ void ZanListModel::setRows(QList<HomeRow> rows, QList<std::shared_ptr<ZAN>> reco
     QSet<QString> nextKeys;
     nextKeys.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        Entry entry{std::move(rows[i]), i < records.size() ? records[i] : nullptr, {}};
+        Entry entry{std::move(rows[i]), i < records.size() ? std::move(records[i]) : nullptr, {}};
         if (entry.record)
             entry.domain = entry.record->domain;
         const int repeat = seen[entry.row.key]++;
