@@ -52,7 +52,6 @@ private slots:
 
 private:
     void control(const QByteArray &line);
-    QStringList visibleWindows(const QString &name);
     void pressKey(const QString &window, const char *key);
     // Waits for a window of that name that is not among before and answers
     // it with a key.
@@ -85,7 +84,7 @@ void TestE2EServices::initTestCase()
 
     m_screen.startProgram(m_app, u"zan-connect"_s);
     QVERIFY(m_app.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(u"ZAN Connect"_s).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen.visibleWindows(u"ZAN Connect"_s).isEmpty(), 15000);
     // The services model has arrived once the client has had time to connect.
     QTRY_VERIFY_WITH_TIMEOUT(!recordedCommands(m_record).isEmpty(), 10000);
     QTest::qWait(500);
@@ -103,22 +102,6 @@ void TestE2EServices::control(const QByteArray &line)
     QVERIFY(m_agent.waitForBytesWritten(2000));
 }
 
-// The mapped windows of the application whose title is exactly name, from
-// the display's window tree.
-QStringList TestE2EServices::visibleWindows(const QString &name)
-{
-    const QString marker = u" \""_s + name + u"\": (\"zan-connect\""_s;
-    QStringList ids;
-    for (const QString &line : m_screen.run({u"xwininfo"_s, u"-root"_s, u"-tree"_s}).split(u'\n')) {
-        if (!line.contains(marker))
-            continue;
-        const QString id = line.trimmed().section(u' ', 0, 0);
-        if (m_screen.run({u"xwininfo"_s, u"-id"_s, id}).contains(u"IsViewable"_s))
-            ids << id;
-    }
-    return ids;
-}
-
 void TestE2EServices::pressKey(const QString &window, const char *key)
 {
     bool ok = false;
@@ -130,7 +113,7 @@ void TestE2EServices::answerNewWindow(const QString &name, const QStringList &be
 {
     QString window;
     const auto appeared = [&] {
-        for (const QString &id : visibleWindows(name)) {
+        for (const QString &id : m_screen.visibleWindows(name)) {
             if (!before.contains(id))
                 window = id;
         }
@@ -138,7 +121,7 @@ void TestE2EServices::answerNewWindow(const QString &name, const QStringList &be
     };
     QVERIFY2(QTest::qWaitFor(appeared, 10000), "no alert came");
     pressKey(window, key);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(name).contains(window), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen.visibleWindows(name).contains(window), 10000);
 }
 
 QList<QJsonObject> TestE2EServices::commandsSince(qsizetype mark, const QString &command)
@@ -181,7 +164,7 @@ void TestE2EServices::acceptedOfferLandsUnderAFreeName()
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.close();
     const qsizetype mark = recordedCommands(m_record).size();
-    const QStringList windows = visibleWindows(offerTitle);
+    const QStringList windows = m_screen.visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-anna","name":"notes.txt","size":3000})");
     answerNewWindow(offerTitle, windows, "Return");
 
@@ -214,7 +197,7 @@ void TestE2EServices::refusedOfferSendsOnlyTheRefusal()
 {
     const qsizetype mark = recordedCommands(m_record).size();
     const QStringList before = QDir(m_downloads).entryList(QDir::Files);
-    const QStringList windows = visibleWindows(offerTitle);
+    const QStringList windows = m_screen.visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-ben","name":"plans.pdf","size":250000,"id":"refused-1"})");
     answerNewWindow(offerTitle, windows, "Escape");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
@@ -236,7 +219,7 @@ void TestE2EServices::hostileNamesStayInDownloads()
     int n = 0;
     for (const Case &c : cases) {
         const qsizetype mark = recordedCommands(m_record).size();
-        const QStringList windows = visibleWindows(offerTitle);
+        const QStringList windows = m_screen.visibleWindows(offerTitle);
         control(QByteArray(R"({"cmd":"offer","peer":"p-kim","name":"x","size":0,"id":"hostile-)")
                 + QByteArray::number(++n) + R"(","filename":")" + c.name + R"("})");
         answerNewWindow(offerTitle, windows, "Return");
@@ -251,10 +234,10 @@ void TestE2EServices::hostileNamesStayInDownloads()
 void TestE2EServices::sameFileIdFromTwoPeersIsAskedTwice()
 {
     const qsizetype mark = recordedCommands(m_record).size();
-    QStringList windows = visibleWindows(offerTitle);
+    QStringList windows = m_screen.visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-anna","name":"same.txt","size":10,"id":"shared-id"})");
     answerNewWindow(offerTitle, windows, "Escape");
-    windows = visibleWindows(offerTitle);
+    windows = m_screen.visibleWindows(offerTitle);
     control(R"({"cmd":"offer","peer":"p-ben","name":"same.txt","size":10,"id":"shared-id"})");
     answerNewWindow(offerTitle, windows, "Escape");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 2, 10000);
@@ -270,7 +253,7 @@ void TestE2EServices::callFromAnUnknownAddressRingsNothing()
     // Something the client answers, to know the event was handled.
     control("services");
     QTest::qWait(1500);
-    QCOMPARE(visibleWindows(callTitle), QStringList());
+    QCOMPARE(m_screen.visibleWindows(callTitle), QStringList());
     QVERIFY(serviceCommandsSince(mark, u"answer"_s).isEmpty());
     QVERIFY(serviceCommandsSince(mark, u"hangup"_s).isEmpty());
 }
@@ -278,8 +261,8 @@ void TestE2EServices::callFromAnUnknownAddressRingsNothing()
 void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
 {
     const qsizetype mark = recordedCommands(m_record).size();
-    const QStringList windows = visibleWindows(callTitle);
-    const QStringList servicesBefore = visibleWindows(u"ZAN Connect - Services"_s);
+    const QStringList windows = m_screen.visibleWindows(callTitle);
+    const QStringList servicesBefore = m_screen.visibleWindows(u"ZAN Connect - Services"_s);
     // A peer without a window yet.
     control("ring p-dee");
     answerNewWindow(callTitle, windows, "Return");
@@ -287,7 +270,7 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
     QVERIFY(detailsOf(serviceCommandsSince(mark, u"answer"_s).first()).value(u"params"_s).toObject().contains(u"user"_s));
     QString opened;
     const auto newWindow = [&] {
-        for (const QString &id : visibleWindows(u"ZAN Connect - Services"_s)) {
+        for (const QString &id : m_screen.visibleWindows(u"ZAN Connect - Services"_s)) {
             if (!servicesBefore.contains(id))
                 opened = id;
         }
@@ -310,7 +293,7 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
     // Closed with the usual key: "service-active" false, twice.
     pressKey(opened, "ctrl+w");
     QTRY_COMPARE_WITH_TIMEOUT(activeFor(mark, false), 2, 10000);
-    QCOMPARE(visibleWindows(u"ZAN Connect - Services"_s), servicesBefore);
+    QCOMPARE(m_screen.visibleWindows(u"ZAN Connect - Services"_s), servicesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestE2EServices)

@@ -37,7 +37,6 @@ private slots:
     void quitFromAServicesWindowAsksTheQuitCheck();
 
 private:
-    QStringList visibleWindows(const QString &name) const;
     // A window with its frame (title bar and borders), on the screen.
     QRect framed(const QString &window) const;
     void pressKey(const QString &window, const char *key);
@@ -64,7 +63,7 @@ void TestE2EWindows::initTestCase()
     scaled.insert(u"QT_SCALE_FACTOR"_s, u"2"_s);
     m_screen.startProgram(m_app, u"zan-connect"_s, {}, scaled);
     QVERIFY(m_app.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(mainTitle).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen.visibleWindows(mainTitle).isEmpty(), 15000);
     QTest::qWait(1500); // connected, the model in
 }
 
@@ -72,20 +71,6 @@ void TestE2EWindows::cleanupTestCase()
 {
     stopProcess(m_app);
     stopProcess(m_agent);
-}
-
-QStringList TestE2EWindows::visibleWindows(const QString &name) const
-{
-    const QString marker = u" \""_s + name + u"\": (\"zan-connect\""_s;
-    QStringList ids;
-    for (const QString &line : m_screen.run({u"xwininfo"_s, u"-root"_s, u"-tree"_s}).split(u'\n')) {
-        if (!line.contains(marker))
-            continue;
-        const QString id = line.trimmed().section(u' ', 0, 0);
-        if (m_screen.run({u"xwininfo"_s, u"-id"_s, id}).contains(u"IsViewable"_s))
-            ids << id;
-    }
-    return ids;
 }
 
 QRect TestE2EWindows::framed(const QString &window) const
@@ -116,7 +101,7 @@ void TestE2EWindows::pressKey(const QString &window, const char *key)
 
 void TestE2EWindows::mainWindowOpensOnTheScreen()
 {
-    const QStringList windows = visibleWindows(mainTitle);
+    const QStringList windows = m_screen.visibleWindows(mainTitle);
     QCOMPARE(windows.size(), 1);
     const QRect client = m_screen.geometry(windows.first());
     const QRect frame = framed(windows.first()).united(client);
@@ -132,13 +117,13 @@ void TestE2EWindows::mainWindowOpensOnTheScreen()
 void TestE2EWindows::servicesWindowOpensOnTheScreen()
 {
     // A call answered opens the peer's services window.
-    const QStringList before = visibleWindows(u"Incoming Chat Call"_s);
+    const QStringList before = m_screen.visibleWindows(u"Incoming Chat Call"_s);
     m_agent.write("ring p-dee\n");
     QVERIFY(m_agent.waitForBytesWritten(2000));
     QString call;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            for (const QString &id : visibleWindows(u"Incoming Chat Call"_s)) {
+            for (const QString &id : m_screen.visibleWindows(u"Incoming Chat Call"_s)) {
                 if (!before.contains(id))
                     call = id;
             }
@@ -146,8 +131,8 @@ void TestE2EWindows::servicesWindowOpensOnTheScreen()
         },
         10000));
     pressKey(call, "Return");
-    QVERIFY(QTest::qWaitFor([&] { return !visibleWindows(servicesTitle).isEmpty(); }, 10000));
-    m_services = visibleWindows(servicesTitle).first();
+    QVERIFY(QTest::qWaitFor([&] { return !m_screen.visibleWindows(servicesTitle).isEmpty(); }, 10000));
+    m_services = m_screen.visibleWindows(servicesTitle).first();
     QTest::qWait(500);
     const QRect client = m_screen.geometry(m_services);
     const QRect frame = framed(m_services).united(client);
@@ -166,20 +151,20 @@ void TestE2EWindows::quitFromAServicesWindowAsksTheQuitCheck()
     QString question;
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     const QStringList asked = visibleWindows(quitQuestion);
+                     const QStringList asked = m_screen.visibleWindows(quitQuestion);
                      question = asked.isEmpty() ? QString() : asked.first();
                      return !question.isEmpty();
                  },
                  10000),
              "Ctrl+Q in the services window did not reach the quit check");
     pressKey(question, "Escape");
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(quitQuestion).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen.visibleWindows(quitQuestion).isEmpty(), 10000);
     QCOMPARE(m_app.state(), QProcess::Running);
 
     // Asked again and confirmed, the application ends.
     pressKey(m_services, "ctrl+q");
-    QVERIFY(QTest::qWaitFor([&] { return !visibleWindows(quitQuestion).isEmpty(); }, 10000));
-    pressKey(visibleWindows(quitQuestion).first(), "Return");
+    QVERIFY(QTest::qWaitFor([&] { return !m_screen.visibleWindows(quitQuestion).isEmpty(); }, 10000));
+    pressKey(m_screen.visibleWindows(quitQuestion).first(), "Return");
     QVERIFY(m_app.waitForFinished(15000));
     QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
 }

@@ -106,6 +106,24 @@ public:
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
+    // The mapped windows of zan-connect whose title is exactly `title`, from
+    // the display's window tree.
+    QStringList visibleWindows(const QString &title) const
+    {
+        const QString marker = QStringLiteral(" \"") + title + QStringLiteral("\": (\"zan-connect\"");
+        QStringList ids;
+        const QStringList tree = run({QStringLiteral("xwininfo"), QStringLiteral("-root"), QStringLiteral("-tree")})
+                                     .split(QLatin1Char('\n'));
+        for (const QString &line : tree) {
+            if (!line.contains(marker))
+                continue;
+            const QString id = line.trimmed().section(QLatin1Char(' '), 0, 0);
+            if (run({QStringLiteral("xwininfo"), QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable")))
+                ids << id;
+        }
+        return ids;
+    }
+
     // xdotool with these arguments.
     QString xdotool(const QStringList &arguments, bool *ok = nullptr) const
     {
