@@ -402,6 +402,41 @@ private slots:
         }
     }
 
+    // A list showing its end keeps showing it when it is laid out again
+    // after the rows came (a narrower window, a row that makes it overflow);
+    // one the user scrolled up stays where it is.
+    void theListKeepsShowingItsEnd()
+    {
+        ChatServiceViewController *chat = openChat();
+        for (int i = 0; i < 30; ++i)
+            receive("10.0.0.1", "text", "a received text long enough to take two lines when the list is narrow");
+        QListView *list = chat->chatTableView();
+        QScrollBar *bar = list->verticalScrollBar();
+        const auto lastRowShown = [&] {
+            const QRect last = list->visualRect(chat->messages()->index(chat->messages()->rowCount() - 1));
+            return last.isValid() && last.bottom() < list->viewport()->height() && bar->value() == bar->maximum();
+        };
+        QCoreApplication::processEvents();
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY(lastRowShown());
+
+        tabs->resize(260, 520);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(lastRowShown());
+        receive("10.0.0.1", "hangup");
+        QCoreApplication::processEvents();
+        QCOMPARE(chat->messages()->index(chat->messages()->rowCount() - 1).data(ChatHistoryModel::KindRole).toInt(),
+                 int(ChatRow::Kind::Marker));
+        QVERIFY(lastRowShown());
+
+        bar->setValue(0);
+        tabs->resize(300, 520);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
+    }
+
     void copyAndRowHeights()
     {
         ChatServiceViewController *chat = openChat();

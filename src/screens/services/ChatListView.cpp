@@ -1,6 +1,7 @@
 #include "screens/services/ChatListView.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
 
 ChatListView::ChatListView(QWidget *parent)
     : QListView(parent)
@@ -8,6 +9,12 @@ ChatListView::ChatListView(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_showsEnd = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_showsEnd)
+            bar->setValue(maximum);
+    });
 }
 
 // QListView lays a top-to-bottom list out again only when its height

@@ -3,6 +3,10 @@
 // rows are laid out again whenever its width changes (the window narrowed,
 // or a scroll bar came or went), so the delegate's size hints are asked
 // again for the new width; it never scrolls sideways.
+//
+// A list that shows its end keeps showing it as it grows or is laid out
+// again (a new row, a width change, a scroll bar that comes), since those
+// layouts come after the rows do; a list scrolled up stays where it is.
 
 #include <QListView>
 
@@ -14,4 +18,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool m_showsEnd = true;
 };
