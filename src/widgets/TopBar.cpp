@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 
@@ -51,11 +53,9 @@ TopBar::TopBar(const QRect &frame, QWidget *parent)
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     const QRectF titleFrame(0, middleHeight - 28 - 10, middleWidth, 28);
     Frames::setFrame(m_title, titleFrame);
-    Autoresizing::setMask(m_title, Autoresizing::FlexibleWidth);
     m_detail = barLabel(AppFonts::topBarDetail(), AppColours::defaultLightTextColour(), m_middle);
     m_detail->setObjectName(QStringLiteral("topBarDetail"));
     Frames::setFrame(m_detail, QRectF(0, titleFrame.y() - 15, middleWidth, 15));
-    Autoresizing::setMask(m_detail, Autoresizing::FlexibleWidth);
 
     m_topDivider = new ColourView(AppColours::toolbarDivider(), this);
     Frames::setFrame(m_topDivider, QRectF(0, barHeight - 1, w, 1));
@@ -81,16 +81,19 @@ void TopBar::setRightView(QWidget *view)
         Frames::setFrame(m_right, QRectF(width() - view->width(), container.y(), view->width(), container.height()));
         Frames::setFrame(view, QRectF(0, (m_right->height() - view->height()) / 2.0, view->width(), view->height()));
     }
+    layoutLabels();
 }
 
 void TopBar::setTitleText(const QString &text)
 {
-    m_title->setText(text);
+    m_titleText = text;
+    TextField::setFittedText(m_title, m_titleText);
 }
 
 void TopBar::setDetailText(const QString &text)
 {
-    m_detail->setText(text);
+    m_detailText = text;
+    TextField::setFittedText(m_detail, m_detailText);
 }
 
 void TopBar::resizeEvent(QResizeEvent *event)
@@ -107,6 +110,22 @@ void TopBar::layoutContainers()
     Frames::setFrame(m_middle, QRectF(m_sideWidth, 0, w - 2 * m_sideWidth, h));
     const qreal rightWidth = m_right->width();
     Frames::setFrame(m_right, QRectF(w - rightWidth, 0, rightWidth, h));
+    layoutLabels();
+}
+
+// The labels span the middle, kept clear of a side container that a wide
+// view widened, by as much on both sides so that they stay centred on the
+// bar; a text wider than that is cut with "…".
+void TopBar::layoutLabels()
+{
+    const qreal overlap = std::max<qreal>(0, std::max(m_left->width(), m_right->width()) - m_sideWidth);
+    const qreal width = std::max<qreal>(0, m_middle->width() - 2 * overlap);
+    const QRectF title = Frames::frame(m_title);
+    Frames::setFrame(m_title, QRectF(overlap, title.y(), width, title.height()));
+    const QRectF detail = Frames::frame(m_detail);
+    Frames::setFrame(m_detail, QRectF(overlap, detail.y(), width, detail.height()));
+    TextField::setFittedText(m_title, m_titleText);
+    TextField::setFittedText(m_detail, m_detailText);
 }
 
 void TopBar::paintEvent(QPaintEvent *)

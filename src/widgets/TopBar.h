@@ -7,7 +7,9 @@
 //
 // setLeftView()/setRightView() centre a view in their container; a right
 // view wider than its container widens it, flush with the bar's right edge,
-// and the widened width survives later layouts. The labels show plain text.
+// and the widened width survives later layouts; the labels then keep clear
+// of it on both sides. The labels show plain text on one line, cut with "…"
+// where it is too long (the whole text in their tool tip).
 
 #include <QPointer>
 #include <QWidget>
@@ -47,6 +49,7 @@ protected:
 
 private:
     void layoutContainers();
+    void layoutLabels();
 
     QWidget *m_left = nullptr;
     QWidget *m_middle = nullptr;
@@ -56,4 +59,6 @@ private:
     QWidget *m_topDivider = nullptr;
     QWidget *m_bottomDivider = nullptr;
     qreal m_sideWidth = 60;
+    QString m_titleText;
+    QString m_detailText;
 };

@@ -47,6 +47,7 @@ private slots:
     void topBarLayout();
     void topBarWideRightViewWidensItsContainer();
     void topBarFollowsItsWidth();
+    void topBarTitleKeepsClearOfAWideSide();
     void clickCaptureSwallowsAndReportsTheClick();
     void frameAnimationEndsThroughTheClock();
     void aNewAnimationReplacesTheRunningOne();
@@ -333,6 +334,38 @@ void TestWidgetsParts::topBarFollowsItsWidth()
     QCOMPARE(bar->rightContainer()->geometry(), QRect(740, 0, 60, 60));
     bar->setTitleText(QStringLiteral("<b>peer</b>"));
     QCOMPARE(bar->titleLabel()->text(), QStringLiteral("<b>peer</b>"));
+}
+
+// A services window's bar: a 145-point view on the right. A long peer name in
+// a narrow window stays centred, clear of that view, cut with "…".
+void TestWidgetsParts::topBarTitleKeepsClearOfAWideSide()
+{
+    QWidget window;
+    window.resize(430, 680);
+    auto *bar = new TopBar(QRect(0, 0, 430, TopBar::barHeight), &window);
+    auto *wide = new QWidget;
+    wide->resize(145, 40);
+    bar->setRightView(wide);
+    const QString name = QStringLiteral("Anna's iMac in the upstairs office, the <b>old</b> one");
+    bar->setTitleText(name);
+    window.show();
+
+    for (int width : {430, 760}) {
+        bar->resize(width, TopBar::barHeight);
+        const QRect title(bar->titleLabel()->mapTo(bar, QPoint(0, 0)), bar->titleLabel()->size());
+        const QRect right = bar->rightContainer()->geometry();
+        QVERIFY2(title.right() < right.left(), qPrintable(QString::number(width)));
+        QCOMPARE(title.center().x(), bar->rect().center().x());
+        const QString shown = bar->titleLabel()->text();
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(bar->titleLabel()->fontMetrics().horizontalAdvance(shown) <= title.width());
+        QCOMPARE(bar->titleLabel()->accessibleName(), name);
+        QVERIFY(bar->titleLabel()->toolTip().contains(QStringLiteral("&lt;b&gt;old")));
+    }
+    // Room enough: the whole name, no tool tip.
+    bar->resize(1400, TopBar::barHeight);
+    QCOMPARE(bar->titleLabel()->text(), name);
+    QVERIFY(bar->titleLabel()->toolTip().isEmpty());
 }
 
 void TestWidgetsParts::clickCaptureSwallowsAndReportsTheClick()

@@ -8,7 +8,6 @@
 #include "widgets/AppImages.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
-#include "widgets/PlainToolTip.h"
 #include "widgets/TopBar.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
@@ -29,17 +28,6 @@ QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &colour, Qt:
     QLabel *label = TextField::label(QString(), font, colour, parent);
     label->setAlignment(alignment);
     return label;
-}
-
-// The agent's operating-system texts can be longer than the header's 145
-// points: cut with "…" at the label's width, the whole text in the tool tip
-// and the accessible name.
-void setFittedText(QLabel *label, const QString &text)
-{
-    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
-    label->setText(shown);
-    label->setAccessibleName(text);
-    label->setToolTip(shown == text ? QString() : plainToolTip(text));
 }
 
 } // namespace
@@ -124,10 +112,12 @@ QWidget *ServicesContentViewController::makeRightView() const
     const int labelHeight = 20;
     const int nameY = imageY + 4;
     Frames::setFrame(name, QRectF(x, nameY, width, labelHeight));
-    setFittedText(name, info->OSName() + QLatin1Char(' ') + info->versionName());
+    // The agent's operating-system texts can be longer than the header's 145
+    // points.
+    TextField::setFittedText(name, info->OSName() + QLatin1Char(' ') + info->versionName());
     auto *version = plainLabel(view, font, AppColours::defaultLightTextColour(), Qt::AlignLeft | Qt::AlignVCenter);
     version->setObjectName(QStringLiteral("osVersion"));
     Frames::setFrame(version, QRectF(x, nameY - labelHeight + 6, width, labelHeight));
-    setFittedText(version, LocalisedStrings::version() + QLatin1Char(' ') + info->versionNumber());
+    TextField::setFittedText(version, LocalisedStrings::version() + QLatin1Char(' ') + info->versionNumber());
     return view;
 }

@@ -1,9 +1,19 @@
 #include "widgets/style/TextField.h"
 
+#include "widgets/PlainToolTip.h"
+
 #include <QLabel>
 #include <QPalette>
 
 namespace TextField {
+
+void setFittedText(QLabel *label, const QString &text)
+{
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setAccessibleName(text);
+    label->setToolTip(shown == text ? QString() : plainToolTip(text));
+}
 
 QLabel *label(const QString &text, QWidget *parent)
 {

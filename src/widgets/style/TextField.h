@@ -19,6 +19,11 @@ QLabel *label(const QString &text, const QFont &font, const QColor &colour, QWid
 // The same, its lines wrapped at words and centred across it from its top.
 QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
 
+// Shows `text` on the label's one line, cut with "…" where it is wider than
+// the label; the whole text is then its (plain) tool tip, and always its
+// accessible name.
+void setFittedText(QLabel *label, const QString &text);
+
 // Draws the widget's text in `colour` (its palette's WindowText and Text),
 // wherever the widget stands.
 void setTextColour(QWidget *widget, const QColor &colour);
