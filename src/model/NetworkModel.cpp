@@ -70,8 +70,10 @@ RecordMap<R> readRecords(const QJsonValue &value, const QString &key, LogSink *l
     entries.reserve(size_t(object.size()));
     for (auto it = object.constBegin(); it != object.constEnd(); ++it)
         entries.emplace_back(it.key(), it.value());
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto &a, const auto &b) { return precedesInFillOrder(a.first, b.first); });
+    // Mostly it is the fill order already: checking costs less than sorting.
+    const auto byId = [](const auto &a, const auto &b) { return precedesInFillOrder(a.first, b.first); };
+    if (!std::is_sorted(entries.cbegin(), entries.cend(), byId))
+        std::stable_sort(entries.begin(), entries.end(), byId);
     records.reserve(object.size());
     for (const auto &[id, entry] : entries) {
         if (!entry.isObject()) {

@@ -117,11 +117,6 @@ void OutputBudget::reportLeftOut()
     deliverToSystemLog(line);
 }
 
-OutputBudget *OutputBudget::current()
-{
-    return currentBudget();
-}
-
 OutputBudget::Scope::Scope(OutputBudget &budget)
     : m_previous(currentBudget())
 {

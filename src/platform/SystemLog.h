@@ -57,7 +57,6 @@ public:
     private:
         OutputBudget *m_previous;
     };
-    static OutputBudget *current();
 
 private:
     void refill();

@@ -1,8 +1,7 @@
 #pragma once
 // The agent's text as diagnostics quote it: cut short, so that a runaway
-// message cannot fill the log, and a message that cannot be parsed shows
-// only its beginning (its type and name), never the chat text or invite link
-// further in.
+// message cannot fill the log. A message that cannot be read is never
+// quoted, only described by the link.
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +11,6 @@ namespace AgentText {
 
 // Characters of agent text in any diagnostic.
 constexpr qsizetype diagnosticLimit = 4096;
-// Characters of a message that cannot be parsed.
-constexpr qsizetype unparsedLimit = 80;
 
 inline QString quoted(QStringView text, qsizetype limit = diagnosticLimit)
 {

@@ -565,14 +565,18 @@ void TestLink::unreadableMessagesKeepTheirValuesOutOfEveryOutput_data()
            "{\"message\":<9>,\"user\":<5>},\"service\":<1>},\"name\":<7>,\"type\":<5>}"_s;
     const QByteArray chat = "{\"type\":\"event\",\"name\":\"service\",\"details\":{\"address\":\"10.0.0.7\","
                             "\"service\":\"2\",\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\"}}";
-    QTest::newRow("trailing comma") << chat + ",}" << unparsed << QString();
-    QTest::newRow("no end") << chat.chopped(2) << unparsed << QString();
+    // Its outline as far as the message goes.
+    const QString chatOutline = u"{\"type\":<5>,\"name\":<7>,\"details\":{\"address\":<8>,\"service\":<1>,\"command\":<4>,\"params\":{\"message\":<8>"_s;
+    QTest::newRow("trailing comma") << chat + ",}" << unparsed
+                                    << u"130 bytes, type \"event\", name \"service\": %1}},}"_s.arg(chatOutline);
+    QTest::newRow("no end") << chat.chopped(2) << unparsed << u"126 bytes, type \"event\", name \"service\": %1"_s.arg(chatOutline);
     QTest::newRow("plain text") << "PIN 4711 is the code"_ba << unparsed << u"20 bytes: <3 other>number<2 other><3 other><4 other>"_s;
     QTest::newRow("secret in a key and in numbers")
         << "{\"type\":\"event\",\"PIN 4711\":4711,\"x\":[true,null,-4711.5e1],}"_ba << unparsed
         << u"59 bytes, type \"event\": {\"type\":<5>,<8>:number,\"x\":[bool,null,number],}"_s;
     QTest::newRow("escaped quote in a value")
-        << "{\"name\":\"service\",\"details\":{\"params\":{\"message\":\"say \\\"PIN 4711\\\" \"}},}"_ba << unparsed << QString();
+        << "{\"name\":\"service\",\"details\":{\"params\":{\"message\":\"say \\\"PIN 4711\\\" \"}},}"_ba << unparsed
+        << u"72 bytes, name \"service\": {\"name\":<7>,\"details\":{\"params\":{\"message\":<17>}},}"_s;
     QTest::newRow("deep nesting")
         << "{\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":{\"g\":\"PIN 4711\"}}}}}},}"_ba << unparsed
         << u"53 bytes: {\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":…}}}}},}"_s;
@@ -601,9 +605,7 @@ void TestLink::unreadableMessagesKeepTheirValuesOutOfEveryOutput()
     const QString stdoutText = m_logs->standardOutput.join(QLatin1Char('\n'));
     const QString systemText = m_logs->systemLog.join(QLatin1Char('\n'));
     const QString all = stdoutText + QLatin1Char('\n') + systemText + QLatin1Char('\n') + logText();
-    QVERIFY2(all.contains(line), qPrintable(all));
-    if (!expected.isEmpty())
-        QVERIFY2(all.contains(line + expected), qPrintable(all));
+    QVERIFY2(all.contains(line + expected), qPrintable(all));
     for (const QString &text : {stdoutText, systemText, logText()}) {
         QVERIFY2(!text.contains(u"4711"_s), qPrintable(text));
         QVERIFY2(!text.contains(u"alice"_s), qPrintable(text));
