@@ -45,17 +45,8 @@ QStringList keysOf(const ZanListModel &model)
 // Each row as the screen shows it: key, lines, status image, spinner.
 QStringList shownRows(const ZanListModel &model)
 {
-    QStringList rows;
-    for (int i = 0; i < model.rowCount(); ++i) {
-        const QModelIndex index = model.index(i);
-        rows << QStringList{index.data(ZanListModel::KeyRole).toString(),
-                            index.data(ZanListModel::FirstLineRole).toString(),
-                            index.data(ZanListModel::SecondLineRole).toString(),
-                            index.data(ZanListModel::StatusImageRole).toString(),
-                            index.data(ZanListModel::SpinnerRole).toBool() ? u"spinner"_s : QString()}
-                    .join(u'|');
-    }
-    return rows;
+    return rowTexts(model, {ZanListModel::KeyRole, ZanListModel::FirstLineRole, ZanListModel::SecondLineRole,
+                            ZanListModel::StatusImageRole, ZanListModel::SpinnerRole});
 }
 
 // What a list made afresh from the data manager shows.
