@@ -55,15 +55,8 @@ QStringList shownNames(const QAbstractItemModel &model)
 // Each row as the screen shows it: peer id, name, address, image.
 QStringList shownRows(const QAbstractItemModel &model)
 {
-    QStringList rows;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QModelIndex index = model.index(row, 0);
-        rows << QStringList{index.data(ZanPeerListModel::PeerIdRole).toString(), index.data().toString(),
-                            index.data(ZanPeerListModel::AddressTextRole).toString(),
-                            index.data(ZanPeerListModel::StateImageRole).toString()}
-                    .join(u'|');
-    }
-    return rows;
+    return rowTexts(model, {ZanPeerListModel::PeerIdRole, Qt::DisplayRole, ZanPeerListModel::AddressTextRole,
+                            ZanPeerListModel::StateImageRole});
 }
 
 // What a list made afresh from the data manager shows.

@@ -45,17 +45,8 @@ QStringList keysOf(const ZanListModel &model)
 // Each row as the screen shows it: key, lines, status image, spinner.
 QStringList shownRows(const ZanListModel &model)
 {
-    QStringList rows;
-    for (int i = 0; i < model.rowCount(); ++i) {
-        const QModelIndex index = model.index(i);
-        rows << QStringList{index.data(ZanListModel::KeyRole).toString(),
-                            index.data(ZanListModel::FirstLineRole).toString(),
-                            index.data(ZanListModel::SecondLineRole).toString(),
-                            index.data(ZanListModel::StatusImageRole).toString(),
-                            index.data(ZanListModel::SpinnerRole).toBool() ? u"spinner"_s : QString()}
-                    .join(u'|');
-    }
-    return rows;
+    return rowTexts(model, {ZanListModel::KeyRole, ZanListModel::FirstLineRole, ZanListModel::SecondLineRole,
+                            ZanListModel::StatusImageRole, ZanListModel::SpinnerRole});
 }
 
 // What a list made afresh from the data manager shows.
@@ -75,6 +66,41 @@ const char *const threeZans = "{'zans':{'a':{'id':'a','status':'connected','doma
                               "'p3':{'status':'connected'},'p4':{'status':'connected'},"
                               "'p5':{'status':'connected'},'p6':{'status':'connected'},"
                               "'p7':{'status':'connected'}}}";
+
+// A Home list read from the three ZANs, and each change merged into the
+// data manager and refreshed: the signals the list gave, and with step() a
+// note when it does not show what a list read afresh shows.
+struct RefreshSteps
+{
+    RefreshSteps()
+    {
+        fixture.manager->clientModelChange(json(threeZans));
+        model.refresh(*fixture.manager, false);
+        seen.words.clear();
+    }
+
+    // The signals alone, with no list read afresh.
+    QStringList signalsOf(const char *change)
+    {
+        seen.words.clear();
+        fixture.manager->clientModelChange(json(change));
+        model.refresh(*fixture.manager, false);
+        return seen.words;
+    }
+
+    QStringList step(const char *change)
+    {
+        QStringList words = signalsOf(change);
+        if (shownRows(model) != freshRows(*fixture.manager, false))
+            words << u"not as read afresh"_s;
+        return words;
+    }
+
+    DataManagerFixture fixture;
+    ZanListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    ModelSignals seen{model, {ZanListModel::SpinnerRole}};
+};
 
 } // namespace
 
@@ -537,19 +563,10 @@ void TestHomeRows::repeatedOrMissingIdsDoNotBreakTheModel()
 // a ZAN's own row, and the rows of the ZANs that list a changed peer.
 void TestHomeRows::aChangeRefreshesTheRowsOfWhatItChanged()
 {
-    DataManagerFixture fixture;
-    ZanListModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    fixture.manager->clientModelChange(json(threeZans));
-    model.refresh(*fixture.manager, false);
+    RefreshSteps steps;
+    auto &[fixture, model, tester, seen] = steps;
     QCOMPARE(keysOf(model), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
-    ModelSignals seen(model, {ZanListModel::SpinnerRole});
-    const auto step = [&](const char *change) {
-        seen.words.clear();
-        fixture.manager->clientModelChange(json(change));
-        model.refresh(*fixture.manager, false);
-        return seen.words;
-    };
+    const auto step = [&steps](const char *change) { return steps.step(change); };
 
     // A peer of b goes off: b's device count.
     QCOMPARE(step("{'peers':{'p3':{'status':'off'}}}"), QStringList{u"change 1 1"_s});
@@ -586,7 +603,7 @@ void TestHomeRows::aChangeRefreshesTheRowsOfWhatItChanged()
     model.refresh(*fixture.manager, false);
     QCOMPARE(keysOf(model).first(), u"__ZANCONNECT_DUMMYJOIN__"_s);
     fixture.systemLog.clear();
-    QCOMPARE(step("{'peers':{'p5':{'status':'off'}}}"), QStringList{u"change 3 3"_s});
+    QCOMPARE(steps.signalsOf("{'peers':{'p5':{'status':'off'}}}"), QStringList{u"change 3 3"_s});
     QVERIFY(!fixture.systemLog.contains(u"getAllZans:: Append join zan"_s));
     QCOMPARE(model.spinnerRow(), 0);
 }
@@ -595,21 +612,9 @@ void TestHomeRows::aChangeRefreshesTheRowsOfWhatItChanged()
 // as one read afresh.
 void TestHomeRows::aChangeOfTheRowSetReadsTheWholeList()
 {
-    DataManagerFixture fixture;
-    ZanListModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    fixture.manager->clientModelChange(json(threeZans));
-    model.refresh(*fixture.manager, false);
-    ModelSignals seen(model, {ZanListModel::SpinnerRole});
-    const auto step = [&](const char *change) {
-        seen.words.clear();
-        fixture.manager->clientModelChange(json(change));
-        model.refresh(*fixture.manager, false);
-        QStringList words = seen.words;
-        if (shownRows(model) != freshRows(*fixture.manager, false))
-            words << u"not as read afresh"_s;
-        return words;
-    };
+    RefreshSteps steps;
+    auto &[fixture, model, tester, seen] = steps;
+    const auto step = [&steps](const char *change) { return steps.step(change); };
 
     // A changed ZAN that was not listed comes in; one that is unlisted goes.
     QCOMPARE(step("{'zans':{'x':{'status':'connected','peers':['p7']}}}"), QStringList{u"insert 3 3"_s});

@@ -45,6 +45,13 @@ struct Root
     BaseTopBarViewController root;
 };
 
+// Toggles the side menu and lets its slide (300 ms) end.
+void slideSideMenu(Root &r, ScreenFixture &fixture)
+{
+    r.root.toggleSideMenu();
+    fixture.clock.queue.advance(300);
+}
+
 ModelState state(std::optional<QString> globalStatus, bool isPowerOn, const QString &powerStatus, int zans)
 {
     ModelState s;
@@ -360,8 +367,7 @@ void TestScreensTopBar::slideInAndOut()
     QVERIFY(r.root.showingSideMenu());
     QCOMPARE(r.menuFrame(), QRectF(0, 0, 480, 680)); // the end
 
-    r.root.toggleSideMenu();
-    fixture.clock.queue.advance(300);
+    slideSideMenu(r, fixture);
     QVERIFY(!r.root.showingSideMenu());
     QCOMPARE(r.menuFrame(), QRectF(-480, 0, 480, 680));
     QVERIFY(r.menu()->isHidden()); // out of sight, and hidden
@@ -391,8 +397,7 @@ void TestScreensTopBar::toggleDuringASlideOut()
 {
     ScreenFixture fixture;
     Root r(fixture.scenes);
-    r.root.toggleSideMenu();
-    fixture.clock.queue.advance(300);
+    slideSideMenu(r, fixture);
     r.root.toggleSideMenu();
     r.root.hideSideMenu(); // a second slide-out from where the frame stands
     fixture.clock.queue.advance(300);
@@ -420,10 +425,8 @@ void TestScreensTopBar::hiddenMenuTakesNoClicksAfterAResize()
 {
     ScreenFixture fixture;
     Root r(fixture.scenes);
-    r.root.toggleSideMenu();
-    fixture.clock.queue.advance(300);
-    r.root.toggleSideMenu();
-    fixture.clock.queue.advance(300);
+    slideSideMenu(r, fixture);
+    slideSideMenu(r, fixture);
     r.root.resize(800, 680);
 
     // 100 points from the left, under the bar: Home's list, not the menu.
@@ -434,8 +437,7 @@ void TestScreensTopBar::hiddenMenuTakesNoClicksAfterAResize()
     QVERIFY(r.root.contentContainer()->isAncestorOf(hit));
 
     // The next slide-in still covers the whole, wider window.
-    r.root.toggleSideMenu();
-    fixture.clock.queue.advance(300);
+    slideSideMenu(r, fixture);
     QVERIFY(!r.menu()->isHidden());
     QCOMPARE(r.menuFrame(), QRectF(0, 0, 800, 680));
 }
@@ -484,8 +486,7 @@ void TestScreensTopBar::menuChoicesPostAndCloseTheMenu()
     QFETCH(QString, name);
     ScreenFixture fixture;
     Root r(fixture.scenes);
-    r.root.toggleSideMenu();
-    fixture.clock.queue.advance(300);
+    slideSideMenu(r, fixture);
     QStringList order;
     NotificationCenter::defaultCenter().addObserver(N::SideMenuOptionClick, &r.root, [&order](const Notification &n) {
         order << n.userInfo.value(u"name"_s).toString();
@@ -505,8 +506,7 @@ void TestScreensTopBar::clickBesideThePanelOnlyClosesTheMenu()
 {
     ScreenFixture fixture;
     Root r(fixture.scenes);
-    r.root.toggleSideMenu();
-    fixture.clock.queue.advance(300);
+    slideSideMenu(r, fixture);
     NotificationRecorder recorder({N::SideMenuOptionClick});
     const QPoint beside(400, 300);
     QWidget *target = r.menu()->childAt(beside);

@@ -2,11 +2,13 @@
 // Records the structural signals of an item model as short words, in the
 // order they came: "insert 1 1", "remove 0 2", "move 3 0", "change 2 2",
 // "reset". A dataChanged that names exactly the ignored roles is left out.
+// rowTexts() tells each row of a list model by the roles it shows.
 
 #include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 
 class ModelSignals
 {
@@ -41,3 +43,24 @@ private:
     }
     QObject m_receiver;
 };
+
+// Each row of a list model as the texts of `roles` joined by "|"; a
+// true/false role reads as its role name when true, "" when false.
+inline QStringList rowTexts(const QAbstractItemModel &model, const QList<int> &roles)
+{
+    const QHash<int, QByteArray> names = model.roleNames();
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        QStringList texts;
+        for (const int role : roles) {
+            const QVariant value = index.data(role);
+            if (value.typeId() == QMetaType::Bool)
+                texts << (value.toBool() ? QString::fromLatin1(names.value(role)) : QString());
+            else
+                texts << value.toString();
+        }
+        rows << texts.join(u'|');
+    }
+    return rows;
+}

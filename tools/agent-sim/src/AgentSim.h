@@ -178,6 +178,14 @@ private:
 
     // Chat.
     void endCall(const QString &peerId, const QString &reasonToClient);
+    // After `ms`, `action` on the peer's call, unless the call moved on
+    // meanwhile (a newer call, or no longer `waitingStatus`).
+    void laterInCall(int ms, const QString &peerId, quint64 epoch, const QString &waitingStatus,
+                     std::function<void(Chat &)> action);
+    // A call still `waitingStatus` when its wait runs out is given up: the
+    // line (with the peer's name for %1) is logged and the call ends.
+    void giveUpCallLater(const QString &peerId, quint64 epoch, const QString &waitingStatus, const QString &line,
+                         const QString &reasonToClient);
     void queueReply(const QString &peerId, const QString &text);
     void nextReply(const QString &peerId);
     QString echoOf(const QString &peerId, const QString &text);

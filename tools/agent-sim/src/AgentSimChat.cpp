@@ -54,26 +54,39 @@ void AgentSim::onChatCall(const QString &peerId, const QJsonObject &params)
     const quint64 epoch = ++chat.epoch;
     sendServiceModel({peerId});
     if (peerProfile.answersCalls) {
-        later(m_scenario.timing.callAnswerMs, [this, peerId, epoch] {
-            Chat &current = session(peerId).chat;
-            if (current.epoch != epoch || current.status != chatStatus(ChatStatus::OutGoingCall))
-                return;
-            current.status = chatStatus(ChatStatus::OnCall);
-            log(u"%1 answered the call"_s.arg(m_network.peerName(peerId)));
-            sendServiceEvent(peerId, chatService(), DetailsCommand::chatAnswer,
-                             QJsonObject{{u"user"_s, profile(peerId).user}});
-            sendServiceModel({peerId});
-        });
+        laterInCall(m_scenario.timing.callAnswerMs, peerId, epoch, chatStatus(ChatStatus::OutGoingCall),
+                    [this, peerId](Chat &current) {
+                        current.status = chatStatus(ChatStatus::OnCall);
+                        log(u"%1 answered the call"_s.arg(m_network.peerName(peerId)));
+                        sendServiceEvent(peerId, chatService(), DetailsCommand::chatAnswer,
+                                         QJsonObject{{u"user"_s, profile(peerId).user}});
+                        sendServiceModel({peerId});
+                    });
     } else {
-        later(m_scenario.timing.callGiveUpMs, [this, peerId, epoch] {
-            Chat &current = session(peerId).chat;
-            if (current.epoch != epoch || current.status != chatStatus(ChatStatus::OutGoingCall))
-                return;
-            log(u"nobody answers at %1"_s.arg(m_network.peerName(peerId)));
-            endCall(peerId, hangupReason(ChatHangupReason::NobodyListening));
-            sendServiceModel({peerId});
-        });
+        giveUpCallLater(peerId, epoch, chatStatus(ChatStatus::OutGoingCall), u"nobody answers at %1"_s,
+                        hangupReason(ChatHangupReason::NobodyListening));
     }
+}
+
+void AgentSim::laterInCall(int ms, const QString &peerId, quint64 epoch, const QString &waitingStatus,
+                           std::function<void(Chat &)> action)
+{
+    later(ms, [this, peerId, epoch, waitingStatus, action = std::move(action)] {
+        Chat &current = session(peerId).chat;
+        if (current.epoch == epoch && current.status == waitingStatus)
+            action(current);
+    });
+}
+
+void AgentSim::giveUpCallLater(const QString &peerId, quint64 epoch, const QString &waitingStatus, const QString &line,
+                               const QString &reasonToClient)
+{
+    laterInCall(m_scenario.timing.callGiveUpMs, peerId, epoch, waitingStatus,
+                [this, peerId, line, reasonToClient](Chat &) {
+                    log(line.arg(m_network.peerName(peerId)));
+                    endCall(peerId, reasonToClient);
+                    sendServiceModel({peerId});
+                });
 }
 
 void AgentSim::onChatAnswer(const QString &peerId, const QJsonObject &params)

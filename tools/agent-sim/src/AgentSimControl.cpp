@@ -191,14 +191,8 @@ QString AgentSim::controlRing(const QString &peerId, const ControlCommand &)
     const quint64 epoch = ++chat.epoch;
     sendServiceModel({peerId});
     sendServiceEvent(peerId, chatService(), DetailsCommand::chatCall, QJsonObject{{u"user"_s, profile(peerId).user}});
-    later(m_scenario.timing.callGiveUpMs, [this, peerId, epoch] {
-        Chat &current = session(peerId).chat;
-        if (current.epoch != epoch || current.status != chatStatus(ChatStatus::IncomingCall))
-            return;
-        log(u"%1 gave up calling"_s.arg(m_network.peerName(peerId)));
-        endCall(peerId, hangupReason(ChatHangupReason::CallTimedOut));
-        sendServiceModel({peerId});
-    });
+    giveUpCallLater(peerId, epoch, chatStatus(ChatStatus::IncomingCall), u"%1 gave up calling"_s,
+                    hangupReason(ChatHangupReason::CallTimedOut));
     return u"ok: %1 is calling"_s.arg(name);
 }
 
