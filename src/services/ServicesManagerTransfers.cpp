@@ -183,18 +183,13 @@ void ServicesManager::cancelFileTransfer(const QString &fileID, const QString &p
         log(QStringLiteral("ServicesManager:: transfer ") + fileID + QStringLiteral(" is no longer listed: not cancelled"));
         return;
     }
-    switch (report->status) {
-    case FileTransferStatus::waiting:
-    case FileTransferStatus::sending:
-    case FileTransferStatus::receiving:
-        SystemLog::write(QStringLiteral("Cancel transfer"));
-        if (m_link)
-            m_link->cancelFileTransfer(fileID, peerIP);
-        return;
-    default:
+    if (!report->isRunning()) {
         clearFileTransfer(fileID, peerIP, peerID);
         return;
     }
+    SystemLog::write(QStringLiteral("Cancel transfer"));
+    if (m_link)
+        m_link->cancelFileTransfer(fileID, peerIP);
 }
 
 QString ServicesManager::downloadPath() const
