@@ -12,10 +12,10 @@
 //
 // Usage: bench_chat_burst [texts] [texts per turn]
 
+#include "ChatPeerFixture.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "link/PeerClient.h"
-#include "model/MappedObject.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceEvent.h"
 #include "platform/SystemLog.h"
@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -41,15 +40,11 @@
 
 namespace {
 
-const QString knownAddress = QStringLiteral("10.0.0.9");
+const QString &knownAddress = chatPeerAddress;
 
 std::shared_ptr<ServiceEvent> text(const QString &address, const QString &message)
 {
-    return MappedObject::make<ServiceEvent>(
-        QJsonObject{{QStringLiteral("address"), address},
-                    {QStringLiteral("service"), QStringLiteral("2")},
-                    {QStringLiteral("command"), QStringLiteral("text")},
-                    {QStringLiteral("params"), QJsonObject{{QStringLiteral("message"), message}}}});
+    return chatEvent(address, QStringLiteral("text"), message);
 }
 
 double residentMb()
@@ -68,16 +63,7 @@ struct Hub
         : logger(logPath)
         , data(&logger)
     {
-        data.clientModelChange(QJsonObject{
-            {QStringLiteral("zans"),
-             QJsonObject{{QStringLiteral("z1"), QJsonObject{{QStringLiteral("id"), QStringLiteral("z1")},
-                                                            {QStringLiteral("status"), QStringLiteral("connected")},
-                                                            {QStringLiteral("peers"), QJsonArray{QStringLiteral("p1")}}}}}},
-            {QStringLiteral("peers"),
-             QJsonObject{{QStringLiteral("p1"), QJsonObject{{QStringLiteral("id"), QStringLiteral("p1")},
-                                                            {QStringLiteral("name"), QStringLiteral("Bob")},
-                                                            {QStringLiteral("ip"), knownAddress},
-                                                            {QStringLiteral("status"), QStringLiteral("connected")}}}}}});
+        data.clientModelChange(chatPeerModel());
         ServicesManager::Environment environment;
         environment.logger = &logger;
         environment.dataManager = &data;

@@ -44,6 +44,14 @@ public:
     static constexpr qint64 maximumRealSize = 1'000'000'000'000'000;
     static bool isRealSize(qint64 bytes) { return bytes >= 0 && bytes <= maximumRealSize; }
     bool hasRealSize(bool useTotal) const { return isRealSize(useTotal ? size_total : size_complete); }
+
+    // Waiting, sending or receiving: the transfer has not ended yet.
+    static bool isRunning(FileTransferStatus status)
+    {
+        return status == FileTransferStatus::waiting || status == FileTransferStatus::sending
+            || status == FileTransferStatus::receiving;
+    }
+    bool isRunning() const { return isRunning(status); }
 };
 
 // The words of a remaining-time text, in the user's language.

@@ -26,21 +26,27 @@ ServicesManager::ServicesManager(Environment environment, QObject *parent)
 // Open windows go with the hub; their teardown finds no window in the map.
 ServicesManager::~ServicesManager()
 {
-    const auto windows = std::exchange(m_windowMap, {});
-    for (const QPointer<ServicesWindow> &window : windows)
-        delete window.data();
+    deleteWindows();
 }
 
 // As each window's close would: "service-active" false on the close, and
 // again when the window is released.
 void ServicesManager::closeAllServices()
 {
-    const auto windows = std::exchange(m_windowMap, {});
     const auto addresses = std::exchange(m_windowAddress, {});
     if (m_link) {
         for (const QString &address : addresses)
             m_link->serviceActive(false, address);
     }
+    deleteWindows();
+}
+
+// The map is emptied first, so that a window's teardown finds itself no
+// longer open.
+void ServicesManager::deleteWindows()
+{
+    m_windowAddress.clear();
+    const auto windows = std::exchange(m_windowMap, {});
     for (const QPointer<ServicesWindow> &window : windows)
         delete window.data();
 }

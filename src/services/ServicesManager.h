@@ -188,6 +188,8 @@ private:
     // The callers' chat status after a service-model change.
     void followCallStatus();
     void reportServiceConnectError(const ServiceEvent &event);
+    // Deletes every open window, after emptying the window map.
+    void deleteWindows();
     void tellUser(const QString &title, const QString &message);
     // Questions to the user (a call, an offered file, a failure) run one at
     // a time, each from a main-queue block: however many arrive while one is

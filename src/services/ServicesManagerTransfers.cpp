@@ -22,6 +22,16 @@ namespace {
 const QString transfersKey = QStringLiteral("transfers");
 const QString unknownPeerName = QStringLiteral("Peer");
 
+// The "transfers" of the peer's file-transfer state as the agent reports
+// it; undefined when the entry has no such state.
+QJsonValue transfersOf(const PeerServiceStatus &entry)
+{
+    if (!entry.services)
+        return {};
+    const QJsonValue state = entry.services->value(ServiceTypeText.text(ServiceType::FileTransfer));
+    return state.isObject() ? state.toObject().value(transfersKey) : QJsonValue();
+}
+
 } // namespace
 
 // Every entry of the kept model, also those the latest change did not carry:
@@ -33,13 +43,11 @@ void ServicesManager::runTransferPass()
         return;
     QList<std::shared_ptr<TransferDetails>> completed;
     QList<std::shared_ptr<TransferDetails>> waiting;
-    const QString fileTransfer = ServiceTypeText.text(ServiceType::FileTransfer);
     for (auto it = m_model->status.cbegin(); it != m_model->status.cend(); ++it) {
         const auto &entry = it.value();
-        if (!entry || !entry->services)
+        if (!entry)
             continue;
-        const QJsonValue state = entry->services->value(fileTransfer);
-        const QJsonValue transfers = state.isObject() ? state.toObject().value(transfersKey) : QJsonValue();
+        const QJsonValue transfers = transfersOf(*entry);
         if (transfers.isArray())
             updateTransfers(it.key(), *entry, transfers.toArray(), completed, waiting);
     }
@@ -183,18 +191,13 @@ void ServicesManager::cancelFileTransfer(const QString &fileID, const QString &p
         log(QStringLiteral("ServicesManager:: transfer ") + fileID + QStringLiteral(" is no longer listed: not cancelled"));
         return;
     }
-    switch (report->status) {
-    case FileTransferStatus::waiting:
-    case FileTransferStatus::sending:
-    case FileTransferStatus::receiving:
-        SystemLog::write(QStringLiteral("Cancel transfer"));
-        if (m_link)
-            m_link->cancelFileTransfer(fileID, peerIP);
-        return;
-    default:
+    if (!report->isRunning()) {
         clearFileTransfer(fileID, peerIP, peerID);
         return;
     }
+    SystemLog::write(QStringLiteral("Cancel transfer"));
+    if (m_link)
+        m_link->cancelFileTransfer(fileID, peerIP);
 }
 
 QString ServicesManager::downloadPath() const
@@ -222,12 +225,10 @@ std::shared_ptr<FileTransferStatusInfo> ServicesManager::reportedTransfer(const 
                                                                           const QString &fileID) const
 {
     const auto entry = m_model ? m_model->status.value(peerID) : nullptr;
-    if (!entry || !entry->services)
+    if (!entry)
         return nullptr;
-    const QJsonValue state = entry->services->value(ServiceTypeText.text(ServiceType::FileTransfer));
-    const QJsonValue transfers = state.isObject() ? state.toObject().value(transfersKey) : QJsonValue();
     std::shared_ptr<FileTransferStatusInfo> found;
-    for (const QJsonValue &element : transfers.toArray()) {
+    for (const QJsonValue &element : transfersOf(*entry).toArray()) {
         const QJsonObject object = element.toObject();
         if (object.value(QStringLiteral("file_id")) == fileID)
             found = MappedObject::make<FileTransferStatusInfo>(object); // a later element replaces an earlier one

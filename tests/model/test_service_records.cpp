@@ -36,6 +36,7 @@ private slots:
     void sizeStringBoundaries();
     void remainingBoundaries_data();
     void remainingBoundaries();
+    void runningIsWaitingSendingOrReceiving();
 
     void completeDateIsStampedOnce_data();
     void completeDateIsStampedOnce();
@@ -289,6 +290,24 @@ void TestServiceRecords::sizeStringBoundaries()
     QCOMPARE(info.sizeString(false), QStringLiteral("1 bytes"));
     QCOMPARE(info.hasRealSize(true), real);
     QVERIFY(info.hasRealSize(false));
+}
+
+// Only the states before a transfer's end count as running, however the
+// agent names the end.
+void TestServiceRecords::runningIsWaitingSendingOrReceiving()
+{
+    const QList<FileTransferStatus> running{FileTransferStatus::waiting, FileTransferStatus::sending,
+                                            FileTransferStatus::receiving};
+    int ended = 0;
+    for (const auto &entry : FileTransferStatusText.cases) {
+        const FileTransferStatus status = entry.first;
+        FileTransferStatusInfo info;
+        info.status = status;
+        QCOMPARE(info.isRunning(), running.contains(status));
+        QCOMPARE(FileTransferStatusInfo::isRunning(status), running.contains(status));
+        ended += running.contains(status) ? 0 : 1;
+    }
+    QVERIFY(ended >= 4); // complete, rejected, failed, cancelled
 }
 
 void TestServiceRecords::remainingBoundaries_data()

@@ -3,12 +3,12 @@
 // and narrowed, for a person to look at.
 // Usage: chat_screens <folder>   (under xvfb-run -a; LANG chooses the language)
 
+#include "ChatPeerFixture.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
 #include "core/texts/Translations.h"
-#include "model/MappedObject.h"
 #include "model/NetworkRecords.h"
 #include "platform/NotificationCenter.h"
 #include "screens/services/ChatServiceViewController.h"
@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -24,11 +23,7 @@ namespace {
 
 std::shared_ptr<ServiceEvent> received(const QString &command, const QString &message = QString())
 {
-    return MappedObject::make<ServiceEvent>(
-        QJsonObject{{QStringLiteral("address"), QStringLiteral("10.0.0.9")},
-                    {QStringLiteral("service"), QStringLiteral("2")},
-                    {QStringLiteral("command"), command},
-                    {QStringLiteral("params"), QJsonObject{{QStringLiteral("message"), message}}}});
+    return chatEvent(chatPeerAddress, command, message);
 }
 
 } // namespace
@@ -42,16 +37,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     Logger logger(dir.filePath(QStringLiteral("shots.log")));
     PeerDataManager data(&logger);
-    data.clientModelChange(QJsonObject{
-        {QStringLiteral("zans"),
-         QJsonObject{{QStringLiteral("z1"), QJsonObject{{QStringLiteral("id"), QStringLiteral("z1")},
-                                                        {QStringLiteral("status"), QStringLiteral("connected")},
-                                                        {QStringLiteral("peers"), QJsonArray{QStringLiteral("p1")}}}}}},
-        {QStringLiteral("peers"),
-         QJsonObject{{QStringLiteral("p1"), QJsonObject{{QStringLiteral("id"), QStringLiteral("p1")},
-                                                        {QStringLiteral("name"), QStringLiteral("Bob")},
-                                                        {QStringLiteral("ip"), QStringLiteral("10.0.0.9")},
-                                                        {QStringLiteral("status"), QStringLiteral("connected")}}}}}});
+    data.clientModelChange(chatPeerModel());
     ServicesManager::Environment environment;
     environment.logger = &logger;
     environment.dataManager = &data;
@@ -70,7 +56,7 @@ int main(int argc, char **argv)
     tab.resize(640, 560);
     tab.show();
     NotificationCenter::defaultCenter().post(AppNotifications::ServiceReceivedChatTextEvent, &hub,
-                                             QVariantMap{{QStringLiteral("address"), QStringLiteral("10.0.0.9")}});
+                                             QVariantMap{{QStringLiteral("address"), chatPeerAddress}});
     const QString language = QLocale().name().left(2);
     for (int width : {640, 300}) {
         tab.resize(width, 560);

@@ -57,29 +57,36 @@ ChatRowDelegate::ChatRowDelegate(QObject *parent)
 {
 }
 
+// The row itself when the index is a chat history's, which keeps the
+// row's measures; none for another model.
+const ChatRow *ChatRowDelegate::chatRowOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const ChatHistoryModel *>(index.model());
+    return model ? &model->rowAt(index.row()) : nullptr;
+}
+
 // A look at the row's kept measure; the text is measured only for a new
 // width. Rows of another model are measured each time.
-QSize ChatRowDelegate::messageSize(const QModelIndex &index, int rowWidth) const
+QSize ChatRowDelegate::messageSize(const QModelIndex &index, const ChatRow *row, int rowWidth) const
 {
     const int boxWidth = ChatRowMetrics::textBoxWidthFor(rowWidth);
-    const auto *model = qobject_cast<const ChatHistoryModel *>(index.model());
-    if (!model)
+    if (!row)
         return ChatRowMetrics::textSize(index.data(ChatHistoryModel::MessageRole).toString(),
                                         ChatRowMetrics::messageFont(), boxWidth);
-    const ChatRow &row = model->rowAt(index.row());
-    if (row.measuredAtWidth != boxWidth) {
-        row.measuredSize = ChatRowMetrics::textSize(row.message, ChatRowMetrics::messageFont(), boxWidth);
-        row.measuredAtWidth = boxWidth;
+    if (row->measuredAtWidth != boxWidth) {
+        row->measuredSize = ChatRowMetrics::textSize(row->message, ChatRowMetrics::messageFont(), boxWidth);
+        row->measuredAtWidth = boxWidth;
     }
-    return row.measuredSize;
+    return row->measuredSize;
 }
 
 int ChatRowDelegate::rowHeight(const QModelIndex &index, int rowWidth) const
 {
-    const auto *model = qobject_cast<const ChatHistoryModel *>(index.model());
-    const bool marker = model ? model->rowAt(index.row()).kind == ChatRow::Kind::Marker
-                              : index.data(ChatHistoryModel::KindRole).toInt() == int(ChatRow::Kind::Marker);
-    return marker ? ChatRowMetrics::markerRowHeight : ChatRowMetrics::bubbleRowHeight(messageSize(index, rowWidth));
+    const ChatRow *row = chatRowOf(index);
+    const bool marker = row ? row->kind == ChatRow::Kind::Marker
+                            : index.data(ChatHistoryModel::KindRole).toInt() == int(ChatRow::Kind::Marker);
+    return marker ? ChatRowMetrics::markerRowHeight
+                  : ChatRowMetrics::bubbleRowHeight(messageSize(index, row, rowWidth));
 }
 
 QSize ChatRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -131,7 +138,7 @@ void ChatRowDelegate::paintBubble(QPainter *painter, const QRect &row, int rowWi
         : name;
     nameSize.setWidth(std::min(nameSize.width(), maxNameWidth));
 
-    const auto g = ChatRowMetrics::bubbleGeometry(row.width(), sent, messageSize(index, rowWidth), nameSize,
+    const auto g = ChatRowMetrics::bubbleGeometry(row.width(), sent, messageSize(index, chatRowOf(index), rowWidth), nameSize,
                                                   fittedSize(time, timeFont));
     const QPoint origin = row.topLeft();
 

@@ -13,6 +13,8 @@
 
 #include <QStyledItemDelegate>
 
+struct ChatRow;
+
 class ChatRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -27,8 +29,10 @@ public:
     int rowHeight(const QModelIndex &index, int rowWidth = QWIDGETSIZE_MAX) const;
 
 private:
-    // The bubble text's size in a row of the width, measured once per width.
-    QSize messageSize(const QModelIndex &index, int rowWidth) const;
+    static const ChatRow *chatRowOf(const QModelIndex &index);
+    // The bubble text's size in a row of the width, measured once per width
+    // when the row is a chat history's (row).
+    QSize messageSize(const QModelIndex &index, const ChatRow *row, int rowWidth) const;
     void paintMarker(QPainter *painter, const QRect &row, const QModelIndex &index) const;
     void paintBubble(QPainter *painter, const QRect &row, int rowWidth, const QModelIndex &index) const;
 };

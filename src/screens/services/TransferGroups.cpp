@@ -1,20 +1,16 @@
 #include "screens/services/TransferGroups.h"
 
+#include "model/TransferRecords.h"
+
 #include <algorithm>
 
 namespace TransferGroups {
-
-bool isRunning(FileTransferStatus status)
-{
-    return status == FileTransferStatus::waiting || status == FileTransferStatus::sending
-        || status == FileTransferStatus::receiving;
-}
 
 Split split(const QList<Entry> &entries)
 {
     Split result;
     for (int i = 0; i < entries.size(); ++i)
-        (isRunning(entries[i].status) ? result.active : result.completed).append(i);
+        (FileTransferStatusInfo::isRunning(entries[i].status) ? result.active : result.completed).append(i);
     auto dated = [&entries](int i) {
         const auto &date = entries[i].completeDate;
         return date && date->isValid();

@@ -19,8 +19,6 @@ struct Entry
     std::optional<QDateTime> completeDate;
 };
 
-bool isRunning(FileTransferStatus status);
-
 struct Split
 {
     QList<int> active;    // indices into the entries

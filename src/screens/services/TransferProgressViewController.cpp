@@ -41,12 +41,6 @@ constexpr int barBottomInset = 8;
 // The red of the system's warnings, for a failed transfer's title.
 const QColor systemRed(255, 59, 48);
 
-bool isRunning(FileTransferStatus status)
-{
-    return status == FileTransferStatus::waiting || status == FileTransferStatus::sending
-        || status == FileTransferStatus::receiving;
-}
-
 } // namespace
 
 TransferProgressViewController::TransferProgressViewController(ServicesManager *hub, QWidget *parent)
@@ -157,7 +151,7 @@ void TransferProgressViewController::onCancel()
     const QString peerIP = details->peerIP.value_or(QString());
     const QString peerID = details->peerID.value_or(QString());
 
-    if (!isRunning(details->info->status)) {
+    if (!details->info->isRunning()) {
         if (m_hub)
             m_hub->clearFileTransfer(fileID, peerIP, peerID);
         return;
