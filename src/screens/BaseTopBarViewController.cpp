@@ -149,12 +149,12 @@ void BaseTopBarViewController::updateTopBarText(const Notification &notification
     const QVariant title = notification.userInfo.value(u"title"_s);
     if (title.metaType() == QMetaType::fromType<QString>()) {
         const QString text = title.toString();
-        MainQueue::async([this, text] { m_topBar->titleLabel()->setText(text); }, this);
+        MainQueue::async([this, text] { m_topBar->setTitleText(text); }, this);
     }
     const QVariant detail = notification.userInfo.value(u"detail"_s);
     if (detail.metaType() == QMetaType::fromType<QString>()) {
         const QString text = detail.toString();
-        MainQueue::async([this, text] { m_topBar->detailLabel()->setText(text); }, this);
+        MainQueue::async([this, text] { m_topBar->setDetailText(text); }, this);
     }
 }
 

@@ -91,9 +91,12 @@ void PeerDetailController::viewDidLoad()
     for (int row = 0; row < int(m_labels.size()); ++row) {
         QLabel *label = makeCell(labelFont);
         label->setGeometry(0, row * rowHeight, labelWidth, rowHeight);
-        QLabel *value = makeCell(valueFont);
+        // A value follows the table's width, cut with "…" where it is longer.
+        auto *value = new FittedLabel(m_infoTable);
+        TextField::style(value, valueFont, AppColours::defaultLightTextColour());
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setGeometry(labelWidth, row * rowHeight, valueWidth, rowHeight);
+        Autoresizing::setMask(value, Autoresizing::FlexibleWidth);
         value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_labelCells.append(label);
         m_valueCells.append(value);
@@ -149,9 +152,9 @@ void PeerDetailController::reloadTable()
     for (int row = 0; row < rows.size() && row < m_valueCells.size(); ++row) {
         const PeerDetailRow &detail = rows.at(row);
         m_labelCells[row]->setText(detail.label);
-        QLabel *value = m_valueCells[row];
+        FittedLabel *value = m_valueCells[row];
         if (!detail.isImageRow) {
-            value->setText(PeerText::forLine(detail.value));
+            value->setFullText(PeerText::forLine(detail.value));
             continue;
         }
         value->clear();

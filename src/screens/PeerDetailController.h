@@ -11,6 +11,7 @@
 
 #include "model/NetworkRecords.h"
 #include "screens/models/PeerDetailRows.h"
+#include "widgets/FittedLabel.h"
 
 #include <QLabel>
 #include <QList>
@@ -57,5 +58,5 @@ private:
     QPointer<QWidget> m_infoTable;
     QPointer<QPlainTextEdit> m_debugField;
     QList<QLabel *> m_labelCells;
-    QList<QLabel *> m_valueCells;
+    QList<FittedLabel *> m_valueCells;
 };

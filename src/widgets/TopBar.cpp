@@ -5,6 +5,7 @@
 #include "widgets/style/TextField.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/ColourView.h"
+#include "widgets/FittedLabel.h"
 #include "widgets/Frames.h"
 
 #include <QLabel>
@@ -15,9 +16,10 @@
 namespace {
 
 
-QLabel *barLabel(const QFont &font, const QColor &colour, QWidget *parent)
+FittedLabel *barLabel(const QFont &font, const QColor &colour, QWidget *parent)
 {
-    QLabel *label = TextField::label(QString(), font, colour, parent);
+    auto *label = new FittedLabel(parent);
+    TextField::style(label, font, colour);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     return label;
 }
@@ -86,14 +88,12 @@ void TopBar::setRightView(QWidget *view)
 
 void TopBar::setTitleText(const QString &text)
 {
-    m_titleText = text;
-    TextField::setFittedText(m_title, m_titleText);
+    m_title->setFullText(text);
 }
 
 void TopBar::setDetailText(const QString &text)
 {
-    m_detailText = text;
-    TextField::setFittedText(m_detail, m_detailText);
+    m_detail->setFullText(text);
 }
 
 void TopBar::resizeEvent(QResizeEvent *event)
@@ -124,8 +124,6 @@ void TopBar::layoutLabels()
     Frames::setFrame(m_title, QRectF(overlap, title.y(), width, title.height()));
     const QRectF detail = Frames::frame(m_detail);
     Frames::setFrame(m_detail, QRectF(overlap, detail.y(), width, detail.height()));
-    TextField::setFittedText(m_title, m_titleText);
-    TextField::setFittedText(m_detail, m_detailText);
 }
 
 void TopBar::paintEvent(QPaintEvent *)

@@ -11,6 +11,8 @@
 // of it on both sides. The labels show plain text on one line, cut with "…"
 // where it is too long (the whole text in their tool tip).
 
+#include "widgets/FittedLabel.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -54,11 +56,9 @@ private:
     QWidget *m_left = nullptr;
     QWidget *m_middle = nullptr;
     QWidget *m_right = nullptr;
-    QLabel *m_title = nullptr;
-    QLabel *m_detail = nullptr;
+    FittedLabel *m_title = nullptr;
+    FittedLabel *m_detail = nullptr;
     QWidget *m_topDivider = nullptr;
     QWidget *m_bottomDivider = nullptr;
     qreal m_sideWidth = 60;
-    QString m_titleText;
-    QString m_detailText;
 };

@@ -304,6 +304,35 @@ private slots:
         QVERIFY(detail->debugField()->isHidden());
     }
 
+    // A long peer name keeps to the table and the bar: cut with "…", whole in
+    // the tool tip and the accessible name, and whole again once there is
+    // room.
+    void peerDetailFitsALongName()
+    {
+        const QString name = u"<b>Anna</b> iMac with a rather long name that goes on and on past the window"_qs;
+        f->data.clientModelChange(TestSupport::json("{'peers':{'p-a':{'id':'p-a','name':'" + name.toUtf8() + "'}}}"));
+        ZanDetailController *screen = openZan("z1");
+        clickRow(screen, 1);
+        auto *detail = qobject_cast<PeerDetailController *>(f->stack->top());
+        QVERIFY(detail);
+        f->runQueue();
+        QLabel *value = detail->valueCell(0);
+        const auto fits = [&] {
+            const QRect cell(value->mapTo(detail->infoTable(), QPoint(0, 0)), value->size());
+            return cell.right() < detail->infoTable()->width()
+                && value->fontMetrics().horizontalAdvance(value->text()) <= value->contentsRect().width();
+        };
+        QVERIFY(fits());
+        QVERIFY(value->text().endsWith(QChar(0x2026)));
+        QCOMPARE(value->accessibleName(), name);
+        QVERIFY(value->toolTip().contains(u"&lt;b&gt;Anna"_qs));
+
+        f->area.resize(2400, f->area.height());
+        QCoreApplication::processEvents();
+        QVERIFY(fits());
+        QCOMPARE(value->text(), name);
+    }
+
     void peerDetailClosesWhenThePeerGoes()
     {
         ZanDetailController *screen = openZan("z1");

@@ -300,8 +300,8 @@ void TestScreensTopBar::topBarTexts()
     ScreenFixture fixture;
     Root r(fixture.scenes);
     fixture.clock.queue.runDue();
-    r.root.topBar()->titleLabel()->setText(u"old title"_s);
-    r.root.topBar()->detailLabel()->setText(u"old detail"_s);
+    r.root.topBar()->setTitleText(u"old title"_s);
+    r.root.topBar()->setDetailText(u"old detail"_s);
     fixture.post(N::TopBarTextUpdate, userInfo);
     QCOMPARE(r.root.topBar()->titleLabel()->text(), u"old title"_s); // queued
     fixture.clock.queue.runDue();

@@ -15,17 +15,33 @@ void setFittedText(QLabel *label, const QString &text)
     label->setToolTip(shown == text ? QString() : plainToolTip(text));
 }
 
-QLabel *label(const QString &text, QWidget *parent)
+namespace {
+
+void makePlain(QLabel *label)
 {
-    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFrameShape(QFrame::NoFrame);
     label->setAutoFillBackground(false);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Qt::transparent);
     label->setPalette(palette);
+}
+
+} // namespace
+
+void style(QLabel *label, const QFont &font, const QColor &colour)
+{
+    makePlain(label);
+    label->setFont(font);
+    setTextColour(label, colour);
+}
+
+QLabel *label(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    makePlain(label);
+    label->setText(text);
     label->adjustSize();
     return label;
 }

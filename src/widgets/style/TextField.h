@@ -10,6 +10,11 @@ class QWidget;
 
 namespace TextField {
 
+// Makes `label` show plain text (markup shows literally) in `font` and
+// `colour`: not editable, not selectable, borderless, on a transparent
+// background.
+void style(QLabel *label, const QFont &font, const QColor &colour);
+
 // A label showing `text` as plain text (markup shows literally): not
 // editable, not selectable, borderless, on a transparent background, sized
 // to fit the text. Owned by `parent`, or by the caller when there is none.

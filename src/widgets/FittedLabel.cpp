@@ -1,0 +1,21 @@
+#include "widgets/FittedLabel.h"
+
+#include "widgets/style/TextField.h"
+
+FittedLabel::FittedLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void FittedLabel::setFullText(const QString &text)
+{
+    m_fullText = text;
+    TextField::setFittedText(this, m_fullText);
+}
+
+void FittedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    TextField::setFittedText(this, m_fullText);
+}
