@@ -30,6 +30,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 namespace LS = LocalisedStrings;
@@ -1055,6 +1056,16 @@ void TestHomeScreen::everyRowScrollsAboveTheUpdateBanner()
     }
     list->scrollToBottom();
     QCOMPARE(list->rowAt(list->viewport()->height() - 1), 16);
+
+    // The scroll bar ends above the banner too, its track as long as the
+    // rows' viewport.
+    QScrollBar *bar = list->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    const QRect barInHome(bar->mapTo(f->home, QPoint(0, 0)), bar->size());
+    QVERIFY2(barInHome.bottom() < banner.top(), qPrintable(u"the scroll bar ends at %1, the banner starts at %2"_s
+                                                               .arg(barInHome.bottom()).arg(banner.top())));
+    QCOMPARE(bar->mapTo(list, QPoint(0, bar->height())).y(),
+             list->viewport()->mapTo(list, QPoint(0, list->viewport()->height())).y());
 }
 
 int main(int argc, char **argv)
