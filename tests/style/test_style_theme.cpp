@@ -46,6 +46,7 @@ private slots:
     void chineseFontHasRealWeights();
     void latinTextKeepsALatinFace_data();
     void latinTextKeepsALatinFace();
+    void theApplicationFontTakesTheSameOrder();
     void centredParagraphWraps();
 };
 
@@ -279,6 +280,35 @@ void TestStyleTheme::latinTextKeepsALatinFace()
                                  - metrics.horizontalAdvance(QStringLiteral("Annas"));
         QVERIFY2(apostrophe < 0.45 * font.pixelSize(),
                  qPrintable(font.families().join(u',')));
+    }
+}
+
+// Widgets that keep the application font (a plain label, a tool tip) draw
+// Latin text in a Latin face too, once the font is installed.
+void TestStyleTheme::theApplicationFontTakesTheSameOrder()
+{
+    const QString desktop = QStringLiteral("WenQuanYi Micro Hei");
+    if (!QFontDatabase::families().contains(desktop))
+        QSKIP("the Chinese fonts are not installed (scripts/deps installs them)");
+    const QFont before = QApplication::font();
+    const QLocale language;
+    QApplication::setFont(QFont(desktop, 11));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    AppFonts::installApplicationFont();
+    const QFont installed = QApplication::font();
+    AppFonts::installApplicationFont(); // once more: no change
+    const QFont again = QApplication::font();
+    QLocale::setDefault(language);
+    QApplication::setFont(before);
+
+    QCOMPARE(installed.pointSize(), 11);
+    QCOMPARE(again.families(), installed.families());
+    const QString text = QStringLiteral("您正在与 Anna’s iMac");
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at).isSpace())
+            continue;
+        const QString family = familyDrawing(text, at, installed);
+        QVERIFY2(hasHan(family) == (text.at(at).script() == QChar::Script_Han), qPrintable(text.at(at) + u' ' + family));
     }
 }
 

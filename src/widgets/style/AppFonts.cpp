@@ -162,6 +162,17 @@ QFont appBoldFont(qreal size)
     return applicationFont(size, QFont::Bold);
 }
 
+void installApplicationFont()
+{
+    QFont font = QGuiApplication::font();
+    const QStringList desktop = font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    const QStringList families = familiesFor(desktop, isChina());
+    if (families == desktop)
+        return;
+    font.setFamilies(families);
+    QGuiApplication::setFont(font);
+}
+
 qreal sizeOf(FontSize fontSize)
 {
     switch (fontSize) {

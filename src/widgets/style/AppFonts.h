@@ -34,6 +34,11 @@ const QFont &topBarDetail();       // 13, semibold
 // installed, at their head.
 QStringList familiesFor(const QStringList &desktop, bool chinese);
 
+// Gives the application font (which every widget without a font of its own,
+// tool tips too, draws in) the family order of familiesFor(), for the user's
+// language. Call once the language is known, before any window is made.
+void installApplicationFont();
+
 // The application font at a size; a new font on every call.
 QFont appFontWithSize(qreal size);
 QFont appSemiBoldFont(qreal size);
