@@ -9,6 +9,7 @@
 #include "core/texts/Translations.h"
 #include "platform/SystemLog.h"
 #include "widgets/AppImages.h"
+#include "widgets/style/AppFonts.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -60,6 +61,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Before any text is read: each text is looked up once.
     LocalisedStrings::installTranslator(app);
+    // Latin text in a Latin face, also under a Chinese desktop font.
+    AppFonts::installApplicationFont();
     QApplication::setWindowIcon(AppImages::icon(AppImages::applicationIcon));
 
     // A second launch hands over to the running instance and ends.

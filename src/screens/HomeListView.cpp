@@ -5,6 +5,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 HomeListView::HomeListView(QWidget *parent)
     : HoverRowTableView(parent)
@@ -12,6 +15,8 @@ HomeListView::HomeListView(QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(HomeRow::rowHeight);
+    if (QWidget *bar = verticalScrollBar()->parentWidget(); bar && bar != this)
+        bar->installEventFilter(this);
 }
 
 void HomeListView::setRowModel(ZanListModel *model, HomeRowDelegate *delegate)
@@ -98,7 +103,30 @@ void HomeListView::updateGeometries()
     const QMargins margins = viewportMargins();
     if (margins.bottom() != m_bottomInset)
         setViewportMargins(margins.left(), margins.top(), margins.right(), m_bottomInset);
+    keepScrollBarAboveInset();
     placeSpinner();
+}
+
+// The scroll area lays its bars out along its whole height, whatever the
+// viewport's margins; the vertical one is cut back to end with the viewport,
+// each time it is laid out.
+bool HomeListView::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (moved && watched == verticalScrollBar()->parentWidget())
+        keepScrollBarAboveInset();
+    return HoverRowTableView::eventFilter(watched, event);
+}
+
+void HomeListView::keepScrollBarAboveInset()
+{
+    QWidget *bar = verticalScrollBar()->parentWidget();
+    if (!bar || bar == this)
+        return;
+    const int end = height() - frameWidth() - m_bottomInset;
+    const QRect frame = bar->geometry();
+    if (frame.bottom() + 1 > end)
+        bar->setGeometry(frame.x(), frame.y(), frame.width(), std::max(0, end - frame.y()));
 }
 
 void HomeListView::scrollContentsBy(int dx, int dy)

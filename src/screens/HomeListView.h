@@ -23,17 +23,20 @@ public:
     QWidget *spinner() const { return m_spinner; }
     // Puts the spinner over its row, or hides it when no row has one.
     void placeSpinner();
-    // Room kept free under the rows (the list's viewport ends that far above
-    // the view's bottom), for what lies over the list's bottom.
+    // Room kept free under the rows (the list's viewport and its scroll bar
+    // end that far above the view's bottom), for what lies over the list's
+    // bottom.
     void setBottomInset(int height);
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyRowHeights();
+    void keepScrollBarAboveInset();
     // Redraws the Remove button that the mouse entered or left; the table
     // itself redraws a row only when the row under the mouse changes.
     void followRemoveHover(const QRect &now);

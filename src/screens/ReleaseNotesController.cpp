@@ -11,10 +11,15 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr qreal closeArea = 10 + 24 + 10;
+// White above the notes, so that a band at the page's top (a heading's
+// background) stands clear of the popover's rounded top edge.
+constexpr qreal topInset = 12;
 }
 
 NotesBrowser::NotesBrowser(QWidget *parent)
@@ -61,7 +66,7 @@ void ReleaseNotesController::viewDidLoad()
     const qreal h = height();
     m_container = new QWidget(this);
     m_container->setObjectName(u"webviewContainer"_s);
-    Frames::setFrame(m_container, QRectF(0, closeArea, w, h - closeArea));
+    Frames::setFrame(m_container, QRectF(0, closeArea, w, std::max<qreal>(0, h - closeArea - topInset)));
     Autoresizing::setMask(m_container, Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     m_webview = new NotesBrowser(m_container);
     m_webview->setObjectName(u"webview"_s);

@@ -166,7 +166,8 @@ void Popover::showRelativeTo(const QRect &anchorRect, QWidget *anchorView, Edge 
     if (anchorView) {
         anchor.moveTopLeft(anchorView->mapToGlobal(anchorRect.topLeft()));
         if (QScreen *screen = anchorView->screen())
-            available = screen->availableGeometry();
+            available = screen->availableGeometry().adjusted(screenMargin, screenMargin, -screenMargin,
+                                                             -screenMargin);
     }
     m_placement = place(anchor, contentSize, available, preferredEdge);
     if (m_content && m_placement.contentSize != contentSize)

@@ -28,6 +28,8 @@ public:
     static constexpr int arrowLength = 10;
     static constexpr int arrowWidth = 20;
     static constexpr int cornerRadius = 6;
+    // A shown popover keeps this far inside its screen's available area.
+    static constexpr int screenMargin = 6;
 
     struct Placement
     {
@@ -50,7 +52,8 @@ public:
 
     QWidget *content() const { return m_content; }
 
-    // Shows the popover for `anchorRect` in the coordinates of `anchorView`.
+    // Shows the popover for `anchorRect` in the coordinates of `anchorView`,
+    // screenMargin inside the available area of the anchor view's screen.
     void showRelativeTo(const QRect &anchorRect, QWidget *anchorView, Edge preferredEdge);
     Edge edge() const { return m_placement.edge; }
     Placement placement() const { return m_placement; }

@@ -77,12 +77,12 @@ void TopBar::setRightView(QWidget *view)
 {
     if (!view)
         return;
+    // The container takes the view's width, never less than the side
+    // width; so a view given again narrower narrows it again.
+    const QRectF container = Frames::frame(m_right);
+    const qreal containerWidth = std::max<qreal>(m_sideWidth, view->width());
+    Frames::setFrame(m_right, QRectF(width() - containerWidth, container.y(), containerWidth, container.height()));
     centreIn(view, m_right);
-    if (view->width() > m_right->width()) {
-        const QRectF container = Frames::frame(m_right);
-        Frames::setFrame(m_right, QRectF(width() - view->width(), container.y(), view->width(), container.height()));
-        Frames::setFrame(view, QRectF(0, (m_right->height() - view->height()) / 2.0, view->width(), view->height()));
-    }
     layoutLabels();
 }
 

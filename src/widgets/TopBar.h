@@ -7,7 +7,8 @@
 //
 // setLeftView()/setRightView() centre a view in their container; a right
 // view wider than its container widens it, flush with the bar's right edge,
-// and the widened width survives later layouts; the labels then keep clear
+// and the widened width survives later layouts (setting a narrower view
+// narrows it again, to no less than sideWidth); the labels then keep clear
 // of it on both sides. The labels show plain text on one line, cut with "…"
 // where it is too long (the whole text in their tool tip).
 

@@ -30,6 +30,9 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 using namespace Qt::StringLiterals;
 namespace LS = LocalisedStrings;
@@ -1055,6 +1058,30 @@ void TestHomeScreen::everyRowScrollsAboveTheUpdateBanner()
     }
     list->scrollToBottom();
     QCOMPARE(list->rowAt(list->viewport()->height() - 1), 16);
+
+    // The scroll bar ends above the banner too, its track as long as the
+    // rows' viewport.
+    QScrollBar *bar = list->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    const QRect barInHome(bar->mapTo(f->home, QPoint(0, 0)), bar->size());
+    QVERIFY2(barInHome.bottom() < banner.top(), qPrintable(u"the scroll bar ends at %1, the banner starts at %2"_s
+                                                               .arg(barInHome.bottom()).arg(banner.top())));
+    QCOMPARE(bar->mapTo(list, QPoint(0, bar->height())).y(),
+             list->viewport()->mapTo(list, QPoint(0, list->viewport()->height())).y());
+    // Scrolled to the end, its handle stands at the end of its track.
+    QCOMPARE(bar->value(), bar->maximum());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    QVERIFY(handle.bottom() >= groove.bottom() - 1);
 }
 
 int main(int argc, char **argv)

@@ -12,16 +12,21 @@
 #include "screens/ReleaseNotesController.h"
 #include "screens/SceneRegistry.h"
 #include "widgets/Frames.h"
+#include "widgets/Popover.h"
 #include "widgets/WebLinks.h"
 #include "widgets/style/AppFonts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +103,7 @@ private slots:
     void helpBodyIsNeverCut();
     void notesLoadWithTheirTimeOut();
     void notesShowWithoutScripts();
+    void notesHeadingBandKeepsClearOfTheTopEdge();
     void notesFailureShowsAShortMessage();
     void notesOfAnotherSchemeAreNotLoaded_data();
     void notesOfAnotherSchemeAreNotLoaded();
@@ -242,7 +248,28 @@ void TestScreensPopovers::notesShowWithoutScripts()
     QVERIFY2(text.contains(u"Faster joins — fewer clicks."_s), qPrintable(text));
     QVERIFY(!text.contains(u"evil"_s));
     QCOMPARE(server.requests, 1);
-    QCOMPARE(notes->webview()->geometry().height(), 400 - 44);
+    QCOMPARE(notes->webview()->geometry().height(), 400 - 44 - 12);
+}
+
+// A band of colour at the notes' top (the heading's background) stands
+// clear of the popover's top edge, white above it.
+void TestScreensPopovers::notesHeadingBandKeepsClearOfTheTopEdge()
+{
+    ScreenFixture fixture;
+    TinyWebServer server(200, "text/html; charset=utf-8",
+                         "<html><body><p style=\"background-color:#e4f2e7\">What's new</p><p>Faster joins.</p>"
+                         "</body></html>");
+    offerUpgradeWithNotes(fixture, server.url(u"/notes/en.html"_s));
+    auto notes = notesController(fixture.scenes);
+    QSignalSpy loaded(notes.get(), &ReleaseNotesController::notesLoaded);
+    QVERIFY(loaded.wait(5000));
+    QTextDocument *document = notes->webview()->document();
+    const QRectF band = document->documentLayout()->blockBoundingRect(document->firstBlock());
+    const QPoint viewportTop = notes->webview()->viewport()->mapTo(notes.get(), QPoint(0, 0));
+    const qreal bandTop = viewportTop.y() + band.top() - notes->webview()->verticalScrollBar()->value();
+    QVERIFY2(bandTop >= 2 * Popover::cornerRadius, qPrintable(QString::number(bandTop)));
+    // The notes still end above the Close button's area.
+    QCOMPARE(notes->webview()->mapTo(notes.get(), QPoint(0, notes->webview()->height())).y(), 400 - 44);
 }
 
 void TestScreensPopovers::notesFailureShowsAShortMessage()

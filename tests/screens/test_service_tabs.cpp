@@ -195,6 +195,48 @@ private slots:
         QCOMPARE(chat->chatStatusInfo()->user_them, QString()); // the last one present is kept
     }
 
+    // In a narrow tab the header's lines are cut with "…" at their width,
+    // and say the whole text in their tool tips; wide, they are whole.
+    void chatHeaderCutsItsLines()
+    {
+        ChatServiceViewController *chat = openChat();
+        chatStatus("{'status':'on_call'}");
+        const QString help = QString(LocalisedStrings::chatConnectInfoText()).replace(u"{name}"_qs, u"<b>Ann</b>"_qs);
+        struct Line
+        {
+            QLabel *label;
+            QString whole;
+        };
+        const QList<Line> lines = {{chat->connectionHelpLabel(), help},
+                                   {chat->statusLabel(), LocalisedStrings::chatConnectedLabel()}};
+        for (int width : {300, 200, 1400}) {
+            tabs->resize(width, 520);
+            QCoreApplication::processEvents();
+            for (const Line &line : lines) {
+                const QString shown = line.label->text();
+                const QFontMetrics metrics(line.label->font());
+                const bool fits = metrics.horizontalAdvance(line.whole) <= line.label->contentsRect().width();
+                QVERIFY2(line.label->geometry().right() < line.label->parentWidget()->width() || !fits,
+                         qPrintable(shown));
+                if (fits) {
+                    QCOMPARE(shown, line.whole);
+                    QCOMPARE(line.label->toolTip(), QString());
+                } else {
+                    // Empty only where not even "…" fits.
+                    QVERIFY2(shown.endsWith(u'…') || (shown.isEmpty() && metrics.horizontalAdvance(u"…"_qs)
+                                                                           > line.label->contentsRect().width()),
+                             qPrintable(u"%1 at %2"_qs.arg(shown).arg(width)));
+                    QVERIFY(line.whole.startsWith(shown.chopped(shown.isEmpty() ? 0 : 1)));
+                    QVERIFY(metrics.horizontalAdvance(shown) <= line.label->contentsRect().width());
+                    QVERIFY(line.label->toolTip().contains(line.whole.toHtmlEscaped()));
+                }
+                QCOMPARE(line.label->accessibleName(), line.whole);
+            }
+            if (width == 300)
+                QVERIFY(chat->connectionHelpLabel()->text().endsWith(u'…'));
+        }
+    }
+
     // "talk" true once for edits closer than a second; false at once for an
     // empty field, also on each model change during a call.
     void talkingRuleOnTheClock()

@@ -27,6 +27,7 @@ private slots:
     void barShowsPeerAndSystem_data();
     void barShowsPeerAndSystem();
     void longSystemTextsAreCutWithTheirWholeTextInTheTip();
+    void narrowBarKeepsTheNameAndAddressFirst();
     void windowIsAWindowToScreenReaders();
     void closeSendsFalseTwiceAndStopsTheKeepAlive();
 
@@ -204,6 +205,57 @@ void TestServicesWindow::longSystemTextsAreCutWithTheirWholeTextInTheTip()
     const auto *name = right->findChild<QLabel *>(QStringLiteral("osName"));
     QCOMPARE(name->text(), QStringLiteral("Linux Linux"));
     QVERIFY(name->toolTip().isEmpty());
+}
+
+// In a narrowing window the system texts give way first: the peer's name
+// and address stay whole while the bar has room for them beside a right view
+// of its side width; only then are they cut with "…".
+void TestServicesWindow::narrowBarKeepsTheNameAndAddressFirst()
+{
+    m_f->data.clientModelChange(TestSupport::json(
+        "{'peers':{'p-a':{'id':'p-a','name':'Anna’s MacBook Pro','ip':'10.147.120.199','status':'connected'}}}"));
+    m_f->change("{'info':{'p-a':{'os':'2','osv':'Linux 5.10 (camera firmware)'}}}");
+    ServicesWindowController *controller = open();
+    ServicesContentViewController *content = controller->contentViewController();
+    TopBar *bar = content->topBar();
+    const QString name = QStringLiteral("Anna’s MacBook Pro");
+    const QString address = QStringLiteral("10.147.120.199");
+    const int nameWidth = bar->titleLabel()->fontMetrics().horizontalAdvance(name);
+    const int side = int(bar->sideWidth());
+    for (int width : {760, 480, 400, 360, 320, 300, 260, 200}) {
+        content->resize(width, 560);
+        QCoreApplication::processEvents();
+        QWidget *right = content->rightView();
+        const QString title = bar->titleLabel()->text();
+        const QString detail = bar->detailLabel()->text();
+        const QString where = QStringLiteral("at %1: '%2' '%3', right view %4").arg(width).arg(title, detail).arg(right->width());
+        QVERIFY2(bar->width() == width, qPrintable(where));
+        // The right view lies inside the bar, clear of the labels.
+        const QRect rightInBar(right->mapTo(bar, QPoint(0, 0)), right->size());
+        const QRect titleInBar(bar->titleLabel()->mapTo(bar, QPoint(0, 0)), bar->titleLabel()->size());
+        QVERIFY2(rightInBar.right() < width && titleInBar.right() < rightInBar.left(), qPrintable(where));
+        if (width - 2 * side >= nameWidth + 2 * ServicesContentViewController::peerTextPadding) {
+            QVERIFY2(title == name, qPrintable(where));
+            QVERIFY2(detail == address, qPrintable(where));
+        } else {
+            // Cut only once the system texts have given all they can.
+            QVERIFY2(right->width() == side, qPrintable(where));
+            QVERIFY2(title.endsWith(QChar(0x2026)), qPrintable(where));
+        }
+        QVERIFY(right->width() <= ServicesContentViewController::rightViewWidth);
+        for (const char *objectName : {"osName", "osVersion"}) {
+            const auto *label = right->findChild<QLabel *>(QLatin1String(objectName));
+            QVERIFY(label);
+            QVERIFY2(label->geometry().right() < right->width(), qPrintable(where));
+            if (label->isVisible() && label->text() != label->accessibleName())
+                QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(where + u' ' + label->text()));
+        }
+    }
+    // Wide again: the system texts take their width back.
+    content->resize(760, 560);
+    QCoreApplication::processEvents();
+    QCOMPARE(content->rightView()->width(), ServicesContentViewController::rightViewWidth);
+    QCOMPARE(content->rightView()->findChild<QLabel *>(QStringLiteral("osName"))->text(), QStringLiteral("Linux Linux"));
 }
 
 void TestServicesWindow::windowIsAWindowToScreenReaders()

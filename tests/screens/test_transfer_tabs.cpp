@@ -14,6 +14,7 @@
 #include "screens/services/TransferProgressViewController.h"
 #include "screens/services/TransferTableViewController.h"
 #include "widgets/DragDropView.h"
+#include "widgets/style/TextMeasure.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/HoverButton.h"
@@ -117,6 +118,8 @@ private slots:
     void sendsTheFirstDroppedFileOnly();
     void sendsTheChosenFile();
     void dropTextIsPlain();
+    void dropZoneHoldsALongName_data();
+    void dropZoneHoldsALongName();
 
     void camerasWithTheirLinks();
     void linksStayInsideTheirRow_data();
@@ -288,6 +291,54 @@ void TestTransferTabs::dropTextIsPlain()
     // Only the drop view takes drops: every drop on the tab ends there.
     for (const QWidget *child : tab->findChildren<QWidget *>())
         QVERIFY2(!child->acceptDrops() || child == tab->dropView(), child->metaObject()->className());
+}
+
+void TestTransferTabs::dropZoneHoldsALongName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short") << u"Ann"_s << true;
+    QTest::newRow("words") << u"Anna’s iMac in the upstairs office at the end of the long corridor"_s << false;
+    QTest::newRow("one long word") << u"x"_s.repeated(300) << false;
+    QTest::newRow("Han") << u"张伟的办公室里那台很旧的笔记本电脑和它旁边的打印机"_s << false;
+    QTest::newRow("markup") << u"<b>Ann</b> <i>and a long tail of more words</i>"_s << false;
+}
+
+// The drop text takes the sentence and as much of the peer's name as lets
+// it, "or" and the button stand inside the dashed zone; a cut name ends in
+// "…", and the whole sentence is the tool tip.
+void TestTransferTabs::dropZoneHoldsALongName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    auto peer = std::make_shared<Peer>();
+    peer->id = u"p-a"_s;
+    peer->name = name;
+    FileTransferServiceViewController tab(m_fixture->hub.get(), peer);
+    tab.resize(640, 560);
+    tab.show();
+    const QString sentence = T::fileTransferDropInfo() + u' ' + name;
+    const QString shown = tab.dropText()->text();
+    const QRect zone = tab.dropZone()->geometry();
+    for (QWidget *part : {static_cast<QWidget *>(tab.dropText()), static_cast<QWidget *>(tab.orText()),
+                          static_cast<QWidget *>(tab.selectButton())})
+        QVERIFY2(zone.contains(part->geometry()), part->metaObject()->className());
+    // The label's height is what its text needs.
+    const qreal needed = TextMeasure::textHeight(shown, tab.dropText()->font(), tab.dropText()->width());
+    QVERIFY(tab.dropText()->height() >= int(std::ceil(needed)) - 1);
+    QVERIFY(tab.dropText()->heightForWidth(tab.dropText()->width()) <= tab.dropText()->height() + 4);
+    if (whole) {
+        QCOMPARE(shown, sentence);
+        QCOMPARE(tab.dropText()->toolTip(), QString());
+    } else {
+        QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+        QVERIFY(shown.startsWith(T::fileTransferDropInfo() + u' '));
+        QVERIFY(sentence.startsWith(shown.chopped(1).trimmed()));
+        QVERIFY(shown.size() > T::fileTransferDropInfo().size() + 2); // some of the name is kept
+        QVERIFY(tab.dropText()->toolTip().contains(sentence.toHtmlEscaped()));
+    }
+    QCOMPARE(tab.dropText()->accessibleName(), sentence);
+    QCOMPARE(tab.dropText()->textFormat(), Qt::PlainText);
 }
 
 std::unique_ptr<IOTCameraServiceViewController> TestTransferTabs::cameraTab(const char *cameras)

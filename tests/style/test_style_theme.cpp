@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLocale>
 #include <QRawFont>
@@ -43,6 +44,9 @@ private slots:
     void fontSizeFromSize();
     void chineseFontHasRealWeights_data();
     void chineseFontHasRealWeights();
+    void latinTextKeepsALatinFace_data();
+    void latinTextKeepsALatinFace();
+    void theApplicationFontTakesTheSameOrder();
     void centredParagraphWraps();
 };
 
@@ -210,6 +214,101 @@ void TestStyleTheme::chineseFontHasRealWeights()
             QVERIFY2(weight > QFont::Normal, qPrintable(face + u' ' + QString::number(weight)));
         else
             QCOMPARE(weight, int(QFont::Normal));
+    }
+}
+
+// The family of the face that draws the character at `at` of the text.
+QString familyDrawing(const QString &text, qsizetype at, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns(int(at), 1);
+    return runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
+}
+
+bool hasHan(const QString &family)
+{
+    return QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
+}
+
+void TestStyleTheme::latinTextKeepsALatinFace_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("WenQuanYi first, Chinese") << QStringLiteral("WenQuanYi Micro Hei") << true;
+    QTest::newRow("Noto CJK first, Chinese") << QStringLiteral("Noto Sans CJK SC") << true;
+    QTest::newRow("a Latin font, Chinese") << QStringLiteral("DejaVu Sans") << true;
+    QTest::newRow("WenQuanYi first, English") << QStringLiteral("WenQuanYi Micro Hei") << false;
+}
+
+// Whatever the desktop's font, a peer name's Latin letters and its curly
+// apostrophe come from a Latin face (no full-width gap after the
+// apostrophe), and Han text from a Chinese face.
+void TestStyleTheme::latinTextKeepsALatinFace()
+{
+    QFETCH(QString, desktop);
+    QFETCH(bool, chinese);
+    const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(desktop) || !installed.contains(QStringLiteral("Noto Sans CJK SC")))
+        QSKIP("the Chinese fonts are not installed (scripts/deps installs them)");
+    const QFont before = QApplication::font();
+    const QLocale language;
+    QApplication::setFont(QFont(desktop));
+    if (chinese)
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QList<QFont> fonts = {AppFonts::appFontWithSize(15), AppFonts::appSemiBoldFont(14),
+                                AppFonts::appBoldFont(22)};
+    QLocale::setDefault(language);
+    QApplication::setFont(before);
+
+    const QString name = QStringLiteral("Anna’s iMac 的设备");
+    for (const QFont &font : fonts) {
+        for (qsizetype at = 0; at < name.size(); ++at) {
+            const QChar c = name.at(at);
+            if (c.isSpace())
+                continue;
+            const QString family = familyDrawing(name, at, font);
+            const bool han = c.script() == QChar::Script_Han;
+            QVERIFY2(!family.isEmpty(), qPrintable(QString(c)));
+            QVERIFY2(hasHan(family) == han, qPrintable(QString(c) + u' ' + family));
+        }
+        // The apostrophe is about as wide as the straight one, not an em.
+        const QFontMetricsF metrics(font);
+        const qreal apostrophe = metrics.horizontalAdvance(QStringLiteral("Anna’s"))
+                                 - metrics.horizontalAdvance(QStringLiteral("Annas"));
+        QVERIFY2(apostrophe < 0.45 * font.pixelSize(),
+                 qPrintable(font.families().join(u',')));
+    }
+}
+
+// Widgets that keep the application font (a plain label, a tool tip) draw
+// Latin text in a Latin face too, once the font is installed.
+void TestStyleTheme::theApplicationFontTakesTheSameOrder()
+{
+    const QString desktop = QStringLiteral("WenQuanYi Micro Hei");
+    if (!QFontDatabase::families().contains(desktop))
+        QSKIP("the Chinese fonts are not installed (scripts/deps installs them)");
+    const QFont before = QApplication::font();
+    const QLocale language;
+    QApplication::setFont(QFont(desktop, 11));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    AppFonts::installApplicationFont();
+    const QFont installed = QApplication::font();
+    AppFonts::installApplicationFont(); // once more: no change
+    const QFont again = QApplication::font();
+    QLocale::setDefault(language);
+    QApplication::setFont(before);
+
+    QCOMPARE(installed.pointSize(), 11);
+    QCOMPARE(again.families(), installed.families());
+    const QString text = QStringLiteral("您正在与 Anna’s iMac");
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at).isSpace())
+            continue;
+        const QString family = familyDrawing(text, at, installed);
+        QVERIFY2(hasHan(family) == (text.at(at).script() == QChar::Script_Han), qPrintable(text.at(at) + u' ' + family));
     }
 }
 

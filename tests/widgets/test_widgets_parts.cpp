@@ -5,11 +5,13 @@
 #include "widgets/ClickCapture.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/Frames.h"
+#include "widgets/PlainToolTip.h"
 #include "widgets/Popover.h"
 #include "widgets/Spinner.h"
 #include "widgets/TopBar.h"
 #include "widgets/WebLinks.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using Edge = Popover::Edge;
 Q_DECLARE_METATYPE(Popover::Edge)
@@ -27,6 +30,16 @@ void click(QWidget *widget, const QPoint &point)
 {
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, point);
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// The label Qt shows a tool tip in, while one shows.
+QLabel *shownToolTip()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+            return qobject_cast<QLabel *>(top);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -42,6 +55,10 @@ private slots:
     void popoverShortensItsContentToTheScreen();
     void popoverShowsAndClosesOnAnOutsideClick();
     void popoverInsideClickStaysOpen();
+    void popoverKeepsClearOfTheScreenEdges_data();
+    void popoverKeepsClearOfTheScreenEdges();
+    void toolTipsKeepShortTextsOnOneLine_data();
+    void toolTipsKeepShortTextsOnOneLine();
     void spinnerStepsWithTheClock();
     void spinnerStoppedIsHiddenAndStill();
     void topBarLayout();
@@ -455,6 +472,108 @@ void TestWidgetsParts::openRefusesWhatIsNoWebLink()
     QVERIFY(WebLinks::open(QUrl(QStringLiteral("https://zan.example/"))));
     WebLinks::setOpener({});
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://zan.example/"))});
+}
+
+void TestWidgetsParts::popoverKeepsClearOfTheScreenEdges_data()
+{
+    QTest::addColumn<int>("side"); // 0 left, 1 right, 2 top, 3 bottom
+    QTest::addColumn<Edge>("preferred");
+    QTest::newRow("help at the left edge, below") << 0 << Edge::Bottom;
+    QTest::newRow("help at the right edge, below") << 1 << Edge::Bottom;
+    QTest::newRow("at the top edge, wanted above") << 2 << Edge::Top;
+    QTest::newRow("at the bottom edge, wanted below") << 3 << Edge::Bottom;
+    QTest::newRow("at the left edge, wanted left") << 0 << Edge::Left;
+}
+
+// A popover for an anchor at an edge of the screen stands a few points
+// inside the screen's available area, not flush with its edge.
+void TestWidgetsParts::popoverKeepsClearOfTheScreenEdges()
+{
+    QFETCH(int, side);
+    QFETCH(Edge, preferred);
+    QWidget window;
+    window.resize(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScreen *screen = window.screen();
+    QVERIFY(screen);
+    const QRect available = screen->availableGeometry();
+    const QSize anchorSize(25, 25);
+    QPoint corner;
+    switch (side) {
+    case 0:
+        corner = QPoint(available.left(), available.center().y());
+        break;
+    case 1:
+        corner = QPoint(available.right() + 1 - anchorSize.width(), available.center().y());
+        break;
+    case 2:
+        corner = QPoint(available.center().x(), available.top());
+        break;
+    default:
+        corner = QPoint(available.center().x(), available.bottom() + 1 - anchorSize.height());
+        break;
+    }
+    const QRect anchorRect(window.mapFromGlobal(corner), anchorSize);
+    auto *content = new QLabel(QStringLiteral("help"));
+    content->resize(280, 170);
+    auto *popover = new Popover(content, &window);
+    QPointer<Popover> guard(popover);
+    popover->showRelativeTo(anchorRect, &window, preferred);
+    const QRect inner = available.adjusted(Popover::screenMargin, Popover::screenMargin, -Popover::screenMargin,
+                                           -Popover::screenMargin);
+    QVERIFY(Popover::screenMargin >= 4);
+    QVERIFY2(inner.contains(popover->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                            .arg(popover->x()).arg(popover->y()).arg(popover->width()).arg(popover->height())
+                            .arg(available.x()).arg(available.y()).arg(available.width()).arg(available.height())));
+    popover->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+void TestWidgetsParts::toolTipsKeepShortTextsOnOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines"); // 0: more than one, wrapped
+    QTest::newRow("invite") << QStringLiteral("The invite could not be retrieved") << 1;
+    QTest::newRow("version") << QStringLiteral("Version Linux 5.10 (camera firmware)") << 1;
+    QTest::newRow("markup stays text") << QStringLiteral("<b>Ann</b> & <i>Bob</i>") << 1;
+    QTest::newRow("two lines as given") << QStringLiteral("Server: zan.example\nThe invite could not be retrieved")
+                                        << 2;
+    QTest::newRow("a long text wraps") << QStringLiteral("word ").repeated(80).trimmed() << 0;
+}
+
+// The tip of a text that fits on a line shows it on one line, as wide as the
+// text; given line feeds are kept; a text far wider than a line wraps at
+// words into a box narrower than itself.
+void TestWidgetsParts::toolTipsKeepShortTextsOnOneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), plainToolTip(text), &window);
+    QLabel *tip = nullptr;
+    QTRY_VERIFY((tip = shownToolTip()) != nullptr);
+    const QFontMetrics metrics(tip->font());
+    const int lineHeight = metrics.lineSpacing();
+    const QStringList given = text.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString &line : given)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int textHeight = tip->contentsRect().height();
+    if (lines > 0) {
+        QVERIFY2(textHeight < (lines + 1) * lineHeight,
+                 qPrintable(QStringLiteral("%1 high for %2 lines of %3").arg(textHeight).arg(lines).arg(lineHeight)));
+        QVERIFY2(tip->contentsRect().width() >= widest,
+                 qPrintable(QStringLiteral("%1 wide for %2").arg(tip->contentsRect().width()).arg(widest)));
+    } else {
+        QVERIFY(textHeight >= 2 * lineHeight);
+        QVERIFY(tip->width() < widest);
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestWidgetsParts)

@@ -37,6 +37,14 @@ QLabel *makeLabel(QWidget *parent, const QColor &colour, const QFont &font = QAp
     return TextField::label(QString(), font, colour, parent);
 }
 
+// A header line: one line, cut with "…" at its width, whole in its tool tip.
+FittedLabel *makeFittedLabel(QWidget *parent, const QColor &colour, const QFont &font = QApplication::font())
+{
+    auto *label = new FittedLabel(parent);
+    TextField::style(label, font, colour);
+    return label;
+}
+
 } // namespace
 
 ChatServiceViewController::ChatServiceViewController(ServicesManager *serviceManager, std::shared_ptr<Peer> peer,
@@ -121,20 +129,20 @@ void ChatServiceViewController::buildHeader()
     m_buttonWidth = int(TextMeasure::textWidth(LocalisedStrings::chatStartCallButtonTitle(), buttonFont, 24)) + 20;
     connect(m_connectionButton, &QAbstractButton::clicked, this, &ChatServiceViewController::onConnectionButton);
 
-    m_connectionHelpLabel = makeLabel(m_headerStrip, AppColours::whiteText());
+    m_connectionHelpLabel = makeFittedLabel(m_headerStrip, AppColours::whiteText());
     m_connectionHelpLabel->setObjectName(QStringLiteral("connectionHelpLabel"));
-    m_connectionHelpLabel->setText(LocalisedStrings::chatStartInfoText());
+    m_connectionHelpLabel->setFullText(LocalisedStrings::chatStartInfoText());
 
-    m_peerLabel = makeLabel(m_headerContainer, AppColours::darkTextColour(), AppFonts::appSemiBoldFont(15));
+    m_peerLabel = makeFittedLabel(m_headerContainer, AppColours::darkTextColour(), AppFonts::appSemiBoldFont(15));
     m_peerLabel->setObjectName(QStringLiteral("peerLabel"));
-    m_peerLabel->setText(peerName());
+    m_peerLabel->setFullText(peerName());
 
     m_statusContainer = new QWidget(m_headerContainer);
     m_statusDot = new ColourView(AppColours::redWarningTextColour(), m_statusContainer);
     m_statusDot->setCornerRadius(5);
-    m_statusLabel = makeLabel(m_statusContainer, AppColours::defaultLightTextColour());
+    m_statusLabel = makeFittedLabel(m_statusContainer, AppColours::defaultLightTextColour());
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    m_statusLabel->setText(LocalisedStrings::chatDisconnectedLabel());
+    m_statusLabel->setFullText(LocalisedStrings::chatDisconnectedLabel());
 
     m_headerLine = new ColourView(AppColours::buttonBlue(), m_headerContainer);
 }
@@ -204,14 +212,14 @@ void ChatServiceViewController::applyLook(const ChatLook &look)
     m_look = look.kind;
     setConnected(look.isConnected);
     m_isCalling = look.isCalling;
-    m_statusLabel->setText(look.statusText);
+    m_statusLabel->setFullText(look.statusText);
     m_connectionButton->setText(look.buttonTitle);
     m_connectionButton->setAccessibleName(look.buttonTitle);
     if (look.kind == ChatLookKind::Connected)
         updateTalking();
     m_inputField->setEnabled(look.inputEnabled);
     m_inputField->setPlaceholderText(look.placeholder);
-    m_connectionHelpLabel->setText(look.helpText);
+    m_connectionHelpLabel->setFullText(look.helpText);
 }
 
 void ChatServiceViewController::updateTalking()

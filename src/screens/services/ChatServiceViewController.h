@@ -14,6 +14,7 @@
 #include "screens/services/ChatLook.h"
 
 #include "widgets/ColourView.h"
+#include "widgets/FittedLabel.h"
 #include "widgets/HoverBackgroundButton.h"
 
 #include <QLabel>
@@ -100,11 +101,11 @@ private:
     QPointer<QLineEdit> m_inputField;
     QPointer<QLabel> m_talkStatusLabel;
     QPointer<HoverBackgroundButton> m_connectionButton;
-    QPointer<QLabel> m_connectionHelpLabel;
-    QPointer<QLabel> m_peerLabel;
+    QPointer<FittedLabel> m_connectionHelpLabel;
+    QPointer<FittedLabel> m_peerLabel;
     QPointer<QWidget> m_statusContainer;
     QPointer<ColourView> m_statusDot;
-    QPointer<QLabel> m_statusLabel;
+    QPointer<FittedLabel> m_statusLabel;
     ChatHistoryModel *m_messages = nullptr;
     ChatRowDelegate *m_delegate = nullptr;
     std::shared_ptr<ChatStatusInfo> m_chatStatusInfo;

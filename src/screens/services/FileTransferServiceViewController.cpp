@@ -18,6 +18,7 @@
 #include "widgets/OpenPanel.h"
 #include "widgets/PeerText.h"
 #include "widgets/PictureView.h"
+#include "widgets/PlainToolTip.h"
 #include "widgets/style/TextField.h"
 #include "widgets/style/Background.h"
 
@@ -40,6 +41,15 @@ constexpr int dropZoneHeight = 172;
 constexpr int transferIconSize = 56;
 constexpr int transferIconTop = 22;
 constexpr int dropTextWidth = 160;
+constexpr int dropTextTop = transferIconTop + transferIconSize - 10;
+// Below the drop text, inside the zone: "or", a gap, the button, a margin.
+constexpr int orHeight = 20;
+constexpr int buttonGap = 10;
+constexpr int buttonHeight = 20;
+constexpr int zoneBottomMargin = 8;
+// The drop text's most height, so that "or" and the button stay in the zone.
+constexpr int dropTextMaxHeight =
+    dropZoneTop + dropZoneHeight - zoneBottomMargin - buttonHeight - buttonGap - orHeight - dropTextTop;
 constexpr int gradientHeight = 12;
 constexpr int listsInset = 20;
 
@@ -68,6 +78,11 @@ FileTransferServiceViewController::FileTransferServiceViewController(ServicesMan
 
 FileTransferServiceViewController::~FileTransferServiceViewController() = default;
 
+QWidget *FileTransferServiceViewController::dropZone() const
+{
+    return m_dropImage;
+}
+
 void FileTransferServiceViewController::viewDidLoad()
 {
     m_dropView = new DragDropView(this);
@@ -89,11 +104,17 @@ void FileTransferServiceViewController::viewDidLoad()
     m_transferTabController->setFocusPolicy(Qt::NoFocus);
     m_bottomGradient = new GradientBand(clear, background, m_dropView);
 
-    // A long name is cut, so the drop text keeps to a few lines.
-    const QString peerName = PeerText::forLine(peer() && peer()->name ? *peer()->name : QString(), 60);
+    // A long name is cut with "…", so that the drop text, "or" and the
+    // button stay inside the zone; the whole sentence is the tool tip.
+    const QString peerName = PeerText::forLine(peer() && peer()->name ? *peer()->name : QString());
     const QFont dropFont = AppFonts::appSemiBoldFont(14);
-    m_dropText = TextField::centredLabel(T::fileTransferDropInfo() + u' ' + peerName, dropFont,
-                                        AppColours::defaultLightTextColour(), m_dropView);
+    const QString wholeText = T::fileTransferDropInfo() + u' ' + peerName;
+    const QString dropText =
+        TextField::fitNameInSentence(T::fileTransferDropInfo(), peerName, dropFont, dropTextWidth, dropTextMaxHeight);
+    m_dropText = TextField::centredLabel(dropText, dropFont, AppColours::defaultLightTextColour(), m_dropView);
+    m_dropText->setAccessibleName(wholeText);
+    if (dropText != wholeText)
+        m_dropText->setToolTip(plainToolTip(wholeText));
     m_dropTextHeight = int(std::ceil(TextMeasure::textHeight(m_dropText->text(), dropFont, dropTextWidth)));
     m_orText = TextField::centredLabel(T::orWord(), AppFonts::appFontWithSize(14), AppColours::defaultLightTextColour(),
                                       m_dropView);
@@ -237,14 +258,13 @@ void FileTransferServiceViewController::layoutContent()
     m_topGradient->setGeometry(0, 0, w, gradientHeight);
     m_dropImage->setGeometry(dropZoneInset, dropZoneTop, std::max(0, w - 2 * dropZoneInset), dropZoneHeight);
     m_transferIcon->setGeometry((w - transferIconSize) / 2, transferIconTop, transferIconSize, transferIconSize);
-    const int dropTextTop = transferIconTop + transferIconSize - 10;
     m_dropText->setGeometry((w - dropTextWidth) / 2, dropTextTop, dropTextWidth, m_dropTextHeight);
     const int orTop = dropTextTop + m_dropTextHeight;
-    m_orText->setGeometry((w - 40) / 2, orTop, 40, 20);
-    const int buttonTop = orTop + 20 + 10;
-    m_selectButton->setGeometry((w - 100) / 2, buttonTop, 100, 20);
+    m_orText->setGeometry((w - 40) / 2, orTop, 40, orHeight);
+    const int buttonTop = orTop + orHeight + buttonGap;
+    m_selectButton->setGeometry((w - 100) / 2, buttonTop, 100, buttonHeight);
 
-    const int bandBottom = std::max(dropZoneTop + dropZoneHeight, buttonTop + 20) + 6;
+    const int bandBottom = std::max(dropZoneTop + dropZoneHeight, buttonTop + buttonHeight) + 6;
     m_bottomGradient->setGeometry(0, bandBottom - gradientHeight, w, gradientHeight);
     const int dividerTop = bandBottom + 5;
     m_divider->setGeometry(30, dividerTop, std::max(0, w - 60), 1);

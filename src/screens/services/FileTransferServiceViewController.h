@@ -47,6 +47,9 @@ public:
     TransferTableViewController *completedTransferController() const { return m_completedTransferController; }
     HoverBackgroundButton *selectButton() const { return m_selectButton; }
     QLabel *dropText() const { return m_dropText; }
+    QLabel *orText() const { return m_orText; }
+    // The dashed zone that the drop text, "or" and the button stand in.
+    QWidget *dropZone() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -7,6 +7,7 @@
 #include "services/ServicesManager.h"
 #include "widgets/AppImages.h"
 #include "widgets/Autoresizing.h"
+#include "widgets/FittedLabel.h"
 #include "widgets/Frames.h"
 #include "widgets/TopBar.h"
 #include "widgets/style/AppColours.h"
@@ -16,17 +17,22 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int osImageSide = 40;
 
-// Peer texts are shown as they are, never as rich text.
-QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &colour, Qt::Alignment alignment)
+// Peer texts are shown as they are, never as rich text, on one line cut
+// with "…" at the label's width.
+FittedLabel *fittedLabel(QWidget *parent, const QFont &font, const QColor &colour)
 {
-    QLabel *label = TextField::label(QString(), font, colour, parent);
-    label->setAlignment(alignment);
+    auto *label = new FittedLabel(parent);
+    TextField::style(label, font, colour);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
@@ -85,6 +91,7 @@ void ServicesContentViewController::viewWillAppear()
         m_rightView->deleteLater();
     m_rightView = makeRightView();
     m_topBar->setRightView(m_rightView);
+    fitHeader();
 }
 
 QWidget *ServicesContentViewController::makeRightView() const
@@ -100,24 +107,74 @@ QWidget *ServicesContentViewController::makeRightView() const
     auto *image = new QLabel(view);
     image->setObjectName(QStringLiteral("osImage"));
     image->setPixmap(icon.pixmap(osImageSide, osImageSide));
-    const int H = view->height();
-    const int imageY = (H - osImageSide) / 2;
-    Frames::setFrame(image, QRectF(0, imageY, osImageSide, osImageSide));
 
     const QFont font = AppFonts::appFontWithSize(11);
-    const int x = osImageSide + 8;
-    const int width = rightViewWidth - osImageSide - 8;
-    auto *name = plainLabel(view, font, AppColours::defaultLightTextColour(), Qt::AlignLeft | Qt::AlignVCenter);
+    auto *name = fittedLabel(view, font, AppColours::defaultLightTextColour());
     name->setObjectName(QStringLiteral("osName"));
-    const int labelHeight = 20;
-    const int nameY = imageY + 4;
-    Frames::setFrame(name, QRectF(x, nameY, width, labelHeight));
     // The agent's operating-system texts can be longer than the header's 145
     // points.
-    TextField::setFittedText(name, info->OSName() + QLatin1Char(' ') + info->versionName());
-    auto *version = plainLabel(view, font, AppColours::defaultLightTextColour(), Qt::AlignLeft | Qt::AlignVCenter);
+    name->setFullText(info->OSName() + QLatin1Char(' ') + info->versionName());
+    auto *version = fittedLabel(view, font, AppColours::defaultLightTextColour());
     version->setObjectName(QStringLiteral("osVersion"));
-    Frames::setFrame(version, QRectF(x, nameY - labelHeight + 6, width, labelHeight));
-    TextField::setFittedText(version, LocalisedStrings::version() + QLatin1Char(' ') + info->versionNumber());
+    version->setFullText(LocalisedStrings::version() + QLatin1Char(' ') + info->versionNumber());
+    layoutRightView(view);
     return view;
+}
+
+void ServicesContentViewController::layoutRightView(QWidget *view)
+{
+    const int H = view->height();
+    const int imageY = (H - osImageSide) / 2;
+    if (auto *image = view->findChild<QLabel *>(QStringLiteral("osImage")))
+        Frames::setFrame(image, QRectF(0, imageY, osImageSide, osImageSide));
+    const int x = osImageSide + 8;
+    const int width = std::max(0, view->width() - x);
+    const int labelHeight = 20;
+    const int nameY = imageY + 4;
+    auto *name = view->findChild<FittedLabel *>(QStringLiteral("osName"));
+    auto *version = view->findChild<FittedLabel *>(QStringLiteral("osVersion"));
+    // Too narrow for even a few letters, the texts give way to the picture.
+    const bool room = width >= minimumSystemTextWidth;
+    if (name) {
+        Frames::setFrame(name, QRectF(x, nameY, width, labelHeight));
+        name->setVisible(room);
+    }
+    if (version) {
+        Frames::setFrame(version, QRectF(x, nameY - labelHeight + 6, width, labelHeight));
+        version->setVisible(room);
+    }
+}
+
+int ServicesContentViewController::rightViewWidthFor(int barWidth, int peerTextWidth, int side)
+{
+    // The peer's name and address stay whole, centred on the bar, as long as
+    // the bar has room for them; the system texts give way first, down to
+    // the bar's own side width.
+    const int room = (barWidth - peerTextWidth) / 2;
+    return std::clamp(room, side, int(rightViewWidth));
+}
+
+void ServicesContentViewController::fitHeader()
+{
+    if (!m_rightView || !m_topBar)
+        return;
+    int peerText = 0;
+    for (QLabel *label : {m_topBar->titleLabel(), m_topBar->detailLabel()}) {
+        const auto *fitted = qobject_cast<FittedLabel *>(label);
+        const QString text = fitted ? fitted->fullText() : label->text();
+        if (!text.isEmpty())
+            peerText = std::max(peerText, label->fontMetrics().horizontalAdvance(text) + 2 * peerTextPadding);
+    }
+    const int wanted = rightViewWidthFor(width(), peerText, int(m_topBar->sideWidth()));
+    if (m_rightView->width() == wanted && m_rightView->parentWidget())
+        return;
+    m_rightView->resize(wanted, TopBar::barHeight);
+    layoutRightView(m_rightView);
+    m_topBar->setRightView(m_rightView);
+}
+
+void ServicesContentViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitHeader();
 }

@@ -26,6 +26,15 @@ public:
     static constexpr int initialHeight = 560;
     static constexpr int stripOffset = 45; // below the bar's bottom edge, to the strip's bottom edge
     static constexpr int stripHeight = 16;
+    // Below this width the system texts are hidden, the picture stays.
+    static constexpr int minimumSystemTextWidth = 24;
+    // Kept free on each side of the peer's name and address.
+    static constexpr int peerTextPadding = 8;
+
+    // The right view's width in a bar `barWidth` wide whose name and
+    // address need `peerTextWidth`: all of rightViewWidth where both fit,
+    // less where they would be cut, never below the bar's `sideWidth`.
+    static int rightViewWidthFor(int barWidth, int peerTextWidth, int sideWidth);
 
     ServicesContentViewController(ServicesManager *serviceManager, std::shared_ptr<Peer> peer,
                                   QWidget *parent = nullptr);
@@ -44,8 +53,15 @@ public:
     // Hands a pending trigger to the tabs and fills the bar.
     void viewWillAppear();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *makeRightView() const;
+    static void layoutRightView(QWidget *view);
+    // Gives the bar's right view the width that leaves the name and address
+    // whole where it can.
+    void fitHeader();
 
     QPointer<ServicesManager> m_serviceManager;
     std::shared_ptr<Peer> m_peer;

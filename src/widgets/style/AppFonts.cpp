@@ -2,6 +2,8 @@
 
 #include "core/texts/Locale.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -23,25 +25,80 @@ constexpr std::array kAllSizes = {
 // A Chinese family with faces of real weights (Regular and Bold). The
 // Chinese font the desktop falls back on may have one face only, which
 // draws semibold as regular: for Chinese users the Han glyphs come from
-// this family, the Latin ones still from the application font.
+// this family, the Latin ones still from a Latin face.
 constexpr QLatin1StringView chineseFamily("Noto Sans CJK SC");
 
-void preferChineseFamily(QFont &font)
+// Latin sans-serif families, in order of preference, for a desktop whose
+// own font is a Chinese one.
+constexpr std::array kLatinFamilies = {
+    QLatin1StringView("DejaVu Sans"),
+    QLatin1StringView("Noto Sans"),
+    QLatin1StringView("Liberation Sans"),
+    QLatin1StringView("Nimbus Sans"),
+    QLatin1StringView("FreeSans"),
+};
+
+// Whether the font the family stands for (a name like "Sans Serif" stands
+// for the font the desktop resolves it to) has Han glyphs.
+bool drawsHan(const QString &family)
 {
-    QStringList families = font.families();
-    if (families.isEmpty())
-        families.append(font.family());
-    if (families.contains(chineseFamily))
-        return;
-    families.append(chineseFamily);
-    font.setFamilies(families);
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    const QString resolved = QFontInfo(font).family();
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(resolved);
+    return systems.contains(QFontDatabase::SimplifiedChinese) || systems.contains(QFontDatabase::TraditionalChinese)
+           || systems.contains(QFontDatabase::Japanese);
+}
+
+} // namespace
+
+namespace AppFonts {
+
+// A Chinese font draws Latin punctuation, the curly apostrophe and quotes
+// among them, full-width, so that "Anna’s" shows with a gap: Latin text
+// takes a Latin face first, whatever the desktop's font, and Han text falls
+// back to the Chinese faces behind it.
+QStringList familiesFor(const QStringList &desktop, bool chinese)
+{
+    QStringList families;
+    QStringList han;
+    for (const QString &family : desktop) {
+        if (family.isEmpty() || families.contains(family) || han.contains(family))
+            continue;
+        (drawsHan(family) ? han : families).append(family);
+    }
+    if (families.isEmpty()) {
+        const QStringList installed = QFontDatabase::families();
+        for (QLatin1StringView latin : kLatinFamilies) {
+            if (installed.contains(latin)) {
+                families.append(latin);
+                break;
+            }
+        }
+    }
+    if (chinese && !han.contains(chineseFamily))
+        han.prepend(chineseFamily);
+    return families + han;
+}
+
+} // namespace AppFonts
+
+namespace {
+
+void chooseFamilies(QFont &font)
+{
+    QStringList desktop = font.families();
+    if (desktop.isEmpty())
+        desktop.append(font.family());
+    const QStringList families = AppFonts::familiesFor(desktop, isChina());
+    if (families != desktop)
+        font.setFamilies(families);
 }
 
 QFont applicationFont(qreal size, QFont::Weight weight)
 {
     QFont font = QGuiApplication::font();
-    if (isChina())
-        preferChineseFamily(font);
+    chooseFamilies(font);
     // A pixel size must be whole and positive; NaN and non-positive sizes
     // give the smallest font rather than an invalid one.
     const qreal rounded = std::isfinite(size) ? std::round(size) : 1.0;
@@ -103,6 +160,17 @@ QFont appSemiBoldFont(qreal size)
 QFont appBoldFont(qreal size)
 {
     return applicationFont(size, QFont::Bold);
+}
+
+void installApplicationFont()
+{
+    QFont font = QGuiApplication::font();
+    const QStringList desktop = font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    const QStringList families = familiesFor(desktop, isChina());
+    if (families == desktop)
+        return;
+    font.setFamilies(families);
+    QGuiApplication::setFont(font);
 }
 
 qreal sizeOf(FontSize fontSize)

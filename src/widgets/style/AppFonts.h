@@ -9,9 +9,12 @@
 //
 // For a Chinese user language (isChina()) the fonts draw Han text in Noto
 // Sans CJK SC, whose faces have real weights, when it is installed; the
-// named fonts read the language when they are first made.
+// named fonts read the language when they are first made. Latin text keeps
+// a Latin face also where the desktop's font is a Chinese one (see
+// familiesFor()).
 
 #include <QFont>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +27,17 @@ const QFont &tableRowHeading();    // 16, semibold
 const QFont &tableRowSubHeading(); // 12, regular
 const QFont &topBarTitle();        // 22, semibold
 const QFont &topBarDetail();       // 13, semibold
+
+// The family order of the fonts, for the desktop font's families: its Latin
+// families first (a Latin sans-serif one when it has none), then its
+// families that draw Han, for `chinese` with Noto Sans CJK SC, where
+// installed, at their head.
+QStringList familiesFor(const QStringList &desktop, bool chinese);
+
+// Gives the application font (which every widget without a font of its own,
+// tool tips too, draws in) the family order of familiesFor(), for the user's
+// language. Call once the language is known, before any window is made.
+void installApplicationFont();
 
 // The application font at a size; a new font on every call.
 QFont appFontWithSize(qreal size);

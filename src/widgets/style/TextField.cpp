@@ -1,9 +1,11 @@
 #include "widgets/style/TextField.h"
 
 #include "widgets/PlainToolTip.h"
+#include "widgets/style/TextMeasure.h"
 
 #include <QLabel>
 #include <QPalette>
+#include <QTextBoundaryFinder>
 
 namespace TextField {
 
@@ -61,6 +63,32 @@ QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colou
     made->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     made->setWordWrap(true);
     return made;
+}
+
+QString fitNameInSentence(const QString &sentence, const QString &name, const QFont &font, qreal width,
+                          qreal maxHeight)
+{
+    const auto join = [&sentence](const QString &shownName) { return sentence + QLatin1Char(' ') + shownName; };
+    const auto fits = [&](const QString &text) { return TextMeasure::textHeight(text, font, width) <= maxHeight; };
+    if (fits(join(name)))
+        return join(name);
+    // The places a cut may fall, between graphemes.
+    QList<qsizetype> cuts;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < name.size(); at = graphemes.toNextBoundary())
+        cuts.append(at);
+    const auto cutAt = [&](qsizetype n) { return join(name.left(cuts[n]).trimmed() + QChar(0x2026)); };
+    // The longest cut that fits: fitting is monotone in the kept length.
+    qsizetype low = 0;
+    qsizetype high = cuts.size();
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (fits(cutAt(mid)))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low == 0 ? join(QString(QChar(0x2026))) : cutAt(low - 1);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)

@@ -29,6 +29,13 @@ QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colou
 // accessible name.
 void setFittedText(QLabel *label, const QString &text);
 
+// `sentence`, a blank and `name`, with the name cut with "…" (between
+// characters as the user sees them) as far as needed for the whole to take
+// at most `maxHeight` (TextMeasure::textHeight) when wrapped at `width` in
+// `font`. Where not even "…" fits, the sentence and "…".
+QString fitNameInSentence(const QString &sentence, const QString &name, const QFont &font, qreal width,
+                          qreal maxHeight);
+
 // Draws the widget's text in `colour` (its palette's WindowText and Text),
 // wherever the widget stands.
 void setTextColour(QWidget *widget, const QColor &colour);
