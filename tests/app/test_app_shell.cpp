@@ -473,6 +473,7 @@ void TestAppShell::menusAreBoundToTheDelegate()
             entries << action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText);
     }
     QCOMPARE(entries, expected);
+    QCOMPARE(entries.constFirst(), u"&Join a ZAN…|Ctrl+N"_s);
     QStringList names;
     for (const QAction *action : actions) {
         if (!action->isSeparator())
@@ -578,6 +579,7 @@ void TestAppShell::menusSpeakChinese()
     MainWindowController window(delegate.scenes());
     auto *bar = new AppMenuBar(delegate, window);
     QCOMPARE(bar->applicationMenu()->title(), u"文件(&F)"_s);
+    QCOMPARE(bar->applicationMenu()->actions().constFirst()->text(), u"加入 ZAN(&J)…"_s);
     QCOMPARE(bar->applicationMenu()->actions().constLast()->text(), u"退出(&Q)"_s);
     // Back to English for whatever runs next.
     LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::English));
