@@ -32,17 +32,19 @@ bool isInvisible(char32_t c)
     }
 }
 
-// Characters that are letters, marks or symbols by their category yet are
-// drawn blank or not at all, so that a name of them reads as empty or as
-// another name: the default-ignorable ones outside the format category (the
-// Hangul fillers, the combining grapheme joiner, the Khmer inherent vowels,
-// the Mongolian free variation selectors, the variation selectors) and the
-// blank braille pattern.
+// Characters that are letters, marks or symbols by their category (or not
+// yet assigned) yet are drawn blank or not at all, so that a name of them
+// reads as empty or as another name: the default-ignorable ones outside the
+// format category (the Hangul fillers, the combining grapheme joiner, the
+// Khmer inherent vowels, the Mongolian free variation selectors, the
+// variation selectors, the code points kept for more of them) and the blank
+// braille pattern.
 bool isDrawnBlank(char32_t c)
 {
     return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5)
-        || (c >= 0x180B && c <= 0x180F) || c == 0x2800 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F)
-        || c == 0xFFA0 || (c >= 0xE0100 && c <= 0xE01EF);
+        || (c >= 0x180B && c <= 0x180F) || c == 0x2065 || c == 0x2800 || c == 0x3164
+        || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8)
+        || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 // The code points that Unicode keeps out of interchange for good: U+FDD0

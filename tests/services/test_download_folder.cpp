@@ -92,6 +92,8 @@ void TestDownloadFolder::namesTable_data()
     QTest::newRow("blank braille pattern") << QStringLiteral("\u2800a\u2800.txt") << "" << "a.txt";
     QTest::newRow("variation selectors and grapheme joiner")
         << QStringLiteral("a\uFE0Fb\u034Fc\u180Bd") + QString::fromUcs4(U"\U000E0100e") << "" << "abcde";
+    QTest::newRow("ignorable code points kept for later") << QStringLiteral("a\u2065b\uFFF0c") + QString::fromUcs4(U"\U000E0FFFd")
+                                                           << "" << "abcd";
     QTest::newRow("filler hides a trailing space") << QStringLiteral("notes \u3164") << "" << "notes";
     QTest::newRow("noncharacters") << QStringLiteral("a\uFFFEb\uFFFFc\uFDD0d") + QString::fromUcs4(U"\U0010FFFFe")
                                    << "" << "abcde";
