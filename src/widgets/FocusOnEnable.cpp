@@ -13,11 +13,17 @@ FocusOnEnable::FocusOnEnable(QWidget *widget)
 
 bool FocusOnEnable::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_widget && event->type() == QEvent::EnabledChange) {
-        if (m_widget->isEnabled())
+    if (watched != m_widget)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::EnabledChange) {
+        if (m_widget->isEnabled()) {
             takeFocusUnlessMoved();
-        else
+        } else {
             m_userFocus = nullptr;
+            m_pending = false;
+        }
+    } else if (event->type() == QEvent::Show && m_pending && m_widget->isEnabled()) {
+        takeFocusUnlessMoved();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -37,7 +43,8 @@ void FocusOnEnable::noteFocusMove(QWidget *old, QWidget *now)
 
 void FocusOnEnable::takeFocusUnlessMoved()
 {
-    if (!m_widget->isVisible())
+    m_pending = !m_widget->isVisible();
+    if (m_pending)
         return;
     QWidget *current = m_widget->window()->focusWidget();
     if (m_userFocus && current == m_userFocus && current->isVisible() && current->isEnabled())

@@ -4,8 +4,9 @@
 // focus elsewhere in its window since it was disabled: a click or a Tab
 // onto another widget of that window. The focus that Qt moves on its own
 // (off a widget being disabled or hidden, or back to a window that is
-// activated) is not the user's. Nothing happens while the widget is not
-// visible (another tab shows).
+// activated) is not the user's. A widget enabled while it is not visible
+// (its window not shown yet, another tab showing) takes the focus when it
+// shows.
 
 #include <QObject>
 #include <QPointer>
@@ -28,4 +29,6 @@ private:
     QWidget *m_widget;
     // Where the user put the focus while the widget was disabled.
     QPointer<QWidget> m_userFocus;
+    // Enabled while not visible: the focus is taken when it shows.
+    bool m_pending = false;
 };

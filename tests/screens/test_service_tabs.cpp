@@ -286,17 +286,23 @@ private slots:
         QTest::newRow("untouched") << u""_qs << true;
         QTest::newRow("the user clicks the list") << u"click list"_qs << false;
         QTest::newRow("another tab shows") << u"grid"_qs << false;
+        QTest::newRow("back to the chat tab") << u"grid and back"_qs << true;
+        QTest::newRow("the tab opens on the call") << u"open on the call"_qs << true;
     }
 
     void inputTakesTheFocusOnceTheCallIsOn()
     {
         QFETCH(QString, meanwhile);
         QFETCH(bool, inputFocused);
-        ChatServiceViewController *chat = openChat();
         tabs->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(tabs.get()));
-        chatStatus("{'status':'incoming_call'}");
-        QVERIFY(!chat->inputField()->isEnabled());
+        if (meanwhile == u"open on the call"_qs)
+            chatStatus("{'status':'on_call','user_them':'annie'}");
+        ChatServiceViewController *chat = openChat();
+        if (meanwhile != u"open on the call"_qs) {
+            chatStatus("{'status':'incoming_call'}");
+            QVERIFY(!chat->inputField()->isEnabled());
+        }
         auto *tabWidget = tabs->findChild<QTabWidget *>();
         QVERIFY(tabWidget);
         QWidget *elsewhere = tabWidget->tabBar();
@@ -306,12 +312,16 @@ private slots:
             elsewhere = chat->chatTableView();
             elsewhere->setFocus(Qt::MouseFocusReason);
             QCOMPARE(QApplication::focusWidget(), elsewhere);
-        } else if (meanwhile == u"grid"_qs) {
+        } else if (meanwhile.startsWith(u"grid"_qs)) {
             tabWidget->setCurrentIndex(0);
         }
 
         chatStatus("{'status':'on_call','user_them':'annie'}");
         QVERIFY(chat->inputField()->isEnabled());
+        if (meanwhile == u"grid and back"_qs) {
+            QVERIFY(!chat->inputField()->hasFocus());
+            tabWidget->setCurrentWidget(chat);
+        }
         QCOMPARE(chat->inputField()->hasFocus(), inputFocused);
         if (!inputFocused) {
             if (meanwhile == u"click list"_qs)
