@@ -49,7 +49,7 @@ private slots:
     void sameFileIdFromTwoPeersIsAskedTwice();
     void callFromAnUnknownAddressRingsNothing();
     void answeredCallOpensTheWindowThatKeepsItsServicesActive();
-    void typingAfterAnsweringIsSent();
+    void typingAfterAnsweringThenJoinFromTheWindow();
 
 private:
     void control(const QByteArray &line);
@@ -299,8 +299,8 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
 
 // Return answers the call; the chat's input, enabled once the call is on,
 // has the focus, so what the user types next and sends with Return reaches
-// the agent.
-void TestE2EServices::typingAfterAnsweringIsSent()
+// the agent. Then Join from that window brings the main window forward.
+void TestE2EServices::typingAfterAnsweringThenJoinFromTheWindow()
 {
     const qsizetype mark = recordedCommands(m_record).size();
     const QStringList windows = m_screen.visibleWindows(callTitle);
@@ -333,6 +333,17 @@ void TestE2EServices::typingAfterAnsweringIsSent()
         return false;
     };
     QVERIFY2(QTest::qWaitFor(sentText, 10000), "the typed text was not sent");
+
+    // Join from the services window brings the main window forward, where
+    // the join screen opens.
+    const QStringList main = m_screen.visibleWindows(u"ZAN Connect"_s);
+    QCOMPARE(main.size(), 1);
+    pressKey(opened, "ctrl+n");
+    const auto mainFocused = [&] {
+        const QString focused = m_screen.xdotool({u"getwindowfocus"_s});
+        return focused.toULongLong() == main.first().toULongLong(nullptr, 16);
+    };
+    QVERIFY2(QTest::qWaitFor(mainFocused, 10000), "the main window did not come forward");
     pressKey(opened, "ctrl+w");
     QTRY_COMPARE_WITH_TIMEOUT(m_screen.visibleWindows(u"ZAN Connect - Services"_s), servicesBefore, 10000);
 }
