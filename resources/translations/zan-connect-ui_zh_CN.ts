@@ -8,8 +8,8 @@
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <source>&amp;Join…</source>
-        <translation>加入(&amp;J)…</translation>
+        <source>&amp;Join a ZAN…</source>
+        <translation>加入 ZAN(&amp;J)…</translation>
     </message>
     <message>
         <source>Show &amp;Log File</source>

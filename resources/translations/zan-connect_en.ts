@@ -129,9 +129,9 @@
         <translation>The invite server&apos;s certificate has expired</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateExpired">
-        <source>The security certificate of the server that issued this invite has expired, so the connection may not be safe. Do you want to join anyway?</source>
+        <source>The security certificate of the server that issued this invite has expired, so the connection may not be safe.</source>
         <extracomment>Info text for alert when invite fails with certificate expired</extracomment>
-        <translation>The security certificate of the server that issued this invite has expired, so the connection may not be safe. Do you want to join anyway?</translation>
+        <translation>The security certificate of the server that issued this invite has expired, so the connection may not be safe.</translation>
     </message>
     <message id="AlertTitleInviteCertificateSelfSigned">
         <source>The invite server uses a self-signed certificate</source>
@@ -139,9 +139,9 @@
         <translation>The invite server uses a self-signed certificate</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateSelfSigned">
-        <source>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite. Do you want to join anyway?</source>
+        <source>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite.</source>
         <extracomment>Info text for alert when invite fails with self signed certificate</extracomment>
-        <translation>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite. Do you want to join anyway?</translation>
+        <translation>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite.</translation>
     </message>
     <message id="ErrorMinimumVersionBrokerRowTitle">
         <source>Update required</source>
@@ -199,9 +199,9 @@
         <translation>Remove this broker?</translation>
     </message>
     <message id="BrokerErrorAlertBody">
-        <source>ZAN Connect stops using this broker, and the ZANs it serves are no longer available on this computer. You can join them again later with a new invite.</source>
+        <source>ZAN Connect will stop using this broker, and the ZANs it serves will no longer be available on this computer. You can join them again later with a new invite.</source>
         <extracomment>title of alert shown when removing broker</extracomment>
-        <translation>ZAN Connect stops using this broker, and the ZANs it serves are no longer available on this computer. You can join them again later with a new invite.</translation>
+        <translation>ZAN Connect will stop using this broker, and the ZANs it serves will no longer be available on this computer. You can join them again later with a new invite.</translation>
     </message>
     <message id="ButtonRemove">
         <source>Remove</source>
@@ -212,6 +212,11 @@
         <source>Server: {host}</source>
         <extracomment>Line added to the certificate alert of a failed invite: the server the invite link points to. {host} is the host name.</extracomment>
         <translation>Server: {host}</translation>
+    </message>
+    <message id="AlertInfoTextInviteJoinAnyway">
+        <source>Do you want to join anyway?</source>
+        <extracomment>The question that ends the certificate alert of a failed invite, after the line that names the server</extracomment>
+        <translation>Do you want to join anyway?</translation>
     </message>
     <message id="BrokerErrorHelpButton">
         <source>Help</source>
@@ -349,9 +354,9 @@
         <translation>Quit</translation>
     </message>
     <message id="QuitProgramExtraInfo">
-        <source>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again.</source>
+        <source>Quitting disconnects this computer from all your ZANs until you switch ZAN Connect on again.</source>
         <extracomment>Extra info about quitting app. ie consequences</extracomment>
-        <translation>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again.</translation>
+        <translation>Quitting disconnects this computer from all your ZANs until you switch ZAN Connect on again.</translation>
     </message>
     <message id="ErrorTitleNoNetworkConnection">
         <source>No network connection</source>
@@ -374,19 +379,19 @@
         <translation>Cannot connect to the ZAN background service</translation>
     </message>
     <message id="ErrorInfoNoNetworkConnection">
-        <source>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when it is back.</source>
+        <source>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when the connection is back.</source>
         <extracomment>error info for no network connection</extracomment>
-        <translation>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when it is back.</translation>
+        <translation>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when the connection is back.</translation>
     </message>
     <message id="ErrorInfoBroker">
-        <source>The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as it is available again.</source>
+        <source>The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as the broker is available again.</source>
         <extracomment>error info for when broker is down</extracomment>
-        <translation>The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as it is available again.</translation>
+        <translation>The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as the broker is available again.</translation>
     </message>
     <message id="ErrorInfoBrokerBadConnection">
-        <source>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when it is back.</source>
+        <source>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when the connection is back.</source>
         <extracomment>error info for when broker is down probably due to no internet or network connection</extracomment>
-        <translation>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when it is back.</translation>
+        <translation>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when the connection is back.</translation>
     </message>
     <message id="ErrorInfoPeerService">
         <source>ZAN Connect cannot reach the ZAN background service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</source>
@@ -594,9 +599,9 @@
         <translation>Stop this transfer?</translation>
     </message>
     <message id="FileTransferCancelAlertBody">
-        <source>The file will not arrive in full. It can be sent again later.</source>
+        <source>The file will not arrive.</source>
         <extracomment>Body text of the alert asking to confirm file transfer cancel</extracomment>
-        <translation>The file will not arrive in full. It can be sent again later.</translation>
+        <translation>The file will not arrive.</translation>
     </message>
     <message id="ErrorAlertDismiss">
         <source>OK</source>

@@ -129,9 +129,9 @@
         <translation>邀请服务器的证书已过期</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateExpired">
-        <source>The security certificate of the server that issued this invite has expired, so the connection may not be safe. Do you want to join anyway?</source>
+        <source>The security certificate of the server that issued this invite has expired, so the connection may not be safe.</source>
         <extracomment>Info text for alert when invite fails with certificate expired</extracomment>
-        <translation>签发此邀请的服务器的安全证书已过期，连接可能不安全。仍要加入吗？</translation>
+        <translation>签发此邀请的服务器的安全证书已过期，连接可能不安全。</translation>
     </message>
     <message id="AlertTitleInviteCertificateSelfSigned">
         <source>The invite server uses a self-signed certificate</source>
@@ -139,9 +139,9 @@
         <translation>邀请服务器使用自签名证书</translation>
     </message>
     <message id="AlertInfoTextInviteCertificateSelfSigned">
-        <source>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite. Do you want to join anyway?</source>
+        <source>The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite.</source>
         <extracomment>Info text for alert when invite fails with self signed certificate</extracomment>
-        <translation>签发此邀请的服务器使用自签名证书，无法验证其身份。请仅在您信任邀请发送者时加入。仍要加入吗？</translation>
+        <translation>签发此邀请的服务器使用自签名证书，无法验证其身份。请仅在您信任邀请发送者时加入。</translation>
     </message>
     <message id="ErrorMinimumVersionBrokerRowTitle">
         <source>Update required</source>
@@ -151,7 +151,7 @@
     <message id="ErrorMinimumVersionBrokerDetail">
         <source>This broker needs a newer version of ZAN Connect. Update to reconnect to its ZANs.</source>
         <extracomment>detail below title, broker error = 7</extracomment>
-        <translation>此协调服务器要求使用较新版本的 ZAN Connect。更新后即可重新连接其管理的 ZAN。</translation>
+        <translation>此协调服务器要求使用较新版本的 ZAN Connect。更新后即可重新连接其管理的 ZAN。</translation>
     </message>
     <message id="BrokerErrorRowRemoveDetail">
         <source>No longer need this broker?</source>
@@ -171,22 +171,22 @@
     <message id="BrokerErrorHelpBody">
         <source>ZAN Connect cannot reach this broker at the moment. It may be down, or blocked by your network. The ZANs it serves reconnect by themselves as soon as it is available again. If the problem persists, contact the broker&apos;s administrator or remove the broker.</source>
         <extracomment>Body of broker help info</extracomment>
-        <translation>ZAN Connect 目前无法连接到此协调服务器。该服务器可能已停止运行，或被您的网络阻止。服务器恢复可用后，其管理的 ZAN 会自动重新连接。如果问题持续存在，请联系该协调服务器的管理员，或将其移除。</translation>
+        <translation>ZAN Connect 目前无法连接到此协调服务器。该服务器可能已停止运行，或被您的网络阻止。服务器恢复可用后，其管理的 ZAN 会自动重新连接。如果问题持续存在，请联系该协调服务器的管理员，或将其移除。</translation>
     </message>
     <message id="BrokerErrorMinimumVersionHelpBody">
         <source>This broker only accepts newer versions of ZAN Connect. Update ZAN Connect to the latest version to reconnect to the ZANs it serves.</source>
         <extracomment>Body of broker help info for minimum version error</extracomment>
-        <translation>此协调服务器只接受较新版本的 ZAN Connect。请将 ZAN Connect 更新到最新版本，以重新连接其管理的 ZAN。</translation>
+        <translation>此协调服务器只接受较新版本的 ZAN Connect。请将 ZAN Connect 更新到最新版本，以重新连接其管理的 ZAN。</translation>
     </message>
     <message id="BrokerErrorCertificateExpiredHelpBody">
         <source>The security certificate of this broker has expired, so ZAN Connect cannot connect to it securely. Ask the broker&apos;s administrator to renew the certificate, or remove the broker.</source>
         <extracomment>Help info for cert expired broker error</extracomment>
-        <translation>此协调服务器的安全证书已过期，ZAN Connect 无法与其建立安全连接。请联系该协调服务器的管理员更新证书，或将其移除。</translation>
+        <translation>此协调服务器的安全证书已过期，ZAN Connect 无法与其建立安全连接。请联系该协调服务器的管理员更新证书，或将其移除。</translation>
     </message>
     <message id="BrokerErrorCertificateSelfSignedHelpBody">
         <source>This broker uses a self-signed certificate, so its identity cannot be verified. Ask the broker&apos;s administrator to use a certificate from a trusted authority, or remove the broker if you do not recognise it.</source>
         <extracomment>Help info for cert Self Signed broker error</extracomment>
-        <translation>此协调服务器使用自签名证书，无法验证其身份。请联系该协调服务器的管理员使用受信任机构签发的证书；如果您不认识此协调服务器，请将其移除。</translation>
+        <translation>此协调服务器使用自签名证书，无法验证其身份。请联系该协调服务器的管理员，改用受信任机构签发的证书。如果您不认识此协调服务器，请将其移除。</translation>
     </message>
     <message id="BrokerErrorCertificateInvalidHelpBody">
         <source>The security certificate of this broker is not valid, so its identity cannot be verified. Ask the broker&apos;s administrator to check the certificate, or remove the broker if you do not recognise it.</source>
@@ -199,9 +199,9 @@
         <translation>要移除此协调服务器吗？</translation>
     </message>
     <message id="BrokerErrorAlertBody">
-        <source>ZAN Connect stops using this broker, and the ZANs it serves are no longer available on this computer. You can join them again later with a new invite.</source>
+        <source>ZAN Connect will stop using this broker, and the ZANs it serves will no longer be available on this computer. You can join them again later with a new invite.</source>
         <extracomment>title of alert shown when removing broker</extracomment>
-        <translation>ZAN Connect 将停止使用此协调服务器，其管理的 ZAN 将不再在此电脑上可用。您以后可以通过新的邀请重新加入。</translation>
+        <translation>ZAN Connect 将停止使用此协调服务器，此电脑将无法再使用其管理的 ZAN。您以后可以通过新的邀请重新加入。</translation>
     </message>
     <message id="ButtonRemove">
         <source>Remove</source>
@@ -212,6 +212,11 @@
         <source>Server: {host}</source>
         <extracomment>Line added to the certificate alert of a failed invite: the server the invite link points to. {host} is the host name.</extracomment>
         <translation>服务器：{host}</translation>
+    </message>
+    <message id="AlertInfoTextInviteJoinAnyway">
+        <source>Do you want to join anyway?</source>
+        <extracomment>The question that ends the certificate alert of a failed invite, after the line that names the server</extracomment>
+        <translation>仍要加入吗？</translation>
     </message>
     <message id="BrokerErrorHelpButton">
         <source>Help</source>
@@ -301,7 +306,7 @@
     <message id="PowerOffMessageBody">
         <source>This computer is disconnected from all your ZANs. Use the power button at the top to switch ZAN Connect on again.</source>
         <extracomment>Text shown when power is off</extracomment>
-        <translation>此电脑已与您的所有 ZAN 断开连接。请点击顶部的电源按钮，重新开启 ZAN Connect。</translation>
+        <translation>此电脑已与您的所有 ZAN 断开连接。请点击顶部的电源按钮，重新开启 ZAN Connect。</translation>
     </message>
     <message id="UpdateNotificationTitle">
         <source>Update available</source>
@@ -311,7 +316,7 @@
     <message id="UpdateNotificationInfo">
         <source>See what&apos;s new</source>
         <extracomment>Info below update title</extracomment>
-        <translation>查看新功能</translation>
+        <translation>查看更新内容</translation>
     </message>
     <message id="UpdateNotificationUpdateButton">
         <source>Update</source>
@@ -349,9 +354,9 @@
         <translation>退出</translation>
     </message>
     <message id="QuitProgramExtraInfo">
-        <source>Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again.</source>
+        <source>Quitting disconnects this computer from all your ZANs until you switch ZAN Connect on again.</source>
         <extracomment>Extra info about quitting app. ie consequences</extracomment>
-        <translation>退出将关闭 ZAN Connect：在您重新开启 ZAN Connect 之前，此电脑将与您的所有 ZAN 断开连接。</translation>
+        <translation>退出后，此电脑将与您的所有 ZAN 断开连接，直到您重新开启 ZAN Connect。</translation>
     </message>
     <message id="ErrorTitleNoNetworkConnection">
         <source>No network connection</source>
@@ -374,24 +379,24 @@
         <translation>无法连接到 ZAN 后台服务</translation>
     </message>
     <message id="ErrorInfoNoNetworkConnection">
-        <source>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when it is back.</source>
+        <source>This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when the connection is back.</source>
         <extracomment>error info for no network connection</extracomment>
-        <translation>此电脑未连接到网络。请检查您的网络或互联网连接；连接恢复后，ZAN Connect 会自动重新连接。</translation>
+        <translation>此电脑未连接到网络。请检查您的网络或互联网连接；连接恢复后，ZAN Connect 会自动重新连接。</translation>
     </message>
     <message id="ErrorInfoBroker">
-        <source>The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as it is available again.</source>
+        <source>The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as the broker is available again.</source>
         <extracomment>error info for when broker is down</extracomment>
-        <translation>协调服务器目前没有响应。服务器恢复后，ZAN Connect 会自动重新连接。</translation>
+        <translation>协调服务器目前没有响应。协调服务器恢复可用后，ZAN Connect 会自动重新连接。</translation>
     </message>
     <message id="ErrorInfoBrokerBadConnection">
-        <source>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when it is back.</source>
+        <source>The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when the connection is back.</source>
         <extracomment>error info for when broker is down probably due to no internet or network connection</extracomment>
-        <translation>无法连接到协调服务器，可能是因为此电脑没有互联网或网络连接。请检查您的连接；连接恢复后，ZAN Connect 会自动重新连接。</translation>
+        <translation>无法连接到协调服务器，可能是因为此电脑没有互联网或网络连接。请检查您的连接；连接恢复后，ZAN Connect 会自动重新连接。</translation>
     </message>
     <message id="ErrorInfoPeerService">
         <source>ZAN Connect cannot reach the ZAN background service on this computer. Make sure the service is installed and running; ZAN Connect keeps trying to connect.</source>
         <extracomment>error info for when cannot connect to peer service</extracomment>
-        <translation>ZAN Connect 无法连接到此电脑上的 ZAN 后台服务。请确认该服务已安装并正在运行；ZAN Connect 会持续尝试连接。</translation>
+        <translation>ZAN Connect 无法连接到此电脑上的 ZAN 后台服务。请确认该服务已安装并正在运行；ZAN Connect 会持续尝试连接。</translation>
     </message>
     <message id="Services">
         <source>Services</source>
@@ -471,12 +476,12 @@
     <message id="ServiceErrorFailedToConnectBody">
         <source>The connection to the device failed. Make sure it is online and try again.</source>
         <extracomment>Body text when service connect error is failedToConnect=1</extracomment>
-        <translation>与该设备的连接失败。请确认该设备在线后重试。</translation>
+        <translation>无法连接到该设备。请确认该设备在线后重试。</translation>
     </message>
     <message id="ServiceErrorProtocalErrorBody">
         <source>The device answered in a way that ZAN Connect does not understand. It may be running an incompatible version.</source>
         <extracomment>Body text when service connect error is protocalError=2</extracomment>
-        <translation>ZAN Connect 无法识别该设备的响应，该设备运行的版本可能不兼容。</translation>
+        <translation>ZAN Connect 无法识别该设备的响应，该设备运行的版本可能不兼容。</translation>
     </message>
     <message id="ServiceErrorServicesNotActiveBody">
         <source>Services are not active on the device.</source>
@@ -531,7 +536,7 @@
     <message id="Copying">
         <source>Copying</source>
         <extracomment>The word Copying</extracomment>
-        <translation>复制</translation>
+        <translation>发送</translation>
     </message>
     <message id="To">
         <source>to</source>
@@ -594,9 +599,9 @@
         <translation>要停止此传输吗？</translation>
     </message>
     <message id="FileTransferCancelAlertBody">
-        <source>The file will not arrive in full. It can be sent again later.</source>
+        <source>The file will not arrive.</source>
         <extracomment>Body text of the alert asking to confirm file transfer cancel</extracomment>
-        <translation>该文件将无法完整传输，之后可重新发送。</translation>
+        <translation>该文件将不会送达。</translation>
     </message>
     <message id="ErrorAlertDismiss">
         <source>OK</source>

@@ -152,6 +152,8 @@ private:
     void loadOrCreateAppID();
     void installLinkHandlers(PeerClient &link);
     void createStatusItem();
+    // Shows the main window (also from the tray), raised and active.
+    void bringMainWindowForward();
 
     bool isOwnLink(const Notification &notification) const;
     void scheduleReconnect();

@@ -111,6 +111,9 @@ void AppDelegate::joinZAN()
 {
     if (!m_newZANAllowed)
         return;
+    // The join screen opens in the main window: from a services window or
+    // the tray, that window comes forward with it.
+    bringMainWindowForward();
     NotificationCenter::defaultCenter().post(AppNotifications::SideMenuOptionClick, this,
                                              QVariantMap{{sideMenuNameKey, SideMenuEvent::JoinZan}});
 }

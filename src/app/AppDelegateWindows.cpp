@@ -62,6 +62,18 @@ void AppDelegate::activateApp()
     setActivationPolicy(ActivationPolicy::Regular);
 }
 
+void AppDelegate::bringMainWindowForward()
+{
+    setActivationPolicy(ActivationPolicy::Regular);
+    const QList<QWidget *> windows = AppWindows::list();
+    for (QWidget *window : windows) {
+        if (qobject_cast<MainWindowController *>(window)) {
+            bringForward(window);
+            return;
+        }
+    }
+}
+
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
     const QString line = QStringLiteral("App:: reopen, visible windows: ")

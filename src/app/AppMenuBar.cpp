@@ -29,7 +29,7 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     m_applicationMenu = addMenu(tr("&File"));
     QMenu *menu = m_applicationMenu;
 
-    QAction *join = menu->addAction(tr("&Join…"), target, &AppDelegate::joinZAN);
+    QAction *join = menu->addAction(tr("&Join a ZAN…"), target, &AppDelegate::joinZAN);
     setApplicationShortcut(join, AppShortcuts::joinZan());
     join->setObjectName(QStringLiteral("joinZAN"));
     menu->addSeparator();

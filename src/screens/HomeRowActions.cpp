@@ -40,10 +40,12 @@ void HomeViewController::raiseCertificateAlertIfDue()
     AlertRequest request;
     request.messageText = invite->alertTitle;
     request.informativeText = invite->alertInfo;
-    // The user is asked to trust a server: name it.
+    // The user is asked to trust a server: name it, before the question,
+    // which is read last, just above the buttons.
     const QString host = inviteLinkHost(invite->errorURL);
     if (!host.isEmpty())
         request.informativeText += u"\n\n"_s + QString(LS::alertInfoTextInviteHost()).replace(u"{host}"_s, host);
+    request.informativeText += u"\n\n"_s + LS::alertInfoTextInviteJoinAnyway();
     request.buttonTitles = {LS::joinZanButton(), LS::cancel()};
     const std::optional<QString> errorURL = invite->errorURL;
     MainQueue::async(

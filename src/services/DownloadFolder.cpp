@@ -19,7 +19,7 @@ constexpr int maximumExtensionBytes = 32;
 // controls, format characters (direction marks and overrides, zero-width
 // spaces and joiners, the byte-order mark, the Arabic letter mark...) and
 // the line and paragraph separators.
-bool isUnwanted(char32_t c)
+bool isInvisible(char32_t c)
 {
     switch (QChar::category(c)) {
     case QChar::Other_Control:
@@ -30,6 +30,48 @@ bool isUnwanted(char32_t c)
     default:
         return false;
     }
+}
+
+// Characters that are letters, marks or symbols by their category (or not
+// yet assigned) yet are drawn blank or not at all, so that a name of them
+// reads as empty or as another name: the default-ignorable ones outside the
+// format category (the Hangul fillers, the combining grapheme joiner, the
+// Khmer inherent vowels, the Mongolian free variation selectors, the
+// variation selectors, the code points kept for more of them) and the blank
+// braille pattern.
+bool isDrawnBlank(char32_t c)
+{
+    return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5)
+        || (c >= 0x180B && c <= 0x180F) || c == 0x2065 || c == 0x2800 || c == 0x3164
+        || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8)
+        || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// The code points that Unicode keeps out of interchange for good: U+FDD0
+// to U+FDEF and the last two of every plane.
+bool isNoncharacter(char32_t c)
+{
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+bool isUnwanted(char32_t c)
+{
+    return isInvisible(c) || isDrawnBlank(c) || isNoncharacter(c);
+}
+
+// The name without the spaces around it, its leading dots (no hidden file)
+// and its trailing dots (which some systems drop, so the name would not be
+// the one shown), in any mix.
+QString tidyEnds(QString name)
+{
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    const auto trimmable = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
+    while (begin < end && trimmable(name.at(begin)))
+        ++begin;
+    while (end > begin && trimmable(name.at(end - 1)))
+        --end;
+    return name.mid(begin, end - begin);
 }
 
 int utf8Bytes(char32_t c)
@@ -113,19 +155,16 @@ QString DownloadFolder::safeFileName(const QString &remoteName)
         if (!isUnwanted(c))
             name += QString::fromUcs4(&c, 1);
     }
-    qsizetype dots = 0;
-    while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
-        ++dots;
-    name.remove(0, dots);
-    if (name.trimmed().isEmpty())
+    name = tidyEnds(name);
+    if (name.isEmpty())
         return fallbackName;
-    return cappedName(name, maximumNameBytes);
+    return tidyEnds(cappedName(name, maximumNameBytes));
 }
 
 QString DownloadFolder::candidateName(const QString &safeName, int n)
 {
     const QString prefix = n > 0 ? QStringLiteral("(%1) ").arg(n) : QString();
-    return prefix + cappedName(safeName, maximumNameBytes - utf8Bytes(prefix));
+    return prefix + tidyEnds(cappedName(safeName, maximumNameBytes - utf8Bytes(prefix)));
 }
 
 DownloadFolder::Result DownloadFolder::freePath(const QString &folder, const QString &remoteName, bool createFile)

@@ -4,8 +4,10 @@
 //
 // The peer's name keeps only its last component (after "/" and "\"), loses
 // its control characters, its format characters (direction marks,
-// zero-width characters, byte-order marks) and line and paragraph
-// separators, and its leading dots; an empty result becomes "download"; the
+// zero-width characters, byte-order marks), line and paragraph separators,
+// the characters drawn blank (Hangul fillers, variation selectors, the blank
+// braille pattern...) and noncharacters, and the spaces and dots at either
+// end; an empty result becomes "download"; the
 // name is capped at 255 bytes of whole UTF-8 characters (the extension kept
 // where it fits). A taken name gets "(1) ",
 // "(2) "... in front. The empty target is created exclusively, without

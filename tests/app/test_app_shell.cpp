@@ -107,6 +107,8 @@ private slots:
     void mainWindowClosesIntoTheTray();
     void menusAreBoundToTheDelegate();
     void shortcutsWorkFromEveryWindow();
+    void joinFromAnotherWindowBringsTheMainWindowForward_data();
+    void joinFromAnotherWindowBringsTheMainWindowForward();
     void menusSpeakChinese();
 };
 
@@ -471,6 +473,7 @@ void TestAppShell::menusAreBoundToTheDelegate()
             entries << action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText);
     }
     QCOMPARE(entries, expected);
+    QCOMPARE(entries.constFirst(), u"&Join a ZAN…|Ctrl+N"_s);
     QStringList names;
     for (const QAction *action : actions) {
         if (!action->isSeparator())
@@ -532,6 +535,42 @@ void TestAppShell::shortcutsWorkFromEveryWindow()
     }
 }
 
+void TestAppShell::joinFromAnotherWindowBringsTheMainWindowForward_data()
+{
+    QTest::addColumn<bool>("mainClosed");
+    QTest::newRow("main window behind") << false;
+    QTest::newRow("main window closed into the tray") << true;
+}
+
+// Join from a services window opens the join screen in the main window:
+// that window comes forward, shown again when it was closed, and the
+// screen's link field has the focus, so a link can be pasted at once.
+void TestAppShell::joinFromAnotherWindowBringsTheMainWindowForward()
+{
+    QFETCH(bool, mainClosed);
+    AppDelegate delegate;
+    MainWindowController window(delegate.scenes());
+    new AppMenuBar(delegate, window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (mainClosed)
+        QVERIFY(window.close());
+
+    QWidget other;
+    other.setWindowTitle(u"ZAN Connect - Services"_s);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(window.isVisible(), !mainClosed);
+
+    QTest::keySequence(&other, QKeySequence(u"Ctrl+N"_s));
+    QVERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"linkField"_s);
+    QCOMPARE(QApplication::focusWidget()->window(), &window);
+}
+
 QTEST_MAIN(TestAppShell)
 void TestAppShell::menusSpeakChinese()
 {
@@ -540,6 +579,7 @@ void TestAppShell::menusSpeakChinese()
     MainWindowController window(delegate.scenes());
     auto *bar = new AppMenuBar(delegate, window);
     QCOMPARE(bar->applicationMenu()->title(), u"文件(&F)"_s);
+    QCOMPARE(bar->applicationMenu()->actions().constFirst()->text(), u"加入 ZAN(&J)…"_s);
     QCOMPARE(bar->applicationMenu()->actions().constLast()->text(), u"退出(&Q)"_s);
     // Back to English for whatever runs next.
     LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::English));

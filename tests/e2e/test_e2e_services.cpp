@@ -1,8 +1,8 @@
 // The real zan-connect under a virtual X display against the real stand-in
 // agent on port 7719: offered files accepted into Downloads (under a free
 // name, whatever the peer calls them) or refused, offers of the same file
-// id from two peers, a call answered, a call from an unknown address, and a
-// services window's keep-alive and close. Alerts are answered with Return
+// id from two peers, a call answered, a call from an unknown address, a
+// services window's keep-alive and close, and typing after answering. Alerts are answered with Return
 // and Escape as a person would.
 
 #include "E2ESupport.h"
@@ -49,6 +49,7 @@ private slots:
     void sameFileIdFromTwoPeersIsAskedTwice();
     void callFromAnUnknownAddressRingsNothing();
     void answeredCallOpensTheWindowThatKeepsItsServicesActive();
+    void typingAfterAnsweringThenJoinFromTheWindow();
 
 private:
     void control(const QByteArray &line);
@@ -294,6 +295,57 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
     pressKey(opened, "ctrl+w");
     QTRY_COMPARE_WITH_TIMEOUT(activeFor(mark, false), 2, 10000);
     QCOMPARE(m_screen.visibleWindows(u"ZAN Connect - Services"_s), servicesBefore);
+}
+
+// Return answers the call; the chat's input, enabled once the call is on,
+// has the focus, so what the user types next and sends with Return reaches
+// the agent. Then Join from that window brings the main window forward.
+void TestE2EServices::typingAfterAnsweringThenJoinFromTheWindow()
+{
+    const qsizetype mark = recordedCommands(m_record).size();
+    const QStringList windows = m_screen.visibleWindows(callTitle);
+    const QStringList servicesBefore = m_screen.visibleWindows(u"ZAN Connect - Services"_s);
+    control("ring p-eli");
+    answerNewWindow(callTitle, windows, "Return");
+    QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"answer"_s).size(), 1, 10000);
+    QString opened;
+    const auto newWindow = [&] {
+        for (const QString &id : m_screen.visibleWindows(u"ZAN Connect - Services"_s)) {
+            if (!servicesBefore.contains(id))
+                opened = id;
+        }
+        return !opened.isEmpty();
+    };
+    QVERIFY(QTest::qWaitFor(newWindow, 10000));
+    // The call is on once the peer has said hello.
+    QTest::qWait(1000);
+
+    bool ok = false;
+    m_screen.xdotool({u"windowfocus"_s, u"--sync"_s, opened, u"type"_s, u"--delay"_s, u"20"_s, u"hello there"_s}, &ok);
+    QVERIFY(ok);
+    pressKey(opened, "Return");
+    const auto sentText = [&] {
+        for (const QJsonObject &c : serviceCommandsSince(mark, u"text"_s)) {
+            // The record keeps a chat text's length only.
+            if (detailsOf(c).value(u"params"_s).toObject().value(u"message"_s).toString() == u"<11 chars>"_s)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(sentText, 10000), "the typed text was not sent");
+
+    // Join from the services window brings the main window forward, where
+    // the join screen opens.
+    const QStringList main = m_screen.visibleWindows(u"ZAN Connect"_s);
+    QCOMPARE(main.size(), 1);
+    pressKey(opened, "ctrl+n");
+    const auto mainFocused = [&] {
+        const QString focused = m_screen.xdotool({u"getwindowfocus"_s});
+        return focused.toULongLong() == main.first().toULongLong(nullptr, 16);
+    };
+    QVERIFY2(QTest::qWaitFor(mainFocused, 10000), "the main window did not come forward");
+    pressKey(opened, "ctrl+w");
+    QTRY_COMPARE_WITH_TIMEOUT(m_screen.visibleWindows(u"ZAN Connect - Services"_s), servicesBefore, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestE2EServices)

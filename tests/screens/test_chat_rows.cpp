@@ -251,6 +251,72 @@ private slots:
         QCOMPARE(model.rowCount(), 1);
     }
 
+    // Another history given to follow() (the peer's address changed, or its
+    // history was dropped and made again) is shown whole, never as the
+    // tail of its numbers after the shown rows; the one followed, copied
+    // and grown, still only adds its new rows.
+    void modelShowsAnotherHistoryWhole_data()
+    {
+        QTest::addColumn<QString>("next");    // "same" grows the first history, "other" is a new one
+        QTest::addColumn<int>("count");       // events appended to it
+        QTest::addColumn<int>("capacity");    // of the other history
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("longer other") << u"other"_qs << 6 << 10
+                                      << QStringList{u"b0"_qs, u"b1"_qs, u"b2"_qs, u"b3"_qs, u"b4"_qs, u"b5"_qs}
+                                      << true;
+        QTest::newRow("other of the same length") << u"other"_qs << 4 << 10
+                                                  << QStringList{u"b0"_qs, u"b1"_qs, u"b2"_qs, u"b3"_qs} << true;
+        QTest::newRow("bounded other") << u"other"_qs << 6 << 3
+                                       << QStringList{u"b3"_qs, u"b4"_qs, u"b5"_qs} << true;
+        QTest::newRow("shorter other") << u"other"_qs << 2 << 10 << QStringList{u"b0"_qs, u"b1"_qs} << true;
+        QTest::newRow("same, grown") << u"same"_qs << 2 << 10
+                                     << QStringList{u"a0"_qs, u"a1"_qs, u"a2"_qs, u"a3"_qs, u"a4"_qs, u"a5"_qs}
+                                     << false;
+        QTest::newRow("same, unchanged") << u"same"_qs << 0 << 10
+                                         << QStringList{u"a0"_qs, u"a1"_qs, u"a2"_qs, u"a3"_qs} << false;
+    }
+
+    void modelShowsAnotherHistoryWhole()
+    {
+        QFETCH(QString, next);
+        QFETCH(int, count);
+        QFETCH(int, capacity);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, reset);
+
+        const auto text = [](const QString &message) {
+            auto event = std::make_shared<ServiceEvent>();
+            event->service = ServiceType::Chat;
+            event->command = u"text"_qs;
+            event->address = u"10.0.0.9"_qs;
+            event->params = QJsonObject{{u"message"_qs, message}};
+            return event;
+        };
+        ChatHistoryModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ChatHistory first(10);
+        for (int i = 0; i < 4; ++i)
+            first.append(text(u"a"_qs + QString::number(i)));
+        model.follow(first);
+        QCOMPARE(model.rowCount(), 4);
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        ChatHistory following = next == u"same"_qs ? first : ChatHistory(capacity);
+        const QString prefix = next == u"same"_qs ? u"a"_qs : u"b"_qs;
+        const int start = next == u"same"_qs ? 4 : 0;
+        for (int i = start; i < start + count; ++i)
+            following.append(text(prefix + QString::number(i)));
+        model.follow(following);
+
+        QStringList rows;
+        for (int r = 0; r < model.rowCount(); ++r)
+            rows << model.index(r).data(ChatHistoryModel::MessageRole).toString();
+        QCOMPARE(rows, shown);
+        QCOMPARE(model.endNumber(), following.endNumber());
+        QCOMPARE(resets.size(), reset ? 1 : 0);
+    }
+
     // What a bubble lays out: the words as sent, but no control or
     // direction character that could reorder or hide them; line breaks
     // stay line breaks.

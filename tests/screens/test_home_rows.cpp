@@ -132,6 +132,8 @@ private slots:
     void repeatedOrMissingIdsDoNotBreakTheModel();
     void aChangeRefreshesTheRowsOfWhatItChanged();
     void aChangeOfTheRowSetReadsTheWholeList();
+    void aRecordFiledUnderAnotherKeyReadsTheWholeList_data();
+    void aRecordFiledUnderAnotherKeyReadsTheWholeList();
     void givenRowsAndSwitchesMakeTheNextRefreshWhole();
 };
 
@@ -660,6 +662,57 @@ void TestHomeRows::aChangeOfTheRowSetReadsTheWholeList()
     model.refresh(*fixture.manager, false);
     QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
     QCOMPARE(model.spinnerRow(), -1);
+}
+
+// A ZAN record filed under one key with another id counts the devices of
+// the record of that id: while the list holds one, every change reads the
+// whole list, so its count follows that record and its peers.
+void TestHomeRows::aRecordFiledUnderAnotherKeyReadsTheWholeList_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("betaDevices");
+    // "z1" (beta) is filed with z2's id.
+    const QString emptyZ2 = u"{'zans':{'z1':{'id':'z2','status':'connected','domain':'beta','peers':[]},"
+                            "'z2':{'id':'z2','status':'connected','domain':'alpha','peers':[]},"
+                            "'z3':{'id':'z3','status':'connected','domain':'gamma','peers':['p1']}},"
+                            "'peers':{'p1':{'id':'p1','status':'connected'}}}"_s;
+    const QString z2WithPeers = u"{'zans':{'z1':{'id':'z2','status':'connected','domain':'beta','peers':[]},"
+                                "'z2':{'id':'z2','status':'connected','domain':'alpha','peers':['p2','p3','p4']},"
+                                "'z3':{'id':'z3','status':'connected','domain':'gamma','peers':['p1']}},"
+                                "'peers':{'p1':{'id':'p1','status':'connected'},'p2':{'id':'p2','status':'connected'},"
+                                "'p3':{'id':'p3','status':'off'},'p4':{'id':'p4','status':'connected'}}}"_s;
+    QTest::newRow("the record of its id takes a peer")
+        << emptyZ2 << u"{'zans':{'z2':{'id':'z2','status':'connected','domain':'alpha','peers':['p1']}}}"_s
+        << u"1 "_s + LS::device();
+    QTest::newRow("a peer of the record of its id goes off")
+        << z2WithPeers << u"{'peers':{'p2':{'status':'off'}}}"_s << u"1 "_s + LS::device();
+    QTest::newRow("a peer of the record of its id comes back")
+        << z2WithPeers << u"{'peers':{'p3':{'status':'connected'}}}"_s << u"3 "_s + LS::devices();
+}
+
+void TestHomeRows::aRecordFiledUnderAnotherKeyReadsTheWholeList()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, change);
+    QFETCH(QString, betaDevices);
+    DataManagerFixture fixture;
+    ZanListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fixture.manager->clientModelChange(json(first.toUtf8().constData()));
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(model.rowCount(), 3);
+
+    fixture.manager->clientModelChange(json(change.toUtf8().constData()));
+    model.refresh(*fixture.manager, false);
+    QCOMPARE(shownRows(model), freshRows(*fixture.manager, false));
+    int beta = -1;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        if (model.data(model.index(i), ZanListModel::FirstLineRole).toString() == u"beta"_s)
+            beta = i;
+    }
+    QVERIFY(beta >= 0);
+    QCOMPARE(model.data(model.index(beta), ZanListModel::SecondLineRole).toString(), betaDevices);
 }
 
 void TestHomeRows::givenRowsAndSwitchesMakeTheNextRefreshWhole()

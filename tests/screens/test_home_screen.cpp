@@ -467,8 +467,10 @@ void TestHomeScreen::certificateAlertJoinsAnyway()
     QCOMPARE(f->alerts.size(), 1);
     const AlertRequest alert = f->alerts.first();
     QCOMPARE(alert.messageText, LS::alertTitleInviteCertificateExpired());
-    QVERIFY(alert.informativeText.startsWith(LS::alertInfoTextInviteCertificateExpired()));
-    QVERIFY(alert.informativeText.endsWith(u"expired.zan.example"_s));
+    // The server is named before the question, which is read last.
+    QCOMPARE(alert.informativeText, LS::alertInfoTextInviteCertificateExpired() + u"\n\n"_s
+                                        + QString(LS::alertInfoTextInviteHost()).replace(u"{host}"_s, u"expired.zan.example"_s)
+                                        + u"\n\n"_s + LS::alertInfoTextInviteJoinAnyway());
     QCOMPARE(alert.buttonTitles, (QStringList{LS::joinZanButton(), LS::cancel()}));
 
     QVERIFY(!f->data.manager->getInvite());

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -313,6 +315,65 @@ private slots:
         f->runQueue();
         QCOMPARE(chat->look(), ChatLookKind::Disconnected);
         QCOMPARE(chat->messages()->rowCount(), 3);
+    }
+
+    // The input, disabled while the call rings, takes the focus once the
+    // call is on, so that what the user types next is sent; not where the
+    // user has put the focus elsewhere in the window meanwhile, nor while
+    // another tab shows.
+    void inputTakesTheFocusOnceTheCallIsOn_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("inputFocused");
+        QTest::newRow("untouched") << u""_qs << true;
+        QTest::newRow("the user clicks the list") << u"click list"_qs << false;
+        QTest::newRow("another tab shows") << u"grid"_qs << false;
+        QTest::newRow("back to the chat tab") << u"grid and back"_qs << true;
+        QTest::newRow("the tab opens on the call") << u"open on the call"_qs << true;
+    }
+
+    void inputTakesTheFocusOnceTheCallIsOn()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, inputFocused);
+        tabs->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tabs.get()));
+        if (meanwhile == u"open on the call"_qs)
+            chatStatus("{'status':'on_call','user_them':'annie'}");
+        ChatServiceViewController *chat = openChat();
+        if (meanwhile != u"open on the call"_qs) {
+            chatStatus("{'status':'incoming_call'}");
+            QVERIFY(!chat->inputField()->isEnabled());
+        }
+        auto *tabWidget = tabs->findChild<QTabWidget *>();
+        QVERIFY(tabWidget);
+        QWidget *elsewhere = tabWidget->tabBar();
+        if (meanwhile == u"click list"_qs) {
+            // Away from the tab bar, onto the list, as a click puts it.
+            elsewhere->setFocus(Qt::TabFocusReason);
+            elsewhere = chat->chatTableView();
+            elsewhere->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), elsewhere);
+        } else if (meanwhile.startsWith(u"grid"_qs)) {
+            tabWidget->setCurrentIndex(0);
+        }
+
+        chatStatus("{'status':'on_call','user_them':'annie'}");
+        QVERIFY(chat->inputField()->isEnabled());
+        if (meanwhile == u"grid and back"_qs) {
+            QVERIFY(!chat->inputField()->hasFocus());
+            tabWidget->setCurrentWidget(chat);
+        }
+        QCOMPARE(chat->inputField()->hasFocus(), inputFocused);
+        if (!inputFocused) {
+            if (meanwhile == u"click list"_qs)
+                QCOMPARE(QApplication::focusWidget(), elsewhere);
+            return;
+        }
+        f->sent();
+        QTest::keyClicks(nullptr, u"hi"_qs);
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Return);
+        QCOMPARE(chatCommands(f->sent()), QStringList{u"text {\"message\":\"hi\"}"_qs});
     }
 
     void callingButtonEndsWithoutRefresh()

@@ -82,6 +82,24 @@ void TestDownloadFolder::namesTable_data()
     QTest::newRow("joiners and soft hyphen") << QStringLiteral("a\u200Cb\u200Dc\u00ADd\u2060e") << "" << "abcde";
     QTest::newRow("format character above the BMP") << QStringLiteral("x\U000E0001y") << "" << "xy";
     QTest::newRow("only invisible") << QStringLiteral("\u200B\uFEFF\u2028") << "" << "download";
+    QTest::newRow("spaces and dots around") << QStringLiteral(" notes . ") << "" << "notes";
+    QTest::newRow("trailing dots") << QStringLiteral("report.pdf...") << "" << "report.pdf";
+    QTest::newRow("wide spaces around") << QStringLiteral("\u3000\u00A0notes.txt\u2003") << "" << "notes.txt";
+    QTest::newRow("spaces inside kept") << QStringLiteral(" a  b . c ") << "" << "a  b . c";
+    QTest::newRow("only spaces and dots") << QStringLiteral(" . . ") << "" << "download";
+    QTest::newRow("Hangul fillers") << QStringLiteral("x\u3164y\u115F\u1160z\uFFA0.txt") << "" << "xyz.txt";
+    QTest::newRow("only a Hangul filler") << QStringLiteral("\u3164") << "" << "download";
+    QTest::newRow("blank braille pattern") << QStringLiteral("\u2800a\u2800.txt") << "" << "a.txt";
+    QTest::newRow("variation selectors and grapheme joiner")
+        << QStringLiteral("a\uFE0Fb\u034Fc\u180Bd") + QString::fromUcs4(U"\U000E0100e") << "" << "abcde";
+    QTest::newRow("ignorable code points kept for later") << QStringLiteral("a\u2065b\uFFF0c") + QString::fromUcs4(U"\U000E0FFFd")
+                                                           << "" << "abcd";
+    QTest::newRow("filler hides a trailing space") << QStringLiteral("notes \u3164") << "" << "notes";
+    QTest::newRow("noncharacters") << QStringLiteral("a\uFFFEb\uFFFFc\uFDD0d") + QString::fromUcs4(U"\U0010FFFFe")
+                                   << "" << "abcde";
+    QTest::newRow("noncharacter above the BMP") << QString::fromUcs4(U"x\U0001FFFEy") << "" << "xy";
+    QTest::newRow("long, cut at a space") << QString(126, QChar(0xe9)) + QStringLiteral("   tail") << ""
+                                          << QString(126, QChar(0xe9));
     QTest::newRow("visible letters kept") << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt") << ""
                                           << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt");
     QTest::newRow("long, extension kept") << longStem + QStringLiteral(".txt") << ""

@@ -68,6 +68,7 @@ inline const std::array keyed = {
     Keyed{"brokerErrorAlertBody", &LocalisedStrings::brokerErrorAlertBody, "BrokerErrorAlertBody"},
     Keyed{"remove", &LocalisedStrings::remove, "ButtonRemove"},
     Keyed{"alertInfoTextInviteHost", &LocalisedStrings::alertInfoTextInviteHost, "AlertInfoTextInviteHost"},
+    Keyed{"alertInfoTextInviteJoinAnyway", &LocalisedStrings::alertInfoTextInviteJoinAnyway, "AlertInfoTextInviteJoinAnyway"},
     Keyed{"brokerErrorHelpButton", &LocalisedStrings::brokerErrorHelpButton, "BrokerErrorHelpButton"},
     Keyed{"clearInviteButton", &LocalisedStrings::clearInviteButton, "ClearInviteButton"},
     Keyed{"addZanButton", &LocalisedStrings::addZanButton, "AddZanButton"},

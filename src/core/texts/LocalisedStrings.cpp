@@ -223,7 +223,7 @@ const QString &alertTitleInviteCertificateExpired()
 const QString &alertInfoTextInviteCertificateExpired()
 {
     //: Info text for alert when invite fails with certificate expired
-    //% "The security certificate of the server that issued this invite has expired, so the connection may not be safe. Do you want to join anyway?"
+    //% "The security certificate of the server that issued this invite has expired, so the connection may not be safe."
     static const QString text = qtTrId("AlertInfoTextInviteCertificateExpired");
     return text;
 }
@@ -239,7 +239,7 @@ const QString &alertTitleInviteCertificateSelfSigned()
 const QString &alertInfoTextInviteCertificateSelfSigned()
 {
     //: Info text for alert when invite fails with self signed certificate
-    //% "The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite. Do you want to join anyway?"
+    //% "The server that issued this invite uses a self-signed certificate, so its identity cannot be verified. Join only if you trust the person who sent you the invite."
     static const QString text = qtTrId("AlertInfoTextInviteCertificateSelfSigned");
     return text;
 }
@@ -340,7 +340,7 @@ const QString &brokerErrorAlertTitle()
 const QString &brokerErrorAlertBody()
 {
     //: title of alert shown when removing broker
-    //% "ZAN Connect stops using this broker, and the ZANs it serves are no longer available on this computer. You can join them again later with a new invite."
+    //% "ZAN Connect will stop using this broker, and the ZANs it serves will no longer be available on this computer. You can join them again later with a new invite."
     static const QString text = qtTrId("BrokerErrorAlertBody");
     return text;
 }
@@ -358,6 +358,14 @@ const QString &alertInfoTextInviteHost()
     //: Line added to the certificate alert of a failed invite: the server the invite link points to. {host} is the host name.
     //% "Server: {host}"
     static const QString text = qtTrId("AlertInfoTextInviteHost");
+    return text;
+}
+
+const QString &alertInfoTextInviteJoinAnyway()
+{
+    //: The question that ends the certificate alert of a failed invite, after the line that names the server
+    //% "Do you want to join anyway?"
+    static const QString text = qtTrId("AlertInfoTextInviteJoinAnyway");
     return text;
 }
 
@@ -582,7 +590,7 @@ const QString &quitConfirm()
 const QString &quitProgramExtraInfo()
 {
     //: Extra info about quitting app. ie consequences
-    //% "Quitting switches ZAN Connect off: this computer disconnects from all your ZANs until you switch ZAN Connect on again."
+    //% "Quitting disconnects this computer from all your ZANs until you switch ZAN Connect on again."
     static const QString text = qtTrId("QuitProgramExtraInfo");
     return text;
 }
@@ -624,7 +632,7 @@ const QString &errorPeerService()
 const QString &errorInfoNoNetwork()
 {
     //: error info for no network connection
-    //% "This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when it is back."
+    //% "This computer is not connected to a network. Check your network or internet connection; ZAN Connect reconnects by itself when the connection is back."
     static const QString text = qtTrId("ErrorInfoNoNetworkConnection");
     return text;
 }
@@ -632,7 +640,7 @@ const QString &errorInfoNoNetwork()
 const QString &errorInfoBroker()
 {
     //: error info for when broker is down
-    //% "The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as it is available again."
+    //% "The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as the broker is available again."
     static const QString text = qtTrId("ErrorInfoBroker");
     return text;
 }
@@ -640,7 +648,7 @@ const QString &errorInfoBroker()
 const QString &errorInfoBrokerBadConnection()
 {
     //: error info for when broker is down probably due to no internet or network connection
-    //% "The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when it is back."
+    //% "The broker cannot be reached, probably because this computer has no internet or network connection. Check your connection; ZAN Connect reconnects by itself when the connection is back."
     static const QString text = qtTrId("ErrorInfoBrokerBadConnection");
     return text;
 }
@@ -980,7 +988,7 @@ const QString &fileTransferCancelAlertTitle()
 const QString &fileTransferCancelAlertBody()
 {
     //: Body text of the alert asking to confirm file transfer cancel
-    //% "The file will not arrive in full. It can be sent again later."
+    //% "The file will not arrive."
     static const QString text = qtTrId("FileTransferCancelAlertBody");
     return text;
 }
@@ -1176,6 +1184,7 @@ const QStringList &allKeys()
         QStringLiteral("BrokerErrorAlertBody"),
         QStringLiteral("ButtonRemove"),
         QStringLiteral("AlertInfoTextInviteHost"),
+        QStringLiteral("AlertInfoTextInviteJoinAnyway"),
         QStringLiteral("BrokerErrorHelpButton"),
         QStringLiteral("ClearInviteButton"),
         QStringLiteral("AddZanButton"),

@@ -58,6 +58,7 @@ const QString &brokerErrorAlertTitle();
 const QString &brokerErrorAlertBody();
 const QString &remove();
 const QString &alertInfoTextInviteHost();
+const QString &alertInfoTextInviteJoinAnyway();
 const QString &brokerErrorHelpButton();
 const QString &clearInviteButton();
 const QString &addZanButton();

@@ -56,6 +56,7 @@ ChatHistoryModel::ChatHistoryModel(QObject *parent)
 void ChatHistoryModel::setHistory(QList<ChatRow> rows)
 {
     m_firstNumber = 0;
+    m_newestEvent = nullptr;
     const qsizetype shown = m_rows.size();
     const bool onlyAdds = rows.size() > shown
         && std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin());
@@ -78,10 +79,11 @@ void ChatHistoryModel::setHistory(QList<ChatRow> rows)
 
 void ChatHistoryModel::follow(const ChatHistory &history)
 {
-    if (history.firstNumber() < m_firstNumber || history.endNumber() < endNumber()) {
+    if (!continuesShownRows(history)) {
         beginResetModel();
         m_rows = rowsOf(history.events());
         m_firstNumber = history.firstNumber();
+        m_newestEvent = history.isEmpty() ? nullptr : history.events().constLast();
         endResetModel();
         return;
     }
@@ -89,6 +91,22 @@ void ChatHistoryModel::follow(const ChatHistory &history)
     if (m_rows.isEmpty())
         m_firstNumber = history.firstNumber();
     appendRows(history.eventsFrom(endNumber()));
+    m_newestEvent = history.isEmpty() ? nullptr : history.events().constLast();
+}
+
+bool ChatHistoryModel::continuesShownRows(const ChatHistory &history) const
+{
+    if (history.firstNumber() < m_firstNumber || history.endNumber() < endNumber())
+        return false;
+    if (m_rows.isEmpty() || history.firstNumber() >= endNumber())
+        return true; // nothing shown is still kept: every row comes afresh
+    // The newest shown row must be the history's event of that number: the
+    // same event (events are shared, never copied), or, for rows given
+    // whole, an equal one.
+    const std::shared_ptr<ServiceEvent> &event = history.events().at(endNumber() - 1 - history.firstNumber());
+    if (m_newestEvent)
+        return event == m_newestEvent;
+    return (event ? ChatRow::fromEvent(*event) : ChatRow()) == m_rows.constLast();
 }
 
 void ChatHistoryModel::removeTopRows(qsizetype count)

@@ -64,9 +64,10 @@ public:
 
     void setHistory(QList<ChatRow> rows);
     // Follows the history: rows of events it no longer keeps are removed
-    // from the top, its events newer than the shown ones are appended. A
-    // history numbered behind the shown rows (another history) resets the
-    // list.
+    // from the top, its events newer than the shown ones are appended.
+    // Another history (numbered behind the shown rows, or without the
+    // newest shown event under its number: the peer's address changed, or
+    // its history was dropped and made again) resets the list to it whole.
     void follow(const ChatHistory &history);
     // One past the number of the newest row shown (rows are numbered as the
     // history numbers its events; setHistory() numbers them from 0).
@@ -85,11 +86,15 @@ public:
     QString timeText(const ChatRow &row) const;
 
 private:
+    bool continuesShownRows(const ChatHistory &history) const;
     void removeTopRows(qsizetype count);
     void appendRows(const QList<std::shared_ptr<ServiceEvent>> &events);
 
     QList<ChatRow> m_rows;
     qint64 m_firstNumber = 0;
+    // The event of the newest row shown by follow() (none after setHistory()),
+    // kept so that another history is told from the one followed.
+    std::shared_ptr<ServiceEvent> m_newestEvent;
     QString m_otherName;
     QLocale m_locale;
 };

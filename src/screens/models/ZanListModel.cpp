@@ -96,6 +96,16 @@ HomeRow rowOfRecord(const ZAN &record, const PeerDataManager &dataManager, bool 
     return makeHomeRow(record, input);
 }
 
+// A ZAN record filed under another key than its id: its row counts the
+// devices of the record of that id, which no change of its own tells.
+bool isMisfiled(const ZAN &record, const std::shared_ptr<ZAN> &filed, const PeerDataManager &dataManager)
+{
+    if (homeRowKind(record.id) != HomeRowKind::Zan || !record.id)
+        return false;
+    const std::shared_ptr<ZAN> underId = dataManager.getZanWithID(*record.id);
+    return underId != filed;
+}
+
 bool listsAnyOf(const ZAN &zan, const QSet<QString> &peerIds)
 {
     if (!zan.peers || peerIds.isEmpty())
@@ -108,19 +118,24 @@ bool listsAnyOf(const ZAN &zan, const QSet<QString> &peerIds)
 
 void ZanListModel::refresh(const PeerDataManager &dataManager, bool debugSwitch)
 {
+    bool misfiled = m_reading && m_reading->misfiledRecords;
     if (!refreshChangedRows(dataManager, debugSwitch))
-        refreshAll(dataManager, debugSwitch);
-    m_reading = Reading{&dataManager, dataManager.revision(), debugSwitch, dataManager.debugSwitchOn()};
+        misfiled = refreshAll(dataManager, debugSwitch);
+    m_reading = Reading{&dataManager, dataManager.revision(), debugSwitch, dataManager.debugSwitchOn(), misfiled};
 }
 
-void ZanListModel::refreshAll(const PeerDataManager &dataManager, bool debugSwitch)
+bool ZanListModel::refreshAll(const PeerDataManager &dataManager, bool debugSwitch)
 {
     QList<std::shared_ptr<ZAN>> records = dataManager.getZANs(true);
     QList<HomeRow> rows;
     rows.reserve(records.size());
-    for (const auto &record : records)
+    bool misfiled = false;
+    for (const auto &record : records) {
         rows.append(rowOfRecord(*record, dataManager, debugSwitch));
+        misfiled = misfiled || isMisfiled(*record, record, dataManager);
+    }
     setRows(std::move(rows), std::move(records));
+    return misfiled;
 }
 
 bool ZanListModel::refreshChangedRows(const PeerDataManager &dataManager, bool debugSwitch)
@@ -142,7 +157,7 @@ std::optional<QList<std::pair<int, HomeRow>>> ZanListModel::changedRows(const Pe
                                                                         bool debugSwitch) const
 {
     const std::optional<ModelChanges> &changes = dataManager.lastChanges();
-    if (dataManager.revision() != m_reading->revision + 1 || !changes)
+    if (dataManager.revision() != m_reading->revision + 1 || !changes || m_reading->misfiledRecords)
         return std::nullopt;
     // The marker rows follow the brokers, the invite list and the join;
     // no row reads the global record.

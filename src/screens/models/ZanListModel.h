@@ -11,7 +11,9 @@
 // list a changed peer, when nothing else can have moved: no record came or
 // went, no broker or invite changed (the marker rows), the changed ZANs
 // keep their domain (their place) and stay listed or unlisted, and the
-// debug switch is as it was. Anything else reads the whole list again.
+// debug switch is as it was, and every listed ZAN record is filed under its
+// own id (a record filed under another key counts the devices of the record
+// of its id). Anything else reads the whole list again.
 //
 // QtCore only: the delegate paints from the roles below. A screen reader
 // hears a row's texts (Qt::AccessibleTextRole) and the names of the buttons
@@ -89,9 +91,11 @@ private:
         quint64 revision = 0;
         bool debugSwitch = false;
         bool everyZan = false; // the data manager's debug switch
+        bool misfiledRecords = false; // a listed ZAN record filed under another key than its id
     };
 
-    void refreshAll(const PeerDataManager &dataManager, bool debugSwitch);
+    // True when a listed ZAN record is filed under another key than its id.
+    bool refreshAll(const PeerDataManager &dataManager, bool debugSwitch);
     // False, and nothing changed, when the last revision's changes cannot
     // tell which rows changed.
     bool refreshChangedRows(const PeerDataManager &dataManager, bool debugSwitch);

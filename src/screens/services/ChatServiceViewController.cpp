@@ -12,6 +12,7 @@
 #include "screens/services/ChatRowDelegate.h"
 #include "services/ServicesManager.h"
 #include "widgets/ColourView.h"
+#include "widgets/FocusOnEnable.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
@@ -106,6 +107,8 @@ void ChatServiceViewController::viewDidLoad()
     m_inputField->setAccessibleName(LocalisedStrings::chatTextInputPlaceholder());
     connect(m_inputField, &QLineEdit::returnPressed, this, &ChatServiceViewController::onInputEnter);
     connect(m_inputField, &QLineEdit::textEdited, this, &ChatServiceViewController::controlTextDidChange);
+    // Enabled once a call is on, the input is where the user types next.
+    new FocusOnEnable(m_inputField);
 
     layoutViews();
     checkConnectedStatus();
