@@ -164,7 +164,7 @@ void TestTransferCards::showsEachState()
     QVERIFY(sending.isValid());
     QCOMPARE(sending.data(R::TitleRole).toString(), T::copying() + u"  plans.pdf  "_s + T::to() + u" <b>Ann</b>"_s);
     QCOMPARE(sending.data(Qt::AccessibleTextRole).toString(), sending.data(R::TitleRole).toString());
-    QVERIFY(sending.data(R::DetailRole).toString().startsWith(u"2.50 MB of 10.00 MB - "_s));
+    QVERIFY(sending.data(R::DetailRole).toString().startsWith(u"2.50\u00A0MB of 10.00\u00A0MB - "_s));
     QVERIFY(sending.data(R::BarVisibleRole).toBool());
     QCOMPARE(sending.data(R::BarValueRole).toInt(), 25);
     QCOMPARE(sending.data(R::IconNameRole).toString(), u"ft-send-icon"_s);
