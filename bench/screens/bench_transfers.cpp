@@ -8,11 +8,16 @@
 // shrink: all transfers but one are cleared and the agent lists only that
 // one; the process's resident memory then, against before the list came.
 //
-// The same with no tab at all gives the hub's own share of each figure.
+// The same with no tab at all gives the hub's own share of each figure;
+// the same with the application's main window and its menu bar shown as
+// well shows what the menu bar adds to every event of the tab.
 //
 // Usage: bench_transfers [transfers] [progress rounds]
 
 #include "ChatPeerFixture.h"
+#include "app/AppDelegate.h"
+#include "app/AppMenuBar.h"
+#include "app/MainWindowController.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "model/NetworkRecords.h"
@@ -84,8 +89,19 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void run(int count, int rounds, bool withTab)
+enum class Setting { hubOnly, tab, tabAndMenuBar };
+
+void run(int count, int rounds, Setting setting)
 {
+    const bool withTab = setting != Setting::hubOnly;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<MainWindowController> mainWindow;
+    if (setting == Setting::tabAndMenuBar) {
+        delegate = std::make_unique<AppDelegate>();
+        mainWindow = std::make_unique<MainWindowController>(delegate->scenes());
+        new AppMenuBar(*delegate, *mainWindow);
+        mainWindow->show();
+    }
     QTemporaryDir dir;
 
     Logger logger(dir.filePath(QStringLiteral("bench.log")));
@@ -135,7 +151,9 @@ void run(int count, int rounds, bool withTab)
     const int left = rows();
     const double shrunk = residentMb();
 
-    std::printf("%s\n", withTab ? "with the tab showing:" : "with no tab (the hub alone):");
+    const char *const titles[] = {"with no tab (the hub alone):", "with the tab showing:",
+                                  "with the tab and the main window with its menu bar showing:"};
+    std::printf("%s\n", titles[int(setting)]);
     std::printf("%d receiving transfers shown (%d rows):  %9.1f ms\n", count, shown, showMs);
     std::printf("progress round of %d transfers:          %9.1f ms mean, %9.1f ms longest (%d rounds)\n", count,
                 roundsMs / rounds, longestMs, rounds);
@@ -152,7 +170,8 @@ int main(int argc, char **argv)
     SystemLog::setSink([](const QString &) {});
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
-    run(count, rounds, false);
-    run(count, rounds, true);
+    run(count, rounds, Setting::hubOnly);
+    run(count, rounds, Setting::tab);
+    run(count, rounds, Setting::tabAndMenuBar);
     return 0;
 }
