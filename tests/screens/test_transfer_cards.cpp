@@ -74,6 +74,7 @@ private slots:
     void confirmedCancelActsOnTheTransferAsItStands();
     void theKeyboardPressesTheCurrentCardsButtons();
     void onlyAShownButtonTakesAClick();
+    void thePointerLightsTheButtonItIsOn();
     void revealShowsTheFileNeverOpensIt();
     void listsKeepRowsByFileID();
     void updatesAreInPlace_data();
@@ -413,6 +414,25 @@ void TestTransferCards::onlyAShownButtonTakesAClick()
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->buttonCentre(failed.row(), Part::cancel) - QPoint(100, 0));
     QVERIFY(record("f2"));
     QVERIFY(m_fixture->sentSummary().isEmpty());
+}
+
+void TestTransferCards::thePointerLightsTheButtonItIsOn()
+{
+    const QModelIndex failed = card("f1", "5", false);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    TransferListView *view = m_list->transferTable();
+    TransferRowDelegate *delegate = view->rowDelegate();
+    const QPoint x = view->buttonCentre(failed.row(), Part::cancel);
+    QTest::mouseMove(view->viewport(), x);
+    QTRY_COMPARE(delegate->hoverPart(failed), Part::cancel);
+    QCOMPARE(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(view->viewport(), x - QPoint(200, 0));
+    QTRY_COMPARE(delegate->hoverPart(failed), Part::card);
+    QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->viewport(), &leave);
+    QCOMPARE(delegate->hoverPart(failed), Part::none);
 }
 
 void TestTransferCards::revealShowsTheFileNeverOpensIt()

@@ -151,11 +151,10 @@ void TransferRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
 
     // The buttons.
-    const bool hovered = m_hoverIndex.isValid() && m_hoverIndex == index;
     if (index.data(Role::RevealVisibleRole).toBool())
         drawImage(painter, revealRect(option.rect), u"ft-reveal-received-icon"_s);
     if (index.data(Role::CancelVisibleRole).toBool()) {
-        const bool over = hovered && m_hoverPart == Part::cancel;
+        const bool over = hoverPart(index) == Part::cancel;
         drawImage(painter, cancelRect(option.rect),
                   over ? u"transfer-cancel-button-hover"_s : u"transfer-cancel-button"_s);
     }

@@ -32,6 +32,11 @@ public:
 
     // The part the pointer is on and the spinners' phase, set by the list.
     void setHover(const QModelIndex &index, Part part);
+    // The part of the row the pointer is on, as the row is painted.
+    Part hoverPart(const QModelIndex &index) const
+    {
+        return m_hoverIndex.isValid() && m_hoverIndex == index ? m_hoverPart : Part::none;
+    }
     void setSpinnerPhase(int phase) { m_spinnerPhase = phase; }
     int spinnerPhase() const { return m_spinnerPhase; }
 
