@@ -623,6 +623,11 @@
         <extracomment>Accessible name of the button on a received file's card that shows the file in its folder</extracomment>
         <translation>Show in Folder</translation>
     </message>
+    <message id="FileTransferClearButton">
+        <source>Clear</source>
+        <extracomment>Accessible name of the X on a finished transfer's card, which takes the card off the list</extracomment>
+        <translation>Clear</translation>
+    </message>
     <message id="IoTCameraCopyLink">
         <source>Copy Link</source>
         <extracomment>Accessible name of the button beside a camera link that copies the link</extracomment>

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -21,6 +22,44 @@ void setApplicationShortcut(QAction *action, const QKeySequence &shortcut)
 }
 
 } // namespace
+
+// Watches the application's events for the first showing of each window,
+// which then carries the shortcut actions; every other event passes at the
+// cost of a look at its type. Its own object, so that the menu bar's
+// filtering (which puts itself on the application while Alt is down, and
+// takes itself off again) neither sees every event nor takes this one off.
+class AppMenuBar::ShortcutCarrier : public QObject
+{
+public:
+    ShortcutCarrier(QList<QAction *> actions, QObject *parent)
+        : QObject(parent)
+    {
+        for (QAction *action : actions)
+            m_actions.append(action);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->isWindow() && widget->windowType() == Qt::Window)
+            carry(widget);
+        return false;
+    }
+
+private:
+    void carry(QWidget *window)
+    {
+        const QList<QAction *> carried = window->actions();
+        for (QAction *action : std::as_const(m_actions)) {
+            if (action && !carried.contains(action))
+                window->addAction(action);
+        }
+    }
+
+    QList<QPointer<QAction>> m_actions;
+};
 
 AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     : QMenuBar(&window)
@@ -53,29 +92,10 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
 
     window.setMenuBar(this);
 
-    m_shortcutActions = {join, quit, m_secretDebug};
     // A shortcut counts only where its action is on a visible widget; each
     // window of the application carries the actions from its first showing.
-    qApp->installEventFilter(this);
-}
-
-bool AppMenuBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        if (widget->isWindow() && widget->windowType() == Qt::Window)
-            carryShortcuts(widget);
-    }
-    return QMenuBar::eventFilter(watched, event);
-}
-
-void AppMenuBar::carryShortcuts(QWidget *window)
-{
-    const QList<QAction *> carried = window->actions();
-    for (QAction *action : std::as_const(m_shortcutActions)) {
-        if (action && !carried.contains(action))
-            window->addAction(action);
-    }
+    m_carrier = new ShortcutCarrier({join, quit, m_secretDebug}, this);
+    qApp->installEventFilter(m_carrier);
 }
 
 AppMenuBar::~AppMenuBar() = default;

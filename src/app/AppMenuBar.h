@@ -2,11 +2,13 @@
 // The application's menu bar on the main window, bound to the delegate's
 // menu actions, and the hidden debug switch (a shortcut on the window that
 // no menu shows). Their shortcuts work from every window of the
-// application, the main window shown or not.
+// application, the main window shown or not: a small filter on the
+// application hands the actions to each window as it is first shown, and
+// looks at nothing else. The menu bar's own filtering (its window, and the
+// Alt key while it is pressed there) stays Qt's and sees only what Qt
+// gives it.
 
-#include <QList>
 #include <QMenuBar>
-#include <QPointer>
 
 class AppDelegate;
 class QAction;
@@ -27,13 +29,10 @@ public:
 
     static QKeySequence secretDebugShortcut();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void carryShortcuts(QWidget *window);
+    class ShortcutCarrier;
 
-    QList<QPointer<QAction>> m_shortcutActions;
+    ShortcutCarrier *m_carrier = nullptr;
     QMenu *m_applicationMenu = nullptr;
     QAction *m_secretDebug = nullptr;
 };

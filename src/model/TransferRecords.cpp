@@ -33,17 +33,17 @@ QString FileTransferStatusInfo::sizeString(bool useTotal) const
 QString FileTransferStatusInfo::sizeText(qint64 bytes)
 {
     if (bytes < 1000)
-        return QString::asprintf("%lld bytes", static_cast<long long>(bytes));
+        return QString::number(bytes) + QChar(QChar::Nbsp) + QLatin1String("bytes");
     const double x = double(bytes);
     struct Unit
     {
         double divisor;
         const char *name;
     };
-    static constexpr Unit units[] = {{1e3, " KB"}, {1e6, " MB"}, {1e9, " GB"}, {1e12, " TB"}};
+    static constexpr Unit units[] = {{1e3, "KB"}, {1e6, "MB"}, {1e9, "GB"}, {1e12, "TB"}};
     for (const Unit &unit : units) {
         if (x / unit.divisor < 1000 || unit.divisor == 1e12)
-            return QString::number(x / unit.divisor, 'f', 2) + QLatin1String(unit.name);
+            return QString::number(x / unit.divisor, 'f', 2) + QChar(QChar::Nbsp) + QLatin1String(unit.name);
     }
     return {};
 }

@@ -28,14 +28,20 @@ public:
     bool sending = false;
     QString filename;
     QString path;
-    qint64 size_complete = 0;
-    qint64 size_total = 0;
+    // A size the report leaves out, or gives in a form that cannot be a
+    // whole number of bytes (null, a text, a fraction, past 64 bits), stays
+    // unknownSize, which is no real size and so is never shown.
+    static constexpr qint64 unknownSize = -1;
+    qint64 size_complete = unknownSize;
+    qint64 size_total = unknownSize;
     qint64 elapsed = 0;
     qint64 remaining = 0;
     qint64 bps = 0;
 
     // size_total (useTotal) or size_complete in bytes, KB, MB, GB or TB, in
-    // powers of 1000: "999 bytes", "1.00 KB", "1000.00 KB" (999,999 bytes).
+    // powers of 1000: "999 bytes", "1.00 KB", "1000.00 KB" (999,999 bytes);
+    // the number and its unit joined by a no-break space, so that no line
+    // breaks between them.
     QString sizeString(bool useTotal) const;
     static QString sizeText(qint64 bytes);
 

@@ -60,21 +60,28 @@ void Spinner::scheduleStep(quint64 run)
 void Spinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paintSpokes(painter, QRectF(rect()), m_phase, m_colour);
+}
+
+void Spinner::paintSpokes(QPainter &painter, const QRectF &box, int phase, const QColor &colour)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = std::min(width(), height());
+    const qreal side = std::min(box.width(), box.height());
     const qreal outer = side / 2;
     const qreal inner = outer * 0.45;
     const qreal thickness = std::max<qreal>(1.5, side / 12);
-    painter.translate(width() / 2.0, height() / 2.0);
+    painter.translate(box.center());
     for (int i = 0; i < spokes; ++i) {
         // The brightest spoke is phase; the ones behind it fade.
-        const int age = (m_phase - i + spokes) % spokes;
-        QColor colour = m_colour;
-        colour.setAlphaF(1.0 - 0.75 * age / (spokes - 1));
+        const int age = (phase - i + spokes) % spokes;
+        QColor spoke = colour;
+        spoke.setAlphaF(1.0 - 0.75 * age / (spokes - 1));
         painter.save();
         painter.rotate(360.0 * i / spokes);
-        painter.setPen(QPen(colour, thickness, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(spoke, thickness, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(0, -inner), QPointF(0, -(outer - thickness / 2)));
         painter.restore();
     }
+    painter.restore();
 }

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 class Spinner : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,11 @@ public:
 
     QSize sizeHint() const override { return QSize(32, 32); }
 
+    // Paints the spokes in the box, `phase` the brightest (for lists that
+    // draw spinners in their rows).
+    static void paintSpokes(QPainter &painter, const QRectF &box, int phase, const QColor &colour = defaultColour);
+    static inline const QColor defaultColour = QColor(80, 80, 80);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -42,5 +49,5 @@ private:
     int m_phase = 0;
     // Numbers the runs; a step of an earlier run ends itself.
     quint64 m_run = 0;
-    QColor m_colour = QColor(80, 80, 80);
+    QColor m_colour = defaultColour;
 };

@@ -144,7 +144,7 @@ void TestAppServices::offerAcceptedLandsUnderAFreeName()
     QCOMPARE(m_answers->requests[0].iconName, QStringLiteral("ft-alert-receive-icon"));
     QCOMPARE(m_answers->requests[0].messageText, LocalisedStrings::fileTransferAcceptAlertTitle());
     QCOMPARE(m_answers->requests[0].informativeText, QStringLiteral("Ann <i>iMac</i> ") + LocalisedStrings::fileTransferWouldLikeToSendYou()
-                                              + QStringLiteral(" notes.txt (1.50 MB)?"));
+                                              + QStringLiteral(" notes.txt (1.50\u00A0MB)?"));
     QCOMPARE(m_answers->requests[0].buttonTitles,
              (QStringList{LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()}));
 }

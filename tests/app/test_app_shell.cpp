@@ -109,6 +109,7 @@ private slots:
     void shortcutsWorkFromEveryWindow();
     void joinFromAnotherWindowBringsTheMainWindowForward_data();
     void joinFromAnotherWindowBringsTheMainWindowForward();
+    void altInAnotherWindowLeavesTheMenuBarAlone();
     void menusSpeakChinese();
 };
 
@@ -571,7 +572,42 @@ void TestAppShell::joinFromAnotherWindowBringsTheMainWindowForward()
     QCOMPARE(QApplication::focusWidget()->window(), &window);
 }
 
-QTEST_MAIN(TestAppShell)
+void TestAppShell::altInAnotherWindowLeavesTheMenuBarAlone()
+{
+    AppDelegate delegate;
+    MainWindowController window(delegate.scenes());
+    auto *bar = new AppMenuBar(delegate, window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Alt pressed and let go, then a click, in another window: the main
+    // window's menu bar takes no part in that window's keys and clicks.
+    QWidget other;
+    other.setWindowTitle(u"ZAN Connect - Services"_s);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::keyPress(&other, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&other, Qt::Key_Alt);
+    QCOMPARE(bar->activeAction(), nullptr);
+    QTest::keyPress(&other, Qt::Key_Alt, Qt::AltModifier);
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QCOMPARE(bar->activeAction(), nullptr);
+
+    // A window shown after that still carries the shortcuts, when it is the
+    // only one shown (the main window closed into the tray).
+    other.hide();
+    window.hide();
+    QWidget later;
+    later.setWindowTitle(u"ZAN Connect - Services"_s);
+    later.show();
+    later.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&later));
+    NotificationRecorder joins({AppNotifications::SideMenuOptionClick});
+    QTest::keySequence(&later, QKeySequence(u"Ctrl+N"_s));
+    QCOMPARE(joins.posted().size(), 1);
+}
+
 void TestAppShell::menusSpeakChinese()
 {
     QVERIFY(LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::Chinese, QLocale::China)));
@@ -585,4 +621,5 @@ void TestAppShell::menusSpeakChinese()
     LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::English));
 }
 
+QTEST_MAIN(TestAppShell)
 #include "test_app_shell.moc"

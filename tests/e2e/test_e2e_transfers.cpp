@@ -13,7 +13,8 @@
 #include "model/NetworkRecords.h"
 #include "model/TransferRecords.h"
 #include "screens/services/FileTransferServiceViewController.h"
-#include "screens/services/TransferProgressViewController.h"
+#include "screens/models/TransferListModel.h"
+#include "screens/services/TransferListView.h"
 #include "screens/services/TransferTableViewController.h"
 #include "services/ServicesManager.h"
 #include "widgets/Alert.h"
@@ -73,7 +74,15 @@ private slots:
 private:
     void control(const QByteArray &line);
     FileTransferServiceViewController *fileTab();
-    TransferProgressViewController *cardWith(const QString &fileName, FileTransferStatus status);
+    // A shown card: its list's row.
+    struct Card
+    {
+        TransferTableViewController *list = nullptr;
+        int row = -1;
+        explicit operator bool() const { return list != nullptr; }
+        QVariant data(int role) const { return list->model()->index(row).data(role); }
+    };
+    Card cardWith(const QString &fileName, FileTransferStatus status);
 
     QTemporaryDir m_dir;
     QString m_record;
@@ -128,19 +137,22 @@ FileTransferServiceViewController *TestE2ETransfers::fileTab()
     return nullptr;
 }
 
-TransferProgressViewController *TestE2ETransfers::cardWith(const QString &fileName, FileTransferStatus status)
+TestE2ETransfers::Card TestE2ETransfers::cardWith(const QString &fileName, FileTransferStatus status)
 {
     FileTransferServiceViewController *tab = fileTab();
     if (!tab)
-        return nullptr;
+        return {};
     for (TransferTableViewController *list : {tab->activeTransferController(), tab->completedTransferController()}) {
-        for (TransferProgressViewController *card : list->transferViews()) {
-            const auto &info = card->details ? card->details->info : nullptr;
-            if (info && info->filename == fileName && info->status == status && card->isVisible())
-                return card;
+        if (!list || !list->isVisible())
+            continue;
+        for (int row = 0; row < list->numberOfRows(); ++row) {
+            const auto details = list->model()->details(row);
+            const auto &info = details ? details->info : nullptr;
+            if (info && info->filename == fileName && info->status == status)
+                return {list, row};
         }
     }
-    return nullptr;
+    return {};
 }
 
 void TestE2ETransfers::sendsADroppedAndAChosenFile()
@@ -197,12 +209,12 @@ void TestE2ETransfers::receivesAnOfferedFile()
     QVERIFY(!m_alerts.isEmpty());
     // The card's record is the hub's own, so its status reads "complete" a
     // moment before the tab's refresh gives the card its completed look.
-    TransferProgressViewController *card = nullptr;
+    Card card;
     QTRY_VERIFY_WITH_TIMEOUT((card = cardWith(u"holiday.jpg"_s, FileTransferStatus::complete))
-                                 && !card->revealButton()->isHidden(),
+                                 && card.data(TransferListModel::RevealVisibleRole).toBool(),
                              20000);
-    QVERIFY(card->cancelButton()->isHidden());
-    const QString target = card->details->downloadFile.value_or(QString());
+    QVERIFY(!card.data(TransferListModel::CancelVisibleRole).toBool());
+    const QString target = card.list->model()->details(card.row)->downloadFile.value_or(QString());
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     QCOMPARE(QFileInfo(target).absolutePath(), QFileInfo(downloads).absoluteFilePath());
     QCOMPARE(contentsOf(target), bytes);
@@ -215,7 +227,12 @@ void TestE2ETransfers::cancelsARunningTransfer()
     QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"big-archive.tar"_s, FileTransferStatus::receiving), 20000);
     const int before = int(serviceCommands(m_record, u"cancel"_s).size());
     m_alerts.clear();
-    cardWith(u"big-archive.tar"_s, FileTransferStatus::receiving)->cancelButton()->click();
+    const Card running = cardWith(u"big-archive.tar"_s, FileTransferStatus::receiving);
+    QVERIFY(running.data(TransferListModel::CancelVisibleRole).toBool());
+    TransferListView *view = running.list->transferTable();
+    view->scrollTo(running.list->model()->index(running.row));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->buttonCentre(running.row, TransferRowDelegate::Part::cancel));
     QCOMPARE(m_alerts.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommands(m_record, u"cancel"_s).size(), qsizetype(before + 1), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(cardWith(u"big-archive.tar"_s, FileTransferStatus::cancelled), 10000);

@@ -261,21 +261,21 @@ void TestServiceRecords::sizeStringBoundaries_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("real"); // a size worth showing
 
-    QTest::newRow("0") << qint64(0) << "0 bytes" << true;
-    QTest::newRow("999") << qint64(999) << "999 bytes" << true;
-    QTest::newRow("negative") << qint64(-5000) << "-5000 bytes" << false;
-    QTest::newRow("-1") << qint64(-1) << "-1 bytes" << false;
-    QTest::newRow("64-bit bottom") << std::numeric_limits<qint64>::min() << "-9223372036854775808 bytes" << false;
-    QTest::newRow("1000") << qint64(1000) << "1.00 KB" << true;
-    QTest::newRow("999,999 before rounding") << qint64(999'999) << "1000.00 KB" << true;
-    QTest::newRow("1,000,000") << qint64(1'000'000) << "1.00 MB" << true;
-    QTest::newRow("1,500,000") << qint64(1'500'000) << "1.50 MB" << true;
-    QTest::newRow("999,999,999") << qint64(999'999'999) << "1000.00 MB" << true;
-    QTest::newRow("1e9") << qint64(1'000'000'000) << "1.00 GB" << true;
-    QTest::newRow("2e12") << qint64(2'000'000'000'000) << "2.00 TB" << true;
-    QTest::newRow("1 PB") << qint64(1'000'000'000'000'000) << "1000.00 TB" << true;
-    QTest::newRow("past 1 PB") << qint64(1'000'000'000'000'001) << "1000.00 TB" << false;
-    QTest::newRow("64-bit top") << std::numeric_limits<qint64>::max() << "9223372.04 TB" << false;
+    QTest::newRow("0") << qint64(0) << "0\u00A0bytes" << true;
+    QTest::newRow("999") << qint64(999) << "999\u00A0bytes" << true;
+    QTest::newRow("negative") << qint64(-5000) << "-5000\u00A0bytes" << false;
+    QTest::newRow("-1") << qint64(-1) << "-1\u00A0bytes" << false;
+    QTest::newRow("64-bit bottom") << std::numeric_limits<qint64>::min() << "-9223372036854775808\u00A0bytes" << false;
+    QTest::newRow("1000") << qint64(1000) << "1.00\u00A0KB" << true;
+    QTest::newRow("999,999 before rounding") << qint64(999'999) << "1000.00\u00A0KB" << true;
+    QTest::newRow("1,000,000") << qint64(1'000'000) << "1.00\u00A0MB" << true;
+    QTest::newRow("1,500,000") << qint64(1'500'000) << "1.50\u00A0MB" << true;
+    QTest::newRow("999,999,999") << qint64(999'999'999) << "1000.00\u00A0MB" << true;
+    QTest::newRow("1e9") << qint64(1'000'000'000) << "1.00\u00A0GB" << true;
+    QTest::newRow("2e12") << qint64(2'000'000'000'000) << "2.00\u00A0TB" << true;
+    QTest::newRow("1 PB") << qint64(1'000'000'000'000'000) << "1000.00\u00A0TB" << true;
+    QTest::newRow("past 1 PB") << qint64(1'000'000'000'000'001) << "1000.00\u00A0TB" << false;
+    QTest::newRow("64-bit top") << std::numeric_limits<qint64>::max() << "9223372.04\u00A0TB" << false;
 }
 
 void TestServiceRecords::sizeStringBoundaries()
@@ -287,7 +287,7 @@ void TestServiceRecords::sizeStringBoundaries()
     info.size_total = bytes;
     info.size_complete = 1;
     QCOMPARE(info.sizeString(true), text);
-    QCOMPARE(info.sizeString(false), QStringLiteral("1 bytes"));
+    QCOMPARE(info.sizeString(false), QStringLiteral("1\u00A0bytes"));
     QCOMPARE(info.hasRealSize(true), real);
     QVERIFY(info.hasRealSize(false));
 }
@@ -384,7 +384,7 @@ void TestServiceRecords::transferFieldsKeep64BitsAndIgnoreUnknownCodes()
     QCOMPARE(info->errorCode, FileTransferError::none);
     QVERIFY(info->sending);
     QCOMPARE(info->size_complete, Q_INT64_C(9007199254740993));
-    QCOMPARE(info->size_total, 0);
+    QCOMPARE(info->size_total, FileTransferStatusInfo::unknownSize);
     QCOMPARE(info->remaining, 0);
     QCOMPARE(info->bps, -1);
 

@@ -39,8 +39,8 @@ TransferCardFacts facts(S status, bool sending)
     f.peerName = u"Anna's iMac"_s;
     f.sizeComplete = 2'500'000;
     f.sizeTotal = 10'000'000;
-    f.doneText = u"2.50 MB"_s;
-    f.totalText = u"10.00 MB"_s;
+    f.doneText = u"2.50\u00A0MB"_s;
+    f.totalText = u"10.00\u00A0MB"_s;
     f.remainingText = u"about 3 minutes"_s;
     return f;
 }
@@ -92,10 +92,10 @@ void TestTransferLook::cardTexts_data()
     QTest::newRow("complete in") << S::complete << false
                                  << u"Received "_s + file + u' ' + T::from().toLower() + u' ' + peer << u"Completed"_s;
     QTest::newRow("sending") << S::sending << true << T::copying() + u"  "_s + file + u"  "_s + T::to() + u' ' + peer
-                             << u"2.50 MB of 10.00 MB - about 3 minutes"_s;
+                             << u"2.50\u00A0MB of 10.00\u00A0MB - about 3 minutes"_s;
     QTest::newRow("receiving") << S::receiving << false
                                << u"Receiving "_s + file + u' ' + T::from().toLower() + u' ' + peer
-                               << u"2.50 MB of 10.00 MB "_s + T::fileTransferEstimatedTimeRemaing()
+                               << u"2.50\u00A0MB of 10.00\u00A0MB "_s + T::fileTransferEstimatedTimeRemaing()
             + u" about 3 minutes"_s;
     QTest::newRow("waiting out") << S::waiting << true << u"Wating for "_s + peer + u" to accept "_s + file << QString();
     QTest::newRow("waiting in") << S::waiting << false << u"Wating for "_s + peer + u" to accept "_s + file << QString();
@@ -240,8 +240,8 @@ void TestTransferLook::readsTheRecord()
     const QString r(QChar::ReplacementCharacter);
     QCOMPARE(f.fileName, u"evil"_s + r + u"txt.exe"_s + r + u"x"_s);
     QCOMPARE(f.peerName, u"Anna"_s + r + u"B"_s);
-    QCOMPARE(f.doneText, u"2.50 MB"_s);
-    QCOMPARE(f.totalText, u"10.00 MB"_s);
+    QCOMPARE(f.doneText, u"2.50\u00A0MB"_s);
+    QCOMPARE(f.totalText, u"10.00\u00A0MB"_s);
     QCOMPARE(f.remainingText, record->remainingString(ServicesManager::remainingTimeWords()));
     QCOMPARE(*Look::of(f).barValue, 25);
 
@@ -262,8 +262,8 @@ void TestTransferLook::sizesShowOnlyWhenTheyCanBeTrue_data()
     const qint64 top = std::numeric_limits<qint64>::max();
     const qint64 bottom = std::numeric_limits<qint64>::min();
     QTest::newRow("sending, real") << QByteArray("1") << qint64(2'500'000) << qint64(10'000'000)
-                                   << u"2.50 MB of 10.00 MB"_s;
-    QTest::newRow("receiving, real") << QByteArray("2") << qint64(0) << qint64(0) << u"0 bytes of 0 bytes"_s;
+                                   << u"2.50\u00A0MB of 10.00\u00A0MB"_s;
+    QTest::newRow("receiving, real") << QByteArray("2") << qint64(0) << qint64(0) << u"0\u00A0bytes of 0\u00A0bytes"_s;
     QTest::newRow("sending, negative total") << QByteArray("1") << qint64(5) << bottom << QString();
     QTest::newRow("receiving, negative done") << QByteArray("2") << qint64(-1) << qint64(10) << QString();
     QTest::newRow("receiving, absurd total") << QByteArray("2") << qint64(5) << top << QString();

@@ -7,12 +7,15 @@
 
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
+#include "model/TransferRecords.h"
 #include "screens/services/CameraRowView.h"
 #include "screens/services/FileTransferServiceViewController.h"
 #include "screens/services/IOTCameraServiceViewController.h"
 #include "screens/services/LinkField.h"
-#include "screens/services/TransferProgressViewController.h"
+#include "screens/models/TransferListModel.h"
+#include "screens/services/TransferListView.h"
 #include "screens/services/TransferTableViewController.h"
+#include "widgets/Alert.h"
 #include "widgets/DragDropView.h"
 #include "widgets/style/TextMeasure.h"
 #include "widgets/Frames.h"
@@ -97,8 +100,8 @@ QStringList fileSends(const QStringList &sent)
 QStringList cardTitles(const TransferTableViewController *list)
 {
     QStringList titles;
-    for (const TransferProgressViewController *card : list->transferViews())
-        titles << card->details->fileID.value_or(QString());
+    for (int row = 0; row < list->numberOfRows(); ++row)
+        titles << list->model()->index(row).data(TransferListModel::FileIDRole).toString();
     return titles;
 }
 
@@ -115,6 +118,8 @@ private slots:
     void countsAndTabRules();
     void completedNewestFirst();
     void anotherPeersChangeKeepsOwnLists();
+    void aClearShowsAtOnce_data();
+    void aClearShowsAtOnce();
     void sendsTheFirstDroppedFileOnly();
     void sendsTheChosenFile();
     void dropTextIsPlain();
@@ -148,6 +153,7 @@ void TestTransferTabs::init()
 void TestTransferTabs::cleanup()
 {
     OpenPanel::setResponder({});
+    Alert::setResponder({});
     m_fixture.reset();
 }
 
@@ -214,9 +220,10 @@ void TestTransferTabs::countsAndTabRules()
     transfers("{'file_id':'w','status':'3','sending':true}");
     QCOMPARE(tabs->tabText(0), T::fileTransferActiveGroupTitle() + u" (0)"_s);
     QCOMPARE(tabs->currentIndex(), 1);
-    // The finished transfer has a card of its own in the completed list.
-    QVERIFY(tab->completedTransferController()->viewMap().contains(u"w"_s));
-    QVERIFY(tab->activeTransferController()->viewMap().value(u"w"_s)->isHidden());
+    // The finished transfer has a card of its own in the completed list,
+    // and none left in the active one.
+    QVERIFY(cardTitles(tab->completedTransferController()).contains(u"w"_s));
+    QCOMPARE(tab->activeTransferController()->numberOfRows(), 0);
 }
 
 void TestTransferTabs::completedNewestFirst()
@@ -239,6 +246,53 @@ void TestTransferTabs::anotherPeersChangeKeepsOwnLists()
     NotificationCenter::defaultCenter().post(AppNotifications::ServiceModelChanged);
     m_fixture->runQueue();
     QCOMPARE(cardTitles(tab->activeTransferController()), QStringList{u"mine"_s});
+}
+
+void TestTransferTabs::aClearShowsAtOnce_data()
+{
+    // What the agent reports while the question is up ("" = no question:
+    // the card's X clears a finished transfer at once), and the answer.
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("meanwhile");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("completed"); // the completed list after the answer
+    QTest::newRow("finished while asked, then OK") << QByteArray("1") << QByteArray("3") << Alert::firstButton
+                                                  << QStringList();
+    QTest::newRow("failed while asked, then OK") << QByteArray("2") << QByteArray("5") << Alert::firstButton
+                                                << QStringList();
+    QTest::newRow("finished while asked, then kept") << QByteArray("1") << QByteArray("3") << Alert::secondButton
+                                                    << QStringList{u"f9"_s};
+    QTest::newRow("rejected, no question") << QByteArray("4") << QByteArray() << Alert::firstButton << QStringList();
+}
+
+void TestTransferTabs::aClearShowsAtOnce()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(int, answer);
+    QFETCH(QStringList, completed);
+    auto tab = shownTab();
+    const QByteArray f9 = "{'file_id':'f9','sending':true,'filename':'plans.pdf','status':'";
+    transfers(f9 + start + "'}");
+    int asked = 0;
+    Alert::setResponder([&](const AlertRequest &) {
+        ++asked;
+        transfers(f9 + meanwhile + "'}");
+        return answer;
+    });
+    TransferTableViewController *list = FileTransferStatusInfo::isRunning(FileTransferStatus(start.toInt()))
+        ? tab->activeTransferController()
+        : tab->completedTransferController();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    QCOMPARE(list->numberOfRows(), 1);
+    TransferListView *view = list->transferTable();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->buttonCentre(0, TransferRowDelegate::Part::cancel));
+    QCOMPARE(asked, meanwhile.isEmpty() ? 0 : 1);
+
+    // No further change of the agent: the lists follow the clear at once.
+    QCOMPARE(cardTitles(tab->completedTransferController()), completed);
+    QCOMPARE(tab->transferTabController()->tabText(1),
+             T::fileTransferCompletedGroupTitle() + u" ("_s + QString::number(completed.size()) + u')');
 }
 
 void TestTransferTabs::sendsTheFirstDroppedFileOnly()

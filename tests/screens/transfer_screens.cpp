@@ -11,6 +11,7 @@
 #include "screens/services/ServicesWindowController.h"
 #include "services/ServicesManager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
@@ -29,6 +30,10 @@ QJsonObject json(const char *text)
 void save(QWidget &widget, const QString &path)
 {
     QCoreApplication::processEvents();
+    // Lists lay their rows out in a later turn of the event loop; the
+    // picture is taken now.
+    for (QAbstractItemView *list : widget.findChildren<QAbstractItemView *>())
+        list->doItemsLayout();
     widget.grab().save(path);
     QTextStream(stdout) << path << '\n';
 }

@@ -565,7 +565,7 @@ void TestServicesHub::offerIsPromptedOnceAndNotForOutgoing()
     QCOMPARE(offer->peerName, std::optional<QString>(QStringLiteral("<b>Ann</b>")));
     QCOMPARE(offer->peerIP, std::optional<QString>(QStringLiteral("10.0.0.1")));
     QCOMPARE(offer->fileID, std::optional<QString>(QStringLiteral("f1")));
-    QCOMPARE(offer->info->sizeString(true), QStringLiteral("1.50 KB"));
+    QCOMPARE(offer->info->sizeString(true), QStringLiteral("1.50\u00A0KB"));
     QCOMPARE(f.hub->getFileTransferDetails(QStringLiteral("p-a")).size(), 1);
 
     // Outgoing offers are never prompted.
@@ -629,7 +629,7 @@ void TestServicesHub::offerQuestionTextsAndAnswerLine()
     QCOMPARE(question.messageText, LocalisedStrings::fileTransferAcceptAlertTitle());
     QCOMPARE(question.informativeText, QStringLiteral("<b>Ann</b> ")
                                            + LocalisedStrings::fileTransferWouldLikeToSendYou()
-                                           + QStringLiteral(" notes.txt (1.50 KB)?"));
+                                           + QStringLiteral(" notes.txt (1.50\u00A0KB)?"));
     QCOMPARE(question.acceptTitle, LocalisedStrings::fileTransferAccept());
     QCOMPARE(question.declineTitle, LocalisedStrings::fileTransferReject());
     QCOMPARE(question.offer->fileID, std::optional<QString>(QStringLiteral("f1")));
@@ -800,7 +800,7 @@ void TestServicesHub::unsoundTransfersAreSkipped()
     const auto records = f.hub->getFileTransferDetails(QStringLiteral("p-c"));
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0]->peerName, std::optional<QString>(QStringLiteral("Peer")));
-    QCOMPARE(records[0]->info->sizeString(true), QStringLiteral("-5 bytes"));
+    QCOMPARE(records[0]->info->sizeString(true), QStringLiteral("-5\u00A0bytes"));
     // The unknown peer's offer is still prompted, with the name "Peer".
     QCOMPARE(f.ui.prompts.size(), 1);
     QVERIFY(f.ui.windows.isEmpty());

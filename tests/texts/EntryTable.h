@@ -150,6 +150,7 @@ inline const std::array keyed = {
     Keyed{"fileTransferSaveFailedTitle", &LocalisedStrings::fileTransferSaveFailedTitle, "FileTransferSaveFailedTitle"},
     Keyed{"fileTransferSaveFailedBody", &LocalisedStrings::fileTransferSaveFailedBody, "FileTransferSaveFailedBody"},
     Keyed{"fileTransferRevealButton", &LocalisedStrings::fileTransferRevealButton, "FileTransferRevealButton"},
+    Keyed{"fileTransferClearButton", &LocalisedStrings::fileTransferClearButton, "FileTransferClearButton"},
     Keyed{"iotCameraCopyLink", &LocalisedStrings::iotCameraCopyLink, "IoTCameraCopyLink"},
     Keyed{"chatStartCallButtonTitle", &LocalisedStrings::chatStartCallButtonTitle, "ChatStartCallButtonTitle"},
     Keyed{"chatEndButtonTitle", &LocalisedStrings::chatEndButtonTitle, "ChatEndButtonTitle"},

@@ -1025,6 +1025,14 @@ const QString &fileTransferRevealButton()
     return text;
 }
 
+const QString &fileTransferClearButton()
+{
+    //: Accessible name of the X on a finished transfer's card, which takes the card off the list
+    //% "Clear"
+    static const QString text = qtTrId("FileTransferClearButton");
+    return text;
+}
+
 const QString &iotCameraCopyLink()
 {
     //: Accessible name of the button beside a camera link that copies the link
@@ -1266,6 +1274,7 @@ const QStringList &allKeys()
         QStringLiteral("FileTransferSaveFailedTitle"),
         QStringLiteral("FileTransferSaveFailedBody"),
         QStringLiteral("FileTransferRevealButton"),
+        QStringLiteral("FileTransferClearButton"),
         QStringLiteral("IoTCameraCopyLink"),
         QStringLiteral("ChatStartCallButtonTitle"),
         QStringLiteral("ChatEndButtonTitle"),

@@ -149,6 +149,7 @@ const QString &errorAlerDismiss();
 const QString &fileTransferSaveFailedTitle();
 const QString &fileTransferSaveFailedBody();
 const QString &fileTransferRevealButton();
+const QString &fileTransferClearButton();
 const QString &iotCameraCopyLink();
 
 // Chat

@@ -148,6 +148,10 @@ void FileTransferServiceViewController::viewWillAppear()
     auto makeList = [this](const QString &title) {
         auto *list = new TransferTableViewController(serviceManager());
         list->setWindowTitle(title);
+        // A clear (also one that a late answer to the cancel question
+        // makes) shows at once, not at the next change of the agent.
+        connect(list, &TransferTableViewController::transfersActedOn, this,
+                &FileTransferServiceViewController::updateTransfers);
         m_transferTabController->addTab(list, title);
         return list;
     };

@@ -1,22 +1,24 @@
 #include "screens/services/TransferTableViewController.h"
 
+#include "core/texts/LocalisedStrings.h"
 #include "model/TransferRecords.h"
+#include "platform/MainQueue.h"
+#include "screens/models/TransferListModel.h"
+#include "screens/services/TransferListView.h"
 #include "services/ServicesManager.h"
-#include "screens/services/TransferProgressViewController.h"
+#include "widgets/Alert.h"
+#include "widgets/FileReveal.h"
+#include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/Background.h"
 
-#include <QScrollArea>
-#include <QSet>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int rowGap = TransferTableViewController::rowHeight - TransferProgressViewController::cardHeight;
-
-} // namespace
+static_assert(TransferTableViewController::rowHeight == TransferRowDelegate::rowHeight);
+static_assert(TransferTableViewController::cardHeight == TransferRowDelegate::cardHeight);
 
 TransferTableViewController::TransferTableViewController(ServicesManager *hub, QWidget *parent)
     : QWidget(parent)
@@ -31,22 +33,21 @@ void TransferTableViewController::viewDidLoad()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_transferTable = new QScrollArea(this);
-    m_transferTable->setFrameShape(QFrame::NoFrame);
-    m_transferTable->setWidgetResizable(true);
-    m_transferTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_model = new TransferListModel(this);
+    m_transferTable = new TransferListView(this);
+    m_transferTable->setModel(m_model);
     layout->addWidget(m_transferTable);
-
-    m_rows = new QWidget;
-    m_rowLayout = new QVBoxLayout(m_rows);
-    m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(rowGap);
-    m_rowLayout->addStretch(1);
-    m_transferTable->setWidget(m_rows);
+    // The list paints its viewport in its palette's base colour.
+    QPalette palette = m_transferTable->palette();
+    palette.setColor(QPalette::Base, AppColours::viewBackgroundColour());
+    m_transferTable->setPalette(palette);
     Background::fill(m_transferTable->viewport(), AppColours::viewBackgroundColour());
-    Background::fill(m_rows, AppColours::viewBackgroundColour());
     Background::fill(this, AppColours::viewBackgroundColour());
-    reloadTable();
+
+    connect(m_transferTable, &TransferListView::cancelClicked, this,
+            [this](const QModelIndex &index) { onCancel(index.row()); });
+    connect(m_transferTable, &TransferListView::revealClicked, this,
+            [this](const QModelIndex &index) { onReveal(index.row()); });
 }
 
 void TransferTableViewController::setTransfers(const QList<std::shared_ptr<TransferDetails>> &transfers)
@@ -57,40 +58,77 @@ void TransferTableViewController::setTransfers(const QList<std::shared_ptr<Trans
 
 void TransferTableViewController::updateTransfers()
 {
-    m_transferViews.clear();
-    QSet<TransferProgressViewController *> shown;
-    for (const std::shared_ptr<TransferDetails> &record : std::as_const(m_transfers)) {
-        if (!record)
-            continue;
-        const QString fileID = record->fileID.value_or(QString());
-        TransferProgressViewController *card = m_viewMap.value(fileID);
-        if (!card) {
-            card = new TransferProgressViewController(m_hub, m_rows);
-            m_viewMap.insert(fileID, card);
-        }
-        card->details = record;
-        card->detailsChanged();
-        if (!shown.contains(card)) {
-            shown.insert(card);
-            m_transferViews.append(card);
-        }
-    }
-    reloadTable();
+    m_model->setTransfers(m_transfers);
+    scheduleSpinnerStep();
 }
 
-void TransferTableViewController::reloadTable()
+int TransferTableViewController::numberOfRows() const
 {
-    if (!m_rowLayout || m_shownViews == m_transferViews)
+    return m_model->rowCount();
+}
+
+// The spinners of waiting cards step together, while any card waits.
+void TransferTableViewController::scheduleSpinnerStep()
+{
+    if (m_spinnerScheduled || !m_model->anySpinner())
         return;
-    // Every card leaves the layout; those of the list come back in order.
-    for (TransferProgressViewController *card : std::as_const(m_viewMap)) {
-        m_rowLayout->removeWidget(card);
-        card->hide();
+    m_spinnerScheduled = true;
+    MainQueue::after(
+        Spinner::stepIntervalMs,
+        [this] {
+            m_spinnerScheduled = false;
+            m_spinnerPhase = (m_spinnerPhase + 1) % Spinner::spokes;
+            m_transferTable->rowDelegate()->setSpinnerPhase(m_spinnerPhase);
+            if (m_transferTable->isVisible())
+                m_transferTable->viewport()->update();
+            scheduleSpinnerStep();
+        },
+        this);
+}
+
+void TransferTableViewController::onCancel(int row)
+{
+    const std::shared_ptr<TransferDetails> details = m_model->details(row);
+    if (!details || !details->info)
+        return;
+    const QString fileID = details->fileID.value_or(QString());
+    const QString peerIP = details->peerIP.value_or(QString());
+    const QString peerID = details->peerID.value_or(QString());
+
+    if (!details->info->isRunning()) {
+        if (m_hub)
+            m_hub->clearFileTransfer(fileID, peerIP, peerID);
+        emit transfersActedOn();
+        return;
     }
-    int index = 0;
-    for (TransferProgressViewController *card : std::as_const(m_transferViews)) {
-        m_rowLayout->insertWidget(index++, card);
-        card->show();
+
+    AlertRequest request;
+    request.iconName = u"ft-alert-send-icon"_s;
+    request.messageText = LocalisedStrings::fileTransferCancelAlertTitle();
+    request.informativeText = LocalisedStrings::fileTransferCancelAlertBody();
+    request.buttonTitles = {LocalisedStrings::errorAlerDismiss(), LocalisedStrings::cancel()};
+    QPointer<TransferTableViewController> self(this);
+    const int answer = Alert::run(request, window());
+    if (!self || answer != Alert::firstButton)
+        return;
+    // The transfer may have ended while the question was up: the hub acts
+    // on it as it stands now (a finished one it clears).
+    if (m_hub)
+        m_hub->cancelFileTransfer(fileID, peerIP, peerID);
+    emit transfersActedOn();
+}
+
+void TransferTableViewController::onReveal(int row)
+{
+    const std::shared_ptr<TransferDetails> details = m_model->details(row);
+    if (!details)
+        return;
+    if (details->downloadFile && !details->downloadFile->isEmpty()) {
+        FileReveal::reveal(*details->downloadFile);
+        return;
     }
-    m_shownViews = m_transferViews;
+    // No target file: the Downloads folder itself is shown, when there is one.
+    const QString downloads = m_hub ? m_hub->downloadPath() : QString();
+    if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+        FileReveal::showFolder(downloads);
 }

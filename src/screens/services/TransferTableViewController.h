@@ -2,30 +2,34 @@
 // One transfer list of the file-transfer tab: a card per transfer, in the
 // order of `transfers`, 58 apart (52-high cards with a 6-point gap below).
 //
-// Cards are kept by file id for the life of the list, so a transfer that
-// stays in the list keeps its card (and the card's state) across updates;
-// a card whose transfer has left the list is hidden, not destroyed. A file
-// id listed twice shows one card. The cards act on their transfers through
-// the services hub the list is made with.
+// The list is a model (TransferListModel, keyed by file id) shown by a list
+// view whose delegate paints the cards, so a long list costs what its
+// visible cards cost, a transfer that stays keeps its row across updates,
+// and a transfer that leaves takes its row with it. A file id listed twice
+// shows one card. The cards act on their transfers through the services
+// hub the list is made with: the X asks before it cancels a running
+// transfer and clears a finished one at once; reveal shows the received
+// file in the file manager and never opens it. After either act on the
+// hub's records, transfersActedOn() asks the tab to read them again.
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-class QScrollArea;
-class QVBoxLayout;
+class QModelIndex;
 class ServicesManager;
 class TransferDetails;
-class TransferProgressViewController;
+class TransferListModel;
+class TransferListView;
 
 class TransferTableViewController : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 58;
+    static constexpr int cardHeight = 52;
 
     explicit TransferTableViewController(ServicesManager *hub, QWidget *parent = nullptr);
     ~TransferTableViewController() override;
@@ -38,19 +42,26 @@ public:
     void setTransfers(const QList<std::shared_ptr<TransferDetails>> &transfers);
     void updateTransfers();
 
-    const QList<TransferProgressViewController *> &transferViews() const { return m_transferViews; }
-    const QHash<QString, TransferProgressViewController *> &viewMap() const { return m_viewMap; }
-    int numberOfRows() const { return int(m_transferViews.size()); }
+    int numberOfRows() const;
+    TransferListModel *model() const { return m_model; }
+    TransferListView *transferTable() const { return m_transferTable; }
+
+    // The X and the reveal button of a row.
+    void onCancel(int row);
+    void onReveal(int row);
+
+signals:
+    // A transfer was cleared, or its cancel confirmed: the hub's records
+    // may have changed.
+    void transfersActedOn();
 
 private:
-    void reloadTable();
+    void scheduleSpinnerStep();
 
     QPointer<ServicesManager> m_hub;
-    QScrollArea *m_transferTable = nullptr;
-    QWidget *m_rows = nullptr;
-    QVBoxLayout *m_rowLayout = nullptr;
+    TransferListModel *m_model = nullptr;
+    TransferListView *m_transferTable = nullptr;
     QList<std::shared_ptr<TransferDetails>> m_transfers;
-    QList<TransferProgressViewController *> m_transferViews;
-    QList<TransferProgressViewController *> m_shownViews; // in the layout, in order
-    QHash<QString, TransferProgressViewController *> m_viewMap;
+    int m_spinnerPhase = 0;
+    bool m_spinnerScheduled = false;
 };
