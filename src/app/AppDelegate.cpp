@@ -119,11 +119,6 @@ void AppDelegate::createScenes()
     m_scenes = std::make_unique<SceneRegistry>(std::move(services));
 }
 
-AppDelegate *AppDelegate::shared()
-{
-    return g_shared;
-}
-
 void AppDelegate::log(const QString &text)
 {
     if (g_shared && g_shared->m_logger)
