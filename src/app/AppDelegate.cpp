@@ -115,7 +115,7 @@ void AppDelegate::createScenes()
     services.findHub = [this] { return servicesManager(); };
     services.readDebugSwitch = [this] { return debugSwitch(); };
     services.readAppID = [this] { return appID(); };
-    services.togglePower = [this] { togglePeer(); };
+    services.runTogglePeer = [this] { togglePeer(); };
     m_scenes = std::make_unique<SceneRegistry>(std::move(services));
 }
 

@@ -21,7 +21,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-namespace T = LocalisedStrings;
+namespace LS = LocalisedStrings;
 
 namespace {
 
@@ -119,7 +119,7 @@ void TestTransferCards::showsEachState()
     TransferProgressViewController *sending = card("f1", "1", true);
     QVERIFY(sending);
     QCOMPARE(sending->height(), TransferProgressViewController::cardHeight);
-    QCOMPARE(sending->fullTitle(), T::copying() + u"  plans.pdf  "_s + T::to() + u" <b>Ann</b>"_s);
+    QCOMPARE(sending->fullTitle(), LS::copying() + u"  plans.pdf  "_s + LS::to() + u" <b>Ann</b>"_s);
     QCOMPARE(sending->titleLabel()->textFormat(), Qt::PlainText);
     QVERIFY(sending->detailLabel()->text().startsWith(u"2.50 MB of 10.00 MB - "_s));
     QVERIFY(!sending->progressBar()->isHidden());
@@ -131,7 +131,7 @@ void TestTransferCards::showsEachState()
     QCOMPARE(sending->titleOffset(), -2);
 
     TransferProgressViewController *received = card("f2", "3", false);
-    QCOMPARE(received->fullTitle(), u"Received plans.pdf "_s + T::from().toLower() + u" <b>Ann</b>"_s);
+    QCOMPARE(received->fullTitle(), u"Received plans.pdf "_s + LS::from().toLower() + u" <b>Ann</b>"_s);
     QVERIFY(received->detailLabel()->text().startsWith(u"Completed "_s));
     QVERIFY(received->progressBar()->isHidden());
     QCOMPARE(received->progressBar()->value(), 100);
@@ -169,7 +169,7 @@ void TestTransferCards::waitingShowsTheSpinnerUntilTheTransferRuns()
 void TestTransferCards::failedTitleStaysRed()
 {
     TransferProgressViewController *failed = card("f1", "5", false);
-    QCOMPARE(failed->fullTitle(), T::error().toUpper() + u' ' + T::fileTransferReceiving() + u" plans.pdf"_s);
+    QCOMPARE(failed->fullTitle(), LS::error().toUpper() + u' ' + LS::fileTransferReceiving() + u" plans.pdf"_s);
     QCOMPARE(failed->iconName(), u"ft-error-receive-icon"_s);
     QCOMPARE(failed->borderColour(), AppColours::transferViewErrorBorder());
     const QColor red = textColour(failed->titleLabel());
@@ -200,9 +200,9 @@ void TestTransferCards::cancelAsksBeforeCancellingARunningTransfer()
     running->cancelButton()->click();
 
     QCOMPARE(m_alerts.size(), 1);
-    QCOMPARE(m_alerts[0].messageText, T::fileTransferCancelAlertTitle());
-    QCOMPARE(m_alerts[0].informativeText, T::fileTransferCancelAlertBody());
-    QCOMPARE(m_alerts[0].buttonTitles, (QStringList{T::errorAlerDismiss(), T::cancel()}));
+    QCOMPARE(m_alerts[0].messageText, LS::fileTransferCancelAlertTitle());
+    QCOMPARE(m_alerts[0].informativeText, LS::fileTransferCancelAlertBody());
+    QCOMPARE(m_alerts[0].buttonTitles, (QStringList{LS::errorAlertDismiss(), LS::cancel()}));
     QCOMPARE(m_alerts[0].iconName, u"ft-alert-send-icon"_s);
     const QStringList sent = m_fixture->sentSummary();
     if (cancels) {

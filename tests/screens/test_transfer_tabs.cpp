@@ -35,7 +35,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-namespace T = LocalisedStrings;
+namespace LS = LocalisedStrings;
 
 namespace {
 
@@ -186,7 +186,7 @@ void TestTransferTabs::aChangeBeforeTheListsExistIsSkipped()
     tab.show();
     QVERIFY(tab.activeTransferController());
     QCOMPARE(tab.activeTransferController()->numberOfRows(), 1);
-    QCOMPARE(tab.windowTitle(), T::serviceNameFileTransfer());
+    QCOMPARE(tab.windowTitle(), LS::serviceNameFileTransfer());
 }
 
 void TestTransferTabs::countsAndTabRules()
@@ -194,16 +194,16 @@ void TestTransferTabs::countsAndTabRules()
     auto tab = shownTab();
     QTabWidget *tabs = tab->transferTabController();
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(tabs->tabText(0), T::fileTransferActiveGroupTitle() + u" (0)"_s);
-    QCOMPARE(tabs->tabText(1), T::fileTransferCompletedGroupTitle() + u" (0)"_s);
+    QCOMPARE(tabs->tabText(0), LS::fileTransferActiveGroupTitle() + u" (0)"_s);
+    QCOMPARE(tabs->tabText(1), LS::fileTransferCompletedGroupTitle() + u" (0)"_s);
     tabs->setCurrentIndex(1);
     transfers("");
     QCOMPARE(tabs->currentIndex(), 1); // nothing at all: the choice stays
 
     transfers("{'file_id':'w','status':'0','sending':true},{'file_id':'a','status':'3'},"
               "{'file_id':'b','status':'4'},{'file_id':'c','status':'6'}");
-    QCOMPARE(tabs->tabText(0), T::fileTransferActiveGroupTitle() + u" (1)"_s);
-    QCOMPARE(tabs->tabText(1), T::fileTransferCompletedGroupTitle() + u" (3)"_s);
+    QCOMPARE(tabs->tabText(0), LS::fileTransferActiveGroupTitle() + u" (1)"_s);
+    QCOMPARE(tabs->tabText(1), LS::fileTransferCompletedGroupTitle() + u" (3)"_s);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(cardTitles(tab->activeTransferController()), QStringList{u"w"_s});
 
@@ -212,7 +212,7 @@ void TestTransferTabs::countsAndTabRules()
     QCOMPARE(tabs->currentIndex(), 0); // a running transfer brings the active list back
 
     transfers("{'file_id':'w','status':'3','sending':true}");
-    QCOMPARE(tabs->tabText(0), T::fileTransferActiveGroupTitle() + u" (0)"_s);
+    QCOMPARE(tabs->tabText(0), LS::fileTransferActiveGroupTitle() + u" (0)"_s);
     QCOMPARE(tabs->currentIndex(), 1);
     // The finished transfer has a card of its own in the completed list.
     QVERIFY(tab->completedTransferController()->viewMap().contains(u"w"_s));
@@ -270,7 +270,7 @@ void TestTransferTabs::sendsTheChosenFile()
     m_fixture->sent();
     tab->selectButton()->click();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests[0].title, T::fileTransferSelectFilesButton());
+    QCOMPARE(requests[0].title, LS::fileTransferSelectFilesButton());
     QVERIFY(!requests[0].allowsMultipleSelection);
     QVERIFY(!requests[0].canChooseDirectories);
     QVERIFY(!requests[0].showsHiddenFiles);
@@ -287,7 +287,7 @@ void TestTransferTabs::dropTextIsPlain()
 {
     auto tab = shownTab();
     QCOMPARE(tab->dropText()->textFormat(), Qt::PlainText);
-    QCOMPARE(tab->dropText()->text(), T::fileTransferDropInfo() + u" <b>Ann</b>"_s);
+    QCOMPARE(tab->dropText()->text(), LS::fileTransferDropInfo() + u" <b>Ann</b>"_s);
     // Only the drop view takes drops: every drop on the tab ends there.
     for (const QWidget *child : tab->findChildren<QWidget *>())
         QVERIFY2(!child->acceptDrops() || child == tab->dropView(), child->metaObject()->className());
@@ -317,7 +317,7 @@ void TestTransferTabs::dropZoneHoldsALongName()
     FileTransferServiceViewController tab(m_fixture->hub.get(), peer);
     tab.resize(640, 560);
     tab.show();
-    const QString sentence = T::fileTransferDropInfo() + u' ' + name;
+    const QString sentence = LS::fileTransferDropInfo() + u' ' + name;
     const QString shown = tab.dropText()->text();
     const QRect zone = tab.dropZone()->geometry();
     for (QWidget *part : {static_cast<QWidget *>(tab.dropText()), static_cast<QWidget *>(tab.orText()),
@@ -332,9 +332,9 @@ void TestTransferTabs::dropZoneHoldsALongName()
         QCOMPARE(tab.dropText()->toolTip(), QString());
     } else {
         QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
-        QVERIFY(shown.startsWith(T::fileTransferDropInfo() + u' '));
+        QVERIFY(shown.startsWith(LS::fileTransferDropInfo() + u' '));
         QVERIFY(sentence.startsWith(shown.chopped(1).trimmed()));
-        QVERIFY(shown.size() > T::fileTransferDropInfo().size() + 2); // some of the name is kept
+        QVERIFY(shown.size() > LS::fileTransferDropInfo().size() + 2); // some of the name is kept
         QVERIFY(tab.dropText()->toolTip().contains(sentence.toHtmlEscaped()));
     }
     QCOMPARE(tab.dropText()->accessibleName(), sentence);
@@ -365,7 +365,7 @@ void TestTransferTabs::camerasWithTheirLinks()
 {
     auto tab = cameraTab(demoCameras);
     QCOMPARE(tab->numberOfRows(), 2);
-    QCOMPARE(tab->windowTitle(), T::serviceNameIoTCamera());
+    QCOMPARE(tab->windowTitle(), LS::serviceNameIoTCamera());
     CameraRowView *porch = tab->rowView(0);
     QCOMPARE(porch->height(), CameraRowView::rowHeight);
     QCOMPARE(porch->titleLabel()->text(), u"<i>Porch</i>"_s);
@@ -382,7 +382,7 @@ void TestTransferTabs::camerasWithTheirLinks()
     const QList<HoverButton *> copies = tab->copyButtons(0);
     QCOMPARE(copies.size(), 2);
     QCOMPARE(Frames::frame(copies[1]), QRectF(80, 20, 20, 20));
-    QCOMPARE(copies[0]->accessibleName(), T::iotCameraCopyLink());
+    QCOMPARE(copies[0]->accessibleName(), LS::iotCameraCopyLink());
 
     const QList<LinkField *> yard = tab->linkFields(1);
     QCOMPARE(yard.size(), 3);

@@ -161,7 +161,7 @@ void TransferProgressViewController::onCancel()
     request.iconName = u"ft-alert-send-icon"_s;
     request.messageText = LocalisedStrings::fileTransferCancelAlertTitle();
     request.informativeText = LocalisedStrings::fileTransferCancelAlertBody();
-    request.buttonTitles = {LocalisedStrings::errorAlerDismiss(), LocalisedStrings::cancel()};
+    request.buttonTitles = {LocalisedStrings::errorAlertDismiss(), LocalisedStrings::cancel()};
     QPointer<TransferProgressViewController> self(this);
     const int answer = Alert::run(request, window());
     if (!self || answer != Alert::firstButton)
