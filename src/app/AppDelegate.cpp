@@ -115,13 +115,8 @@ void AppDelegate::createScenes()
     services.findHub = [this] { return servicesManager(); };
     services.readDebugSwitch = [this] { return debugSwitch(); };
     services.readAppID = [this] { return appID(); };
-    services.togglePower = [this] { togglePeer(); };
+    services.runTogglePeer = [this] { togglePeer(); };
     m_scenes = std::make_unique<SceneRegistry>(std::move(services));
-}
-
-AppDelegate *AppDelegate::shared()
-{
-    return g_shared;
 }
 
 void AppDelegate::log(const QString &text)

@@ -47,9 +47,6 @@ public:
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // The delegate of this run (the one made last), or nullptr when none exists.
-    static AppDelegate *shared();
-
     // --- The shared services of the run ------------------------------------
     Logger *logger() const { return m_logger; }
     // Made at launch; nullptr before.

@@ -54,7 +54,7 @@ void AppDelegate::gotClientDisconnected(const Notification &notification)
         return;
     m_newZANAllowed = false;
     if (m_canPeerError) {
-        AppError::noityError(AppErrorCode::peerDown);
+        AppError::notifyError(AppErrorCode::peerDown);
         m_canPeerError = false;
     }
     MainQueue::async(

@@ -84,7 +84,7 @@ AppErrorObject AppError::error(const QString &title, const QString &messageInfo,
     return AppErrorObject{ZANConnectErrorDomain, static_cast<int>(code), title, messageInfo};
 }
 
-void AppError::noityError(AppErrorCode code)
+void AppError::notifyError(AppErrorCode code)
 {
     const ErrorTexts texts = textsFor(code);
     const AppErrorObject object = error(texts.title, texts.message, code);

@@ -55,5 +55,5 @@ namespace AppError {
 AppErrorObject error(const QString &title, const QString &messageInfo, AppErrorCode code);
 // Makes the error object of the code, with its title and message, and posts
 // "AppErrNotify" with it under "error".
-void noityError(AppErrorCode code);
+void notifyError(AppErrorCode code);
 } // namespace AppError

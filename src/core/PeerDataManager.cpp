@@ -176,7 +176,7 @@ void PeerDataManager::reactToNetworkStatus()
 {
     const std::optional<QString> &network = m_model.global->network_status;
     if (network && *network == GeneralStatus::off) {
-        AppError::noityError(AppErrorCode::noNetworkConnection);
+        AppError::notifyError(AppErrorCode::noNetworkConnection);
         return;
     }
     if (network)

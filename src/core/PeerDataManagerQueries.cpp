@@ -5,6 +5,7 @@
 
 #include "core/AppError.h"
 #include "core/texts/Locale.h"
+#include "platform/SystemLocale.h"
 #include "platform/SystemLog.h"
 #include "protocol/Enumerations.h"
 

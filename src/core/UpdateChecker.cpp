@@ -1,12 +1,12 @@
 #include "core/UpdateChecker.h"
 
 #include "core/AppNotifications.h"
-#include "core/texts/Locale.h"
 #include "link/PeerClient.h"
 #include "model/MappedObject.h"
 #include "model/VersionRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SystemLocale.h"
 
 UpdateChecker::UpdateChecker(QObject *parent)
     : QObject(parent)

@@ -2,6 +2,7 @@
 // for a download link that cannot be opened.
 
 #include "screens/BaseContentViewController.h"
+// (The class's own header comes first: these are its members.)
 
 #include "screens/ReleaseNotesController.h"
 #include "screens/SceneRegistry.h"

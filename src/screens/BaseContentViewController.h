@@ -5,8 +5,9 @@
 // It gives the screen
 // - a ClickCapture behind everything, so clicks on the bare background go
 //   nowhere;
-// - the search strip at the top (a 3-point divider, a 34-point bar, the back
-//   button and the search field); hideSearch() hides all but the back button;
+// - the search strip at the top (a 3-point divider, a bar searchBarHeight
+//   high, the back button and the search field); hideSearch() hides all but
+//   the back button;
 // - onBack(): dismisses this screen (the stack brings the presenting one
 //   back with viewWillAppear());
 // - updateTopBarText(title, detail): posts "topbarinfo" with the texts given
@@ -15,8 +16,8 @@
 // - the error overlay (GlobalErrorController) while an application error
 //   stands ("AppErrNotify" .. "GenericErrorResolved"; a connect also takes it
 //   away), and the power overlay with its spinner while the agent's power
-//   is off or changing, removed 2000 ms after the power returns (cancelled
-//   when it goes off again meanwhile);
+//   is off or changing, removed powerOverlayRemovalDelayMs after the power
+//   returns (cancelled when it goes off again meanwhile);
 // - the update banner (showUpgradeView()) with its update and notes buttons.
 //
 // The got...() handlers are virtual and registered for their notifications

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's root: the 60-point TopBar across the top with the
-// side-menu button (left) and the power button (right), the content area
+// The main window's root: the TopBar (topBarHeight high) across the top with
+// the side-menu button (left) and the power button (right), the content area
 // below it (a PresentationStack whose bottom is the "Home" scene), and the
 // side menu laid over the whole window.
 //
@@ -9,7 +9,7 @@
 //   sets the labels in main-queue blocks.
 // - The power button follows PowerButtonRules; a click calls the shell's
 //   togglePeer() and disables the button at once.
-// - toggleSideMenu() slides the menu in or out over 0.3 s (ease-in);
+// - toggleSideMenu() slides the menu in or out over sideMenuSlideMs (ease-in);
 //   showingSideMenu changes only when a slide completes (the end runs
 //   through MainQueue). hideSideMenu() slides it out when it is shown.
 // - observePeerConnected() registers the root for "clientconnected" and

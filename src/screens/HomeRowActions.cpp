@@ -3,6 +3,7 @@
 // and its removal.
 
 #include "screens/HomeViewController.h"
+// (Home's own header comes first: these are Home's members.)
 
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"

@@ -358,7 +358,7 @@ void HomeViewController::gotSideMenuEvent(const Notification &notification)
         return;
     SystemLog::write(u"Home:: got sidemenu click "_s + describe(notification.userInfo));
     const QVariant name = notification.userInfo.value(u"name"_s);
-    if (name.typeId() != QMetaType::QString || name.toString() != u"JoinZan"_s)
+    if (name.typeId() != QMetaType::QString || name.toString() != SideMenuEvent::JoinZan)
         return;
     MainQueue::async(
         [this] {

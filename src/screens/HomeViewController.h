@@ -5,9 +5,9 @@
 // The list (zanTableView, a HomeListView over a ZanListModel) shows the
 // records of PeerDataManager::getZANs(true): the marker rows (a broker in
 // error, a join in progress, a failed invite) and then the ZANs. It is read
-// afresh on every "modelchanged" (and 1500 ms after every connect), on
-// "clientjoining", and when the screen comes back; the model diffs each
-// reading against what it shows.
+// afresh on every "modelchanged" (and refreshAfterConnectMs after every
+// connect), on "clientjoining", and when the screen comes back; the model
+// diffs each reading against what it shows.
 //
 // Home keeps the top bar's title and detail in step with the number of rows
 // (written when it changes, and by the first refresh after every connect),
@@ -17,9 +17,9 @@
 // row already selected), and offers the developer actions.
 //
 // A failed invite with a certificate code raises the join-anyway alert once
-// (canAlertZANCertWarning), re-armed 500 ms after it is answered; its X
-// button, a broker row's help and Remove buttons act on the row they were
-// drawn for (a broker by its id).
+// (canAlertZANCertWarning), re-armed certificateAlertRearmMs after it is
+// answered; its X button, a broker row's help and Remove buttons act on the
+// row they were drawn for (a broker by its id).
 
 #include "screens/BaseContentViewController.h"
 

@@ -33,8 +33,9 @@ struct ScreenServices
     std::function<bool()> readDebugSwitch;
     // The installation identifier.
     std::function<QString()> readAppID;
-    // Switches the agent's power: off while it is on, on otherwise.
-    std::function<void()> togglePower;
+    // The delegate's togglePeer(): switches the agent's power, off while it
+    // is on, on otherwise.
+    std::function<void()> runTogglePeer;
 
     PeerClient *link() const { return findLink ? findLink() : nullptr; }
     ServicesManager *hub() const { return findHub ? findHub() : nullptr; }
@@ -42,8 +43,8 @@ struct ScreenServices
     QString appID() const { return readAppID ? readAppID() : QString(); }
     void togglePeer() const
     {
-        if (togglePower)
-            togglePower();
+        if (runTogglePeer)
+            runTogglePeer();
     }
     // Writes one line to the log file, when there is one.
     void log(const QString &line) const;

@@ -64,8 +64,6 @@ public:
     QString sceneIdentifier() const { return m_sceneIdentifier; }
     void setSceneIdentifier(const QString &identifier) { m_sceneIdentifier = identifier; }
 
-    PresentationStack *presentationStack() const { return m_stack; }
-
 private:
     friend class PresentationStack;
     const SceneRegistry &m_scenes;

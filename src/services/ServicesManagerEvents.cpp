@@ -156,6 +156,8 @@ void ServicesManager::askAboutCall(const QString &address, const std::shared_ptr
     if (m_env.ui) {
         m_env.ui->activateApp();
         ServicesAlertRequest request;
+        // The title and the text are English in every language, by design;
+        // only the buttons are translated.
         request.messageText = QStringLiteral("Incoming Chat Call");
         request.informativeText = peer->name.value_or(address) + QStringLiteral(" wants to start a chat call.");
         request.buttonTitles = {LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()};

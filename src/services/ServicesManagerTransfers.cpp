@@ -292,7 +292,7 @@ void ServicesManager::tellUser(const QString &title, const QString &message)
         ServicesAlertRequest request;
         request.messageText = title;
         request.informativeText = message;
-        request.buttonTitles = {LocalisedStrings::errorAlerDismiss()};
+        request.buttonTitles = {LocalisedStrings::errorAlertDismiss()};
         m_env.ui->runAlert(request);
     });
 }

@@ -34,12 +34,6 @@ void HoverButton::setMouseOffImage(const QString &name)
         setImageName(name);
 }
 
-void HoverButton::setTitleFont(const QFont &font)
-{
-    setFont(font);
-    update();
-}
-
 void HoverButton::setTitleColour(const QColor &colour)
 {
     m_titleColour = colour;

@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QFont>
 
 class HoverButton : public QAbstractButton
 {
@@ -29,7 +28,6 @@ public:
     QString mouseOffImage() const { return m_mouseOffImage; }
     void setMouseOffImage(const QString &name);
 
-    void setTitleFont(const QFont &font);
     void setTitleColour(const QColor &colour);
 
     bool isMouseOver() const { return m_mouseOver; }

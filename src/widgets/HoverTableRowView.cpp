@@ -51,14 +51,6 @@ HoverTableRowView::HoverTableRowView(std::optional<QSizeF> spacing, QWidget *par
     look.spacing = spacing;
 }
 
-void HoverTableRowView::setMouseOver(bool over)
-{
-    if (look.mouseOver == over)
-        return;
-    look.mouseOver = over;
-    update();
-}
-
 void HoverTableRowView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -49,7 +49,6 @@ public:
     HoverRowLook look;
 
     bool mouseOver() const { return look.mouseOver; }
-    void setMouseOver(bool over);
 
     // Slots for the list's own use; the row does nothing with them.
     QPointer<QAbstractButton> actionButton;

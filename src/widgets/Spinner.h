@@ -4,7 +4,7 @@
 // second). The steps are driven by MainQueue, so a test that installs the
 // manual clock moves the spinner by moving the clock.
 //
-// Hidden while stopped unless displayedWhenStopped is set.
+// Hidden while stopped unless setDisplayedWhenStopped(true) was called.
 
 #include <QColor>
 #include <QWidget>
@@ -26,7 +26,6 @@ public:
     // The spoke drawn brightest, 0 .. spokes - 1.
     int phase() const { return m_phase; }
 
-    bool displayedWhenStopped() const { return m_displayedWhenStopped; }
     void setDisplayedWhenStopped(bool displayed);
 
     void setColour(const QColor &colour);

@@ -52,7 +52,7 @@ void TestAppError::notifyPostsTheErrorObject()
     QFETCH(QString, title);
     QFETCH(QString, message);
     NotificationRecorder recorder({AppNotifications::AppErrorNotification});
-    AppError::noityError(code);
+    AppError::notifyError(code);
     QCOMPARE(recorder.posted().size(), 1);
     const auto &posted = recorder.posted().first();
     QCOMPARE(posted.name, QStringLiteral("AppErrNotify"));

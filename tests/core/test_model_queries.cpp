@@ -7,6 +7,7 @@
 #include "core/PeerDataManager.h"
 #include "core/texts/Locale.h"
 #include "platform/MainQueue.h"
+#include "platform/SystemLocale.h"
 #include "platform/SystemLog.h"
 
 #include <QJsonArray>

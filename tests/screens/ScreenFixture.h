@@ -50,7 +50,7 @@ private:
         ScreenServices services;
         services.dataManager = &dataManager;
         services.updateChecker = &updateChecker;
-        services.togglePower = [this] { ++toggles; };
+        services.runTogglePeer = [this] { ++toggles; };
         return services;
     }
 };

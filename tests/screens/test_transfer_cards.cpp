@@ -24,7 +24,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-namespace T = LocalisedStrings;
+namespace LS = LocalisedStrings;
 using R = TransferListModel::Role;
 using Part = TransferRowDelegate::Part;
 
@@ -163,7 +163,7 @@ void TestTransferCards::showsEachState()
 {
     const QModelIndex sending = card("f1", "1", true);
     QVERIFY(sending.isValid());
-    QCOMPARE(sending.data(R::TitleRole).toString(), T::copying() + u"  plans.pdf  "_s + T::to() + u" <b>Ann</b>"_s);
+    QCOMPARE(sending.data(R::TitleRole).toString(), LS::copying() + u"  plans.pdf  "_s + LS::to() + u" <b>Ann</b>"_s);
     QCOMPARE(sending.data(Qt::AccessibleTextRole).toString(), sending.data(R::TitleRole).toString());
     QVERIFY(sending.data(R::DetailRole).toString().startsWith(u"2.50\u00A0MB of 10.00\u00A0MB - "_s));
     QVERIFY(sending.data(R::BarVisibleRole).toBool());
@@ -177,7 +177,7 @@ void TestTransferCards::showsEachState()
     QCOMPARE(m_list->transferTable()->visualRect(sending).height(), TransferTableViewController::rowHeight);
 
     const QModelIndex received = card("f2", "3", false);
-    QCOMPARE(received.data(R::TitleRole).toString(), u"Received plans.pdf "_s + T::from().toLower() + u" <b>Ann</b>"_s);
+    QCOMPARE(received.data(R::TitleRole).toString(), u"Received plans.pdf "_s + LS::from().toLower() + u" <b>Ann</b>"_s);
     QVERIFY(received.data(R::DetailRole).toString().startsWith(u"Completed "_s));
     QVERIFY(!received.data(R::BarVisibleRole).toBool());
     QCOMPARE(received.data(R::BarValueRole).toInt(), 100);
@@ -222,7 +222,7 @@ void TestTransferCards::failedTitleStaysRed()
 {
     const QModelIndex failed = card("f1", "5", false);
     QCOMPARE(failed.data(R::TitleRole).toString(),
-             T::error().toUpper() + u' ' + T::fileTransferReceiving() + u" plans.pdf"_s);
+             LS::error().toUpper() + u' ' + LS::fileTransferReceiving() + u" plans.pdf"_s);
     QCOMPARE(failed.data(R::IconNameRole).toString(), u"ft-error-receive-icon"_s);
     QCOMPARE(failed.data(R::BorderColourRole).value<QColor>(), AppColours::transferViewErrorBorder());
     QVERIFY(failed.data(R::TitleRedRole).toBool());
@@ -236,12 +236,12 @@ void TestTransferCards::theXIsNamedForWhatItDoes_data()
 {
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<QString>("name");
-    QTest::newRow("waiting") << QByteArray("0") << T::cancel();
-    QTest::newRow("sending") << QByteArray("1") << T::cancel();
-    QTest::newRow("receiving") << QByteArray("2") << T::cancel();
-    QTest::newRow("rejected") << QByteArray("4") << T::fileTransferClearButton();
-    QTest::newRow("error") << QByteArray("5") << T::fileTransferClearButton();
-    QTest::newRow("cancelled") << QByteArray("6") << T::fileTransferClearButton();
+    QTest::newRow("waiting") << QByteArray("0") << LS::cancel();
+    QTest::newRow("sending") << QByteArray("1") << LS::cancel();
+    QTest::newRow("receiving") << QByteArray("2") << LS::cancel();
+    QTest::newRow("rejected") << QByteArray("4") << LS::fileTransferClearButton();
+    QTest::newRow("error") << QByteArray("5") << LS::fileTransferClearButton();
+    QTest::newRow("cancelled") << QByteArray("6") << LS::fileTransferClearButton();
 }
 
 void TestTransferCards::theXIsNamedForWhatItDoes()
@@ -252,7 +252,7 @@ void TestTransferCards::theXIsNamedForWhatItDoes()
     QVERIFY(shown.data(R::CancelVisibleRole).toBool());
     QCOMPARE(shown.data(R::CancelNameRole).toString(), name);
     QCOMPARE(shown.data(Qt::AccessibleDescriptionRole).toString(), name);
-    QVERIFY(T::fileTransferClearButton() != T::cancel());
+    QVERIFY(LS::fileTransferClearButton() != LS::cancel());
 }
 
 void TestTransferCards::cancelAsksBeforeCancellingARunningTransfer_data()
@@ -279,9 +279,9 @@ void TestTransferCards::cancelAsksBeforeCancellingARunningTransfer()
     clickButton(running.row(), Part::cancel);
 
     QCOMPARE(m_alerts.size(), 1);
-    QCOMPARE(m_alerts[0].messageText, T::fileTransferCancelAlertTitle());
-    QCOMPARE(m_alerts[0].informativeText, T::fileTransferCancelAlertBody());
-    QCOMPARE(m_alerts[0].buttonTitles, (QStringList{T::errorAlerDismiss(), T::cancel()}));
+    QCOMPARE(m_alerts[0].messageText, LS::fileTransferCancelAlertTitle());
+    QCOMPARE(m_alerts[0].informativeText, LS::fileTransferCancelAlertBody());
+    QCOMPARE(m_alerts[0].buttonTitles, (QStringList{LS::errorAlertDismiss(), LS::cancel()}));
     QCOMPARE(m_alerts[0].iconName, u"ft-alert-send-icon"_s);
     const QStringList sent = m_fixture->sentSummary();
     if (cancels) {

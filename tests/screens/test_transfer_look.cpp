@@ -19,7 +19,7 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
-namespace T = LocalisedStrings;
+namespace LS = LocalisedStrings;
 using S = FileTransferStatus;
 using Look = TransferCardLook;
 
@@ -87,32 +87,32 @@ void TestTransferLook::cardTexts_data()
     QTest::addColumn<QString>("detail");
 
     const QString file = u"plans.pdf"_s, peer = u"Anna's iMac"_s;
-    QTest::newRow("complete out") << S::complete << true << file + u" sent "_s + T::to().toLower() + u' ' + peer
+    QTest::newRow("complete out") << S::complete << true << file + u" sent "_s + LS::to().toLower() + u' ' + peer
                                   << u"Completed"_s;
     QTest::newRow("complete in") << S::complete << false
-                                 << u"Received "_s + file + u' ' + T::from().toLower() + u' ' + peer << u"Completed"_s;
-    QTest::newRow("sending") << S::sending << true << T::copying() + u"  "_s + file + u"  "_s + T::to() + u' ' + peer
+                                 << u"Received "_s + file + u' ' + LS::from().toLower() + u' ' + peer << u"Completed"_s;
+    QTest::newRow("sending") << S::sending << true << LS::copying() + u"  "_s + file + u"  "_s + LS::to() + u' ' + peer
                              << u"2.50\u00A0MB of 10.00\u00A0MB - about 3 minutes"_s;
     QTest::newRow("receiving") << S::receiving << false
-                               << u"Receiving "_s + file + u' ' + T::from().toLower() + u' ' + peer
-                               << u"2.50\u00A0MB of 10.00\u00A0MB "_s + T::fileTransferEstimatedTimeRemaing()
+                               << u"Receiving "_s + file + u' ' + LS::from().toLower() + u' ' + peer
+                               << u"2.50\u00A0MB of 10.00\u00A0MB "_s + LS::fileTransferEstimatedTimeRemaing()
             + u" about 3 minutes"_s;
     QTest::newRow("waiting out") << S::waiting << true << u"Wating for "_s + peer + u" to accept "_s + file << QString();
     QTest::newRow("waiting in") << S::waiting << false << u"Wating for "_s + peer + u" to accept "_s + file << QString();
     QTest::newRow("rejected out") << S::rejected << true
-                                  << peer + u' ' + T::fileTransferRejected().toLower() + u' ' + file << QString();
+                                  << peer + u' ' + LS::fileTransferRejected().toLower() + u' ' + file << QString();
     QTest::newRow("rejected in") << S::rejected << false
-                                 << T::fileTransferRejected() + u' ' + file + u' ' + T::from().toLower() + u' ' + peer
+                                 << LS::fileTransferRejected() + u' ' + file + u' ' + LS::from().toLower() + u' ' + peer
                                  << QString();
-    QTest::newRow("error out") << S::error << true << T::error().toUpper() + u' ' + T::copying() + u' ' + file
+    QTest::newRow("error out") << S::error << true << LS::error().toUpper() + u' ' + LS::copying() + u' ' + file
                                << QString();
     QTest::newRow("error in") << S::error << false
-                              << T::error().toUpper() + u' ' + T::fileTransferReceiving() + u' ' + file << QString();
+                              << LS::error().toUpper() + u' ' + LS::fileTransferReceiving() + u' ' + file << QString();
     QTest::newRow("cancelled out") << S::cancelled << true
-                                   << T::fileTransferCancelled().toUpper() + u' ' + T::copying() + u' ' + file
+                                   << LS::fileTransferCancelled().toUpper() + u' ' + LS::copying() + u' ' + file
                                    << QString();
     QTest::newRow("cancelled in") << S::cancelled << false
-                                  << T::fileTransferCancelled().toUpper() + u' ' + T::fileTransferReceiving() + u' '
+                                  << LS::fileTransferCancelled().toUpper() + u' ' + LS::fileTransferReceiving() + u' '
             + file << QString();
 }
 
@@ -282,7 +282,7 @@ void TestTransferLook::sizesShowOnlyWhenTheyCanBeTrue()
     auto record = TransferDetails::with(info, u"10.0.0.5"_s, u"p-anna"_s, u"Anna"_s);
     const QString left = record->remainingString(ServicesManager::remainingTimeWords());
     const bool sending = status == "1";
-    const QString timeLeft = sending ? left : T::fileTransferEstimatedTimeRemaing() + u' ' + left;
+    const QString timeLeft = sending ? left : LS::fileTransferEstimatedTimeRemaing() + u' ' + left;
     const QString expected = sizes.isEmpty() ? timeLeft : sizes + (sending ? u" - "_s : u" "_s) + timeLeft;
     const QString detail = Look::of(TransferCardFacts::of(*record)).detail;
     QCOMPARE(detail, expected);

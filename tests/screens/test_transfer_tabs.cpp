@@ -38,7 +38,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-namespace T = LocalisedStrings;
+namespace LS = LocalisedStrings;
 
 namespace {
 
@@ -192,7 +192,7 @@ void TestTransferTabs::aChangeBeforeTheListsExistIsSkipped()
     tab.show();
     QVERIFY(tab.activeTransferController());
     QCOMPARE(tab.activeTransferController()->numberOfRows(), 1);
-    QCOMPARE(tab.windowTitle(), T::serviceNameFileTransfer());
+    QCOMPARE(tab.windowTitle(), LS::serviceNameFileTransfer());
 }
 
 void TestTransferTabs::countsAndTabRules()
@@ -200,16 +200,16 @@ void TestTransferTabs::countsAndTabRules()
     auto tab = shownTab();
     QTabWidget *tabs = tab->transferTabController();
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(tabs->tabText(0), T::fileTransferActiveGroupTitle() + u" (0)"_s);
-    QCOMPARE(tabs->tabText(1), T::fileTransferCompletedGroupTitle() + u" (0)"_s);
+    QCOMPARE(tabs->tabText(0), LS::fileTransferActiveGroupTitle() + u" (0)"_s);
+    QCOMPARE(tabs->tabText(1), LS::fileTransferCompletedGroupTitle() + u" (0)"_s);
     tabs->setCurrentIndex(1);
     transfers("");
     QCOMPARE(tabs->currentIndex(), 1); // nothing at all: the choice stays
 
     transfers("{'file_id':'w','status':'0','sending':true},{'file_id':'a','status':'3'},"
               "{'file_id':'b','status':'4'},{'file_id':'c','status':'6'}");
-    QCOMPARE(tabs->tabText(0), T::fileTransferActiveGroupTitle() + u" (1)"_s);
-    QCOMPARE(tabs->tabText(1), T::fileTransferCompletedGroupTitle() + u" (3)"_s);
+    QCOMPARE(tabs->tabText(0), LS::fileTransferActiveGroupTitle() + u" (1)"_s);
+    QCOMPARE(tabs->tabText(1), LS::fileTransferCompletedGroupTitle() + u" (3)"_s);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(cardTitles(tab->activeTransferController()), QStringList{u"w"_s});
 
@@ -218,7 +218,7 @@ void TestTransferTabs::countsAndTabRules()
     QCOMPARE(tabs->currentIndex(), 0); // a running transfer brings the active list back
 
     transfers("{'file_id':'w','status':'3','sending':true}");
-    QCOMPARE(tabs->tabText(0), T::fileTransferActiveGroupTitle() + u" (0)"_s);
+    QCOMPARE(tabs->tabText(0), LS::fileTransferActiveGroupTitle() + u" (0)"_s);
     QCOMPARE(tabs->currentIndex(), 1);
     // The finished transfer has a card of its own in the completed list,
     // and none left in the active one.
@@ -292,7 +292,7 @@ void TestTransferTabs::aClearShowsAtOnce()
     // No further change of the agent: the lists follow the clear at once.
     QCOMPARE(cardTitles(tab->completedTransferController()), completed);
     QCOMPARE(tab->transferTabController()->tabText(1),
-             T::fileTransferCompletedGroupTitle() + u" ("_s + QString::number(completed.size()) + u')');
+             LS::fileTransferCompletedGroupTitle() + u" ("_s + QString::number(completed.size()) + u')');
 }
 
 void TestTransferTabs::sendsTheFirstDroppedFileOnly()
@@ -324,7 +324,7 @@ void TestTransferTabs::sendsTheChosenFile()
     m_fixture->sent();
     tab->selectButton()->click();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests[0].title, T::fileTransferSelectFilesButton());
+    QCOMPARE(requests[0].title, LS::fileTransferSelectFilesButton());
     QVERIFY(!requests[0].allowsMultipleSelection);
     QVERIFY(!requests[0].canChooseDirectories);
     QVERIFY(!requests[0].showsHiddenFiles);
@@ -341,7 +341,7 @@ void TestTransferTabs::dropTextIsPlain()
 {
     auto tab = shownTab();
     QCOMPARE(tab->dropText()->textFormat(), Qt::PlainText);
-    QCOMPARE(tab->dropText()->text(), T::fileTransferDropInfo() + u" <b>Ann</b>"_s);
+    QCOMPARE(tab->dropText()->text(), LS::fileTransferDropInfo() + u" <b>Ann</b>"_s);
     // Only the drop view takes drops: every drop on the tab ends there.
     for (const QWidget *child : tab->findChildren<QWidget *>())
         QVERIFY2(!child->acceptDrops() || child == tab->dropView(), child->metaObject()->className());
@@ -371,7 +371,7 @@ void TestTransferTabs::dropZoneHoldsALongName()
     FileTransferServiceViewController tab(m_fixture->hub.get(), peer);
     tab.resize(640, 560);
     tab.show();
-    const QString sentence = T::fileTransferDropInfo() + u' ' + name;
+    const QString sentence = LS::fileTransferDropInfo() + u' ' + name;
     const QString shown = tab.dropText()->text();
     const QRect zone = tab.dropZone()->geometry();
     for (QWidget *part : {static_cast<QWidget *>(tab.dropText()), static_cast<QWidget *>(tab.orText()),
@@ -386,9 +386,9 @@ void TestTransferTabs::dropZoneHoldsALongName()
         QCOMPARE(tab.dropText()->toolTip(), QString());
     } else {
         QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
-        QVERIFY(shown.startsWith(T::fileTransferDropInfo() + u' '));
+        QVERIFY(shown.startsWith(LS::fileTransferDropInfo() + u' '));
         QVERIFY(sentence.startsWith(shown.chopped(1).trimmed()));
-        QVERIFY(shown.size() > T::fileTransferDropInfo().size() + 2); // some of the name is kept
+        QVERIFY(shown.size() > LS::fileTransferDropInfo().size() + 2); // some of the name is kept
         QVERIFY(tab.dropText()->toolTip().contains(sentence.toHtmlEscaped()));
     }
     QCOMPARE(tab.dropText()->accessibleName(), sentence);
@@ -419,7 +419,7 @@ void TestTransferTabs::camerasWithTheirLinks()
 {
     auto tab = cameraTab(demoCameras);
     QCOMPARE(tab->numberOfRows(), 2);
-    QCOMPARE(tab->windowTitle(), T::serviceNameIoTCamera());
+    QCOMPARE(tab->windowTitle(), LS::serviceNameIoTCamera());
     CameraRowView *porch = tab->rowView(0);
     QCOMPARE(porch->height(), CameraRowView::rowHeight);
     QCOMPARE(porch->titleLabel()->text(), u"<i>Porch</i>"_s);
@@ -436,7 +436,7 @@ void TestTransferTabs::camerasWithTheirLinks()
     const QList<HoverButton *> copies = tab->copyButtons(0);
     QCOMPARE(copies.size(), 2);
     QCOMPARE(Frames::frame(copies[1]), QRectF(80, 20, 20, 20));
-    QCOMPARE(copies[0]->accessibleName(), T::iotCameraCopyLink());
+    QCOMPARE(copies[0]->accessibleName(), LS::iotCameraCopyLink());
 
     const QList<LinkField *> yard = tab->linkFields(1);
     QCOMPARE(yard.size(), 3);

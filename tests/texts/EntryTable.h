@@ -146,7 +146,7 @@ inline const std::array keyed = {
     Keyed{"fileTransferMinutePlural", &LocalisedStrings::fileTransferMinutePlural, "FileTransferMinutePlural"},
     Keyed{"fileTransferCancelAlertTitle", &LocalisedStrings::fileTransferCancelAlertTitle, "FileTransferCancelAlertTitle"},
     Keyed{"fileTransferCancelAlertBody", &LocalisedStrings::fileTransferCancelAlertBody, "FileTransferCancelAlertBody"},
-    Keyed{"errorAlerDismiss", &LocalisedStrings::errorAlerDismiss, "ErrorAlertDismiss"},
+    Keyed{"errorAlertDismiss", &LocalisedStrings::errorAlertDismiss, "ErrorAlertDismiss"},
     Keyed{"fileTransferSaveFailedTitle", &LocalisedStrings::fileTransferSaveFailedTitle, "FileTransferSaveFailedTitle"},
     Keyed{"fileTransferSaveFailedBody", &LocalisedStrings::fileTransferSaveFailedBody, "FileTransferSaveFailedBody"},
     Keyed{"fileTransferRevealButton", &LocalisedStrings::fileTransferRevealButton, "FileTransferRevealButton"},

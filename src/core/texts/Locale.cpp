@@ -40,13 +40,6 @@ int codePointWeight(char16_t unit)
 
 } // namespace
 
-bool isChina(const QLocale &locale)
-{
-    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return false;
-    return QLocale::languageToCode(locale.language()).startsWith(QLatin1String("zh"), Qt::CaseInsensitive);
-}
-
 QString mandarinToLatin(const QString &text)
 {
     icu::Transliterator *transliterator = hanLatin();

@@ -1,14 +1,9 @@
 #pragma once
-// The user's language where it changes behaviour: Chinese sort keys and the
-// release-notes language.
+// The order of texts, and the Chinese sort keys (whether the user's language
+// is Chinese is asked of platform/SystemLocale.h).
 
-#include <QLocale>
 #include <QString>
 #include <QStringView>
-
-// True when the locale's language code starts with "zh" (in any letter case).
-// Reads the default locale, so QLocale::setDefault() switches it.
-bool isChina(const QLocale &locale = QLocale());
 
 // The text with Mandarin Chinese written in Latin letters (pinyin). Returns
 // the text unchanged when the transform is not available. Main thread only:

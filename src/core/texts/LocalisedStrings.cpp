@@ -993,7 +993,7 @@ const QString &fileTransferCancelAlertBody()
     return text;
 }
 
-const QString &errorAlerDismiss()
+const QString &errorAlertDismiss()
 {
     //: Text on error alerts that dismiss the alert
     //% "OK"

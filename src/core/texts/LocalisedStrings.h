@@ -145,7 +145,7 @@ const QString &fileTransferMinute();
 const QString &fileTransferMinutePlural();
 const QString &fileTransferCancelAlertTitle();
 const QString &fileTransferCancelAlertBody();
-const QString &errorAlerDismiss();
+const QString &errorAlertDismiss();
 const QString &fileTransferSaveFailedTitle();
 const QString &fileTransferSaveFailedBody();
 const QString &fileTransferRevealButton();

@@ -1,6 +1,6 @@
 #include "core/texts/Translations.h"
 
-#include "core/texts/Locale.h"
+#include "platform/SystemLocale.h"
 #include "platform/SystemLog.h"
 
 #include <QCoreApplication>

@@ -30,7 +30,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-namespace T = LocalisedStrings;
+namespace LS = LocalisedStrings;
 
 namespace {
 
@@ -72,7 +72,7 @@ FileTransferServiceViewController::FileTransferServiceViewController(ServicesMan
                                                                      std::shared_ptr<Peer> peer, QWidget *parent)
     : BaseServiceViewController(serviceManager, std::move(peer), parent)
 {
-    setWindowTitle(T::serviceNameFileTransfer());
+    setWindowTitle(LS::serviceNameFileTransfer());
     viewDidLoad();
 }
 
@@ -108,20 +108,20 @@ void FileTransferServiceViewController::viewDidLoad()
     // button stay inside the zone; the whole sentence is the tool tip.
     const QString peerName = PeerText::forLine(peer() && peer()->name ? *peer()->name : QString());
     const QFont dropFont = AppFonts::appSemiBoldFont(14);
-    const QString wholeText = T::fileTransferDropInfo() + u' ' + peerName;
+    const QString wholeText = LS::fileTransferDropInfo() + u' ' + peerName;
     const QString dropText =
-        TextField::fitNameInSentence(T::fileTransferDropInfo(), peerName, dropFont, dropTextWidth, dropTextMaxHeight);
+        TextField::fitNameInSentence(LS::fileTransferDropInfo(), peerName, dropFont, dropTextWidth, dropTextMaxHeight);
     m_dropText = TextField::centredLabel(dropText, dropFont, AppColours::defaultLightTextColour(), m_dropView);
     m_dropText->setAccessibleName(wholeText);
     if (dropText != wholeText)
         m_dropText->setToolTip(plainToolTip(wholeText));
     m_dropTextHeight = int(std::ceil(TextMeasure::textHeight(m_dropText->text(), dropFont, dropTextWidth)));
-    m_orText = TextField::centredLabel(T::orWord(), AppFonts::appFontWithSize(14), AppColours::defaultLightTextColour(),
+    m_orText = TextField::centredLabel(LS::orWord(), AppFonts::appFontWithSize(14), AppColours::defaultLightTextColour(),
                                       m_dropView);
     m_orText->setWordWrap(false);
 
     m_selectButton = HoverBackgroundButton::blueButton(m_dropView);
-    m_selectButton->setText(T::fileTransferSelectFilesButton());
+    m_selectButton->setText(LS::fileTransferSelectFilesButton());
     m_selectButton->setFont(AppFonts::appSemiBoldFont(12));
     m_selectButton->setTitleColour(AppColours::buttonTextWhite());
     m_selectButton->setFocusPolicy(Qt::NoFocus);
@@ -155,8 +155,8 @@ void FileTransferServiceViewController::viewWillAppear()
         m_transferTabController->addTab(list, title);
         return list;
     };
-    m_activeTransferController = makeList(T::fileTransferActiveGroupTitle());
-    m_completedTransferController = makeList(T::fileTransferCompletedGroupTitle());
+    m_activeTransferController = makeList(LS::fileTransferActiveGroupTitle());
+    m_completedTransferController = makeList(LS::fileTransferCompletedGroupTitle());
     updateTransfers();
 }
 
@@ -202,8 +202,8 @@ void FileTransferServiceViewController::updateTransfers()
     m_activeTransferController->setTransfers(pick(split.active));
     m_completedTransferController->setTransfers(pick(split.completed));
 
-    m_transferTabController->setTabText(0, label(T::fileTransferActiveGroupTitle(), split.active.size()));
-    m_transferTabController->setTabText(1, label(T::fileTransferCompletedGroupTitle(), split.completed.size()));
+    m_transferTabController->setTabText(0, label(LS::fileTransferActiveGroupTitle(), split.active.size()));
+    m_transferTabController->setTabText(1, label(LS::fileTransferCompletedGroupTitle(), split.completed.size()));
     m_transferTabController->setCurrentIndex(TransferGroups::selectedTab(
         m_transferTabController->currentIndex(), split.active.size(), split.completed.size()));
 }
@@ -211,7 +211,7 @@ void FileTransferServiceViewController::updateTransfers()
 void FileTransferServiceViewController::selectFile()
 {
     OpenPanelRequest request;
-    request.title = T::fileTransferSelectFilesButton();
+    request.title = LS::fileTransferSelectFilesButton();
     request.allowsMultipleSelection = false;
     request.canChooseDirectories = false;
     request.showsHiddenFiles = false;

@@ -81,7 +81,7 @@ QString TransferCardLook::completedText(const std::optional<QDateTime> &complete
 
 TransferCardLook TransferCardLook::of(const TransferCardFacts &f)
 {
-    namespace T = LocalisedStrings;
+    namespace LS = LocalisedStrings;
     using S = FileTransferStatus;
 
     TransferCardLook look;
@@ -95,8 +95,8 @@ TransferCardLook TransferCardLook::of(const TransferCardFacts &f)
     const QString &peer = f.peerName;
     switch (f.status) {
     case S::complete:
-        look.title = out ? file + u" sent "_s + lower(T::to()) + u' ' + peer
-                         : u"Received "_s + file + u' ' + lower(T::from()) + u' ' + peer;
+        look.title = out ? file + u" sent "_s + lower(LS::to()) + u' ' + peer
+                         : u"Received "_s + file + u' ' + lower(LS::from()) + u' ' + peer;
         look.detail = completedText(f.completeDate);
         look.barValue = 100;
         look.barVisible = false;
@@ -109,9 +109,9 @@ TransferCardLook TransferCardLook::of(const TransferCardFacts &f)
     case S::sending:
     case S::receiving:
         if (f.status == S::sending)
-            look.title = T::copying() + u"  "_s + file + u"  "_s + T::to() + u' ' + peer;
+            look.title = LS::copying() + u"  "_s + file + u"  "_s + LS::to() + u' ' + peer;
         else
-            look.title = u"Receiving "_s + file + u' ' + lower(T::from()) + u' ' + peer;
+            look.title = u"Receiving "_s + file + u' ' + lower(LS::from()) + u' ' + peer;
         look.detail = runningDetail(f);
         look.barValue = progressPercent(f.sizeComplete, f.sizeTotal);
         look.cancelVisible = true;
@@ -128,11 +128,11 @@ TransferCardLook TransferCardLook::of(const TransferCardFacts &f)
     case S::error:
     case S::cancelled:
         if (f.status == S::rejected)
-            look.title = out ? peer + u' ' + lower(T::fileTransferRejected()) + u' ' + file
-                             : T::fileTransferRejected() + u' ' + file + u' ' + lower(T::from()) + u' ' + peer;
+            look.title = out ? peer + u' ' + lower(LS::fileTransferRejected()) + u' ' + file
+                             : LS::fileTransferRejected() + u' ' + file + u' ' + lower(LS::from()) + u' ' + peer;
         else
-            look.title = upper(f.status == S::error ? T::error() : T::fileTransferCancelled()) + u' '
-                + (out ? T::copying() : T::fileTransferReceiving()) + u' ' + file;
+            look.title = upper(f.status == S::error ? LS::error() : LS::fileTransferCancelled()) + u' '
+                + (out ? LS::copying() : LS::fileTransferReceiving()) + u' ' + file;
         look.barVisible = false;
         look.iconName = out ? errorSendIcon : errorReceiveIcon;
         look.cancelVisible = true;

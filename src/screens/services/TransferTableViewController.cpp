@@ -106,7 +106,7 @@ void TransferTableViewController::onCancel(int row)
     request.iconName = u"ft-alert-send-icon"_s;
     request.messageText = LocalisedStrings::fileTransferCancelAlertTitle();
     request.informativeText = LocalisedStrings::fileTransferCancelAlertBody();
-    request.buttonTitles = {LocalisedStrings::errorAlerDismiss(), LocalisedStrings::cancel()};
+    request.buttonTitles = {LocalisedStrings::errorAlertDismiss(), LocalisedStrings::cancel()};
     QPointer<TransferTableViewController> self(this);
     const int answer = Alert::run(request, window());
     if (!self || answer != Alert::firstButton)

@@ -1,6 +1,6 @@
 #include "widgets/style/AppFonts.h"
 
-#include "core/texts/Locale.h"
+#include "platform/SystemLocale.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,3 +1,2 @@
 #include "app/Shell.h"
 #include "screens/Scenes.h"
-#include "core/AppContext.h"

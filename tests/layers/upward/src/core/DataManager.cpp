@@ -1,2 +1,0 @@
-#include "platform/MainQueue.h"
-#include "core/AppContext.h"
