@@ -98,7 +98,6 @@ public:
     // Runs bytes through the receive path exactly as a read from the agent
     // would (framing, parsing, dispatch). For tests, fuzzing and benchmarks.
     void processIncomingForTesting(const QByteArray &bytes);
-    int nextMessageId() const { return m_messageId; }
     // The complete messages that wait to be handled, in bytes with overhead.
     qsizetype waitingMessageBytes() const { return m_readyBytes; }
 
