@@ -6,8 +6,10 @@
 //
 // The road of a message: the socket's bytes go to the framer
 // (handleReadyRead -> frame), whole messages wait in a queue, and
-// dispatchReady takes them out one at a time before processMessage parses
-// each and emits its signal (processResponse, processEvent). The signals are
+// dispatchReady takes them out one at a time; handleMessage parses each (a
+// plain "model-change" with ModelChangeReader::read, anything else with
+// stringToDictionary) and emits its signal (processResponse, processEvent),
+// and processMessage gives the memory of a very large one back. The signals are
 // emitted on the main thread, so a direct connection runs at once; a slot
 // that spins the event loop never sees a message twice.
 //
