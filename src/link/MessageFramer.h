@@ -29,8 +29,6 @@ public:
     // Forgets any partial message (a new connection starts afresh).
     void reset();
 
-    qsizetype pendingSize() const { return m_message.size(); }
-
 private:
     void appendContent(const char *begin, qsizetype length, const std::function<void(qsizetype)> &onOverflow);
 

@@ -22,6 +22,10 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 const QString PeerClient::HOST = AgentEndpoint::host;
 
 namespace {
@@ -97,9 +101,10 @@ void PeerClient::connect()
     m_outStreamReady = false;
     m_isJson = false;
     m_doSendDisconnect = true;
+    // Messages of an earlier connection that wait are still handled, in
+    // order; only a message cut off by the end of its connection is gone.
     m_framer.reset();
-    m_ready.clear();
-    m_readyBytes = 0;
+    forgetOutbound();
     ++m_connection;
 
     m_socket = new QTcpSocket(this);
@@ -111,6 +116,7 @@ void PeerClient::connect()
     // Queued, so that a handler that opens a modal loop does not hold the
     // socket's read notification: the link goes on reading meanwhile.
     QObject::connect(m_socket, &QTcpSocket::readyRead, this, &PeerClient::handleReadyRead, Qt::QueuedConnection);
+    QObject::connect(m_socket, &QTcpSocket::bytesWritten, this, &PeerClient::writeWaiting);
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         handleEnded(QString(), QStringLiteral("  Stream event: end encountered"));
     });
@@ -135,6 +141,10 @@ void PeerClient::disconnect()
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
         flush();
     releaseSocket();
+    // The link is closed: what the agent sent and the link has not handled
+    // yet is not handled any more.
+    m_ready.clear();
+    m_readyBytes = 0;
     m_isJson = false;
     m_inStreamReady = false;
     m_outStreamReady = false;
@@ -155,10 +165,10 @@ bool PeerClient::flush(int timeoutMs)
 {
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return false;
-    m_socket->flush();
     // One deadline for the whole wait, however slowly the bytes leave.
     const QDeadlineTimer deadline(timeoutMs);
-    while (m_socket && m_socket->bytesToWrite() > 0) {
+    while (m_socket && (m_socket->bytesToWrite() > 0 || !m_outbound.empty())) {
+        writeWaiting();
         const qint64 left = deadline.remainingTime();
         if (left <= 0 || !m_socket->waitForBytesWritten(int(left)))
             return false;
@@ -170,6 +180,7 @@ void PeerClient::releaseSocket()
 {
     if (!m_socket)
         return;
+    forgetOutbound();
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
@@ -218,9 +229,13 @@ void PeerClient::endConnection()
     m_doSendDisconnect = false;
     m_outStreamReady = false;
     m_inStreamReady = false;
+    // What the agent sent before its end is still handled, in the next turns.
+    readAvailable(std::numeric_limits<qsizetype>::max());
     // The ended connection is released at once; its socket goes away after
     // the current event.
     releaseSocket();
+    if (!m_ready.empty())
+        continueReading();
     NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, this);
 }
 
@@ -228,10 +243,16 @@ void PeerClient::endConnection()
 
 void PeerClient::handleReadyRead()
 {
-    if (!m_socket)
-        return;
+    readAvailable();
+    dispatchReady();
+}
+
+void PeerClient::readAvailable(qsizetype limit)
+{
     char buffer[64 * 1024];
-    while (m_socket && m_socket->bytesAvailable() > 0) {
+    // Reading stops while the complete messages that wait are this large,
+    // and goes on as they are handled; the agent waits meanwhile.
+    while (m_socket && m_readyBytes <= limit && m_socket->bytesAvailable() > 0) {
         const qint64 n = m_socket->read(buffer, sizeof buffer);
         if (n < 0) {
             const QString line = QStringLiteral("PeerClient:: read -1 error reading stream: ") + m_socket->errorString();
@@ -243,21 +264,24 @@ void PeerClient::handleReadyRead()
             break;
         frame(buffer, qsizetype(n));
     }
-    dispatchReady();
 }
 
 void PeerClient::processIncomingForTesting(const QByteArray &bytes)
 {
     constexpr qsizetype piece = 64 * 1024;
-    for (qsizetype at = 0; at < bytes.size(); at += piece)
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
         frame(bytes.constData() + at, std::min(piece, bytes.size() - at));
-    dispatchReady();
+        if (m_readyBytes > readyLimit)
+            dispatchAll();
+    }
+    dispatchAll();
 }
 
 void PeerClient::frame(const char *data, qsizetype size)
 {
     const auto onMessage = [this](QByteArray &&message) {
         m_readyBytes += weight(message);
+        m_readyPeak = std::max(m_readyPeak, m_readyBytes);
         m_ready.push_back(std::move(message));
     };
     const auto onOverflow = [this](qsizetype dropped) {
@@ -268,23 +292,58 @@ void PeerClient::frame(const char *data, qsizetype size)
         log(line);
     };
     m_framer.feed(data, size, onMessage, onOverflow);
-    // Reading stops while the complete messages that wait are this large,
-    // and goes on once they are handled.
-    if (m_readyBytes > readyLimit)
-        dispatchReady();
 }
 
 void PeerClient::dispatchReady()
 {
+    // A slice of the waiting messages in this turn, the rest in the next
+    // ones: between the turns the event loop writes, takes input and runs
+    // timers.
+    for (int handled = 0; handled < dispatchSlice && !m_ready.empty(); ++handled)
+        takeMessage();
+    if (hasMoreToRead())
+        continueReading();
+}
+
+void PeerClient::dispatchAll()
+{
+    while (!m_ready.empty())
+        takeMessage();
+}
+
+void PeerClient::takeMessage()
+{
     // Each message leaves the queue before its handler runs, so a handler that
     // spins the event loop (and so reads more) never sees it again, and the
     // messages read meanwhile are dispatched in order.
-    while (!m_ready.empty()) {
-        QByteArray message = std::move(m_ready.front());
-        m_ready.pop_front();
-        m_readyBytes -= weight(message);
-        processMessage(std::move(message));
+    QByteArray message = std::move(m_ready.front());
+    m_ready.pop_front();
+    m_readyBytes -= weight(message);
+    processMessage(std::move(message));
+    // After a flood the memory its messages took goes back to the system.
+    if (m_ready.empty() && m_readyPeak >= socketBufferLimit) {
+        m_readyPeak = 0;
+        returnFreeMemory();
     }
+}
+
+bool PeerClient::hasMoreToRead() const
+{
+    return !m_ready.empty() || (m_socket && m_socket->bytesAvailable() > 0);
+}
+
+void PeerClient::continueReading()
+{
+    // One turn waits at a time; it goes on reading where this one stopped.
+    if (m_readingScheduled)
+        return;
+    m_readingScheduled = true;
+    MainQueue::async(
+        [this] {
+            m_readingScheduled = false;
+            handleReadyRead();
+        },
+        this);
 }
 
 void PeerClient::processMessage(QByteArray &&text)
@@ -444,19 +503,100 @@ void PeerClient::sendMessage(const PeerMessage &message)
         log(line);
         return;
     }
-    writeLine(*json + '\n', message.loggableText());
+    const QByteArray line = *json + '\n';
+    // A version request that still waits to be written asks what this one
+    // would: one answer serves both.
+    if (message.name == CommandName::version && isWaitingToBeWritten(line))
+        return;
+    writeLine(line, message.loggableText(), message.name.value_or(QString()));
 }
 
-bool PeerClient::writeLine(const QByteArray &line, const QString &loggable)
+bool PeerClient::writeLine(const QByteArray &line, const QString &loggable, const QString &name)
 {
     if (!m_socket)
         return false;
+    // Nothing waits and the socket holds nothing: the line goes straight on.
+    const bool straight = m_outbound.empty() && m_socket->bytesToWrite() == 0;
+    if (!m_outbound.empty() && m_outboundBytes + line.size() > outboundLimit) {
+        dropOutbound(name);
+        return false;
+    }
     const QString sent = QStringLiteral("send message: ") + loggable;
     SystemLog::write(sent);
     log(sent);
+    if (straight) {
+        writeToSocket(line);
+        return true;
+    }
+    m_outbound.push_back(line);
+    m_outboundBytes += line.size();
+    return true;
+}
+
+bool PeerClient::isWaitingToBeWritten(const QByteArray &line) const
+{
+    return std::find(m_outbound.cbegin(), m_outbound.cend(), line) != m_outbound.cend();
+}
+
+void PeerClient::writeToSocket(const QByteArray &bytes)
+{
     // The socket keeps whatever the system does not take at once and writes
-    // it as soon as it can, so the whole line always goes out.
-    const qint64 written = m_socket->write(line);
+    // it as soon as it can, so every line goes out whole.
+    const qint64 written = m_socket->write(bytes);
     SystemLog::write(QStringLiteral("written: ") + QString::number(written));
-    return written == line.size();
+}
+
+void PeerClient::writeWaiting()
+{
+    // The waiting lines go once the socket has written what it held, as one
+    // piece: the socket writes one piece each time the system has room.
+    if (!m_socket || m_outbound.empty() || m_socket->bytesToWrite() > 0)
+        return;
+    QByteArray piece;
+    piece.reserve(std::min(m_outboundBytes, writePiece));
+    while (!m_outbound.empty() && (piece.isEmpty() || piece.size() + m_outbound.front().size() <= writePiece)) {
+        piece += m_outbound.front();
+        m_outboundBytes -= m_outbound.front().size();
+        m_outbound.pop_front();
+    }
+    writeToSocket(piece);
+    if (m_outbound.empty())
+        reportDropped();
+}
+
+void PeerClient::dropOutbound(const QString &name)
+{
+    // Only the command's name: its details may carry a secret or a chat text.
+    if (m_droppedLines++ == 0) {
+        const QString line = QStringLiteral("PeerClient:: the agent is not reading, %1 bytes wait to be written: "
+                                            "\"%2\" not sent")
+                                 .arg(m_outboundBytes)
+                                 .arg(name);
+        SystemLog::write(line);
+        log(line);
+    }
+}
+
+void PeerClient::reportDropped()
+{
+    if (m_droppedLines == 0)
+        return;
+    const QString line = QStringLiteral("PeerClient:: %1 commands not sent while the agent was not reading")
+                             .arg(std::exchange(m_droppedLines, 0));
+    SystemLog::write(line);
+    log(line);
+}
+
+void PeerClient::forgetOutbound()
+{
+    if (!m_outbound.empty()) {
+        const QString line = QStringLiteral("PeerClient:: %1 commands (%2 bytes) not sent: the connection ended")
+                                 .arg(m_outbound.size())
+                                 .arg(m_outboundBytes);
+        SystemLog::write(line);
+        log(line);
+    }
+    m_outbound.clear();
+    m_outboundBytes = 0;
+    reportDropped();
 }

@@ -6,10 +6,21 @@
 //
 // The road of a message: the socket's bytes go to the framer
 // (handleReadyRead -> frame), whole messages wait in a queue, and
-// dispatchReady takes them out one at a time before processMessage parses
-// each and emits its signal (processResponse, processEvent). The signals are
+// dispatchReady takes them out one at a time, at most dispatchSlice in one
+// turn of the event loop, the rest in the next turns (on the main queue), so
+// that writes, input and timers go on while the agent floods the link.
+// handleMessage parses each (a plain "model-change" with
+// ModelChangeReader::read, anything else with stringToDictionary) and emits
+// its signal (processResponse, processEvent), and processMessage gives the
+// memory of a very large one back. The signals are
 // emitted on the main thread, so a direct connection runs at once; a slot
 // that spins the event loop never sees a message twice.
+//
+// Lines go out in order. What the socket cannot take at once waits in the
+// link's own queue, which is handed to the socket in one piece each time the
+// socket has written what it held; a "version" identical to one still waiting
+// there is not queued again. The queue is bounded (outboundLimit): a line
+// that finds it full is not sent, and the log says so.
 //
 // Posts "clientconnected" 100 ms after the handshake (once per connection),
 // "clientdisconnected" once per connection when it ends, and "clientjoining"
@@ -47,6 +58,13 @@ public:
     // Complete messages that may wait to be handled before reading stops.
     static constexpr qsizetype readyLimit = 4 * 1024 * 1024;
     static constexpr qsizetype socketBufferLimit = 1024 * 1024;
+    // Messages handled in one turn of the event loop.
+    static constexpr int dispatchSlice = 64;
+    // Lines that may wait to be written, in bytes; a line is always taken
+    // when nothing waits.
+    static constexpr qsizetype outboundLimit = 8 * 1024 * 1024;
+    // What the socket is handed at once from the waiting lines.
+    static constexpr qsizetype writePiece = 64 * 1024;
 
     // A link to the agent on HOST and PORT, logging to `logger` (may be null).
     explicit PeerClient(LogSink *logger, QObject *parent = nullptr);
@@ -95,12 +113,15 @@ public:
     void setAppID(const QString &appID) { m_appID = appID; }
     QString appID() const { return m_appID; }
 
-    // Runs bytes through the receive path exactly as a read from the agent
-    // would (framing, parsing, dispatch). For tests, fuzzing and benchmarks.
+    // Runs bytes through the receive path as a read from the agent would
+    // (framing, parsing, dispatch), handling every message before it returns.
+    // For tests, fuzzing and benchmarks.
     void processIncomingForTesting(const QByteArray &bytes);
-    int nextMessageId() const { return m_messageId; }
     // The complete messages that wait to be handled, in bytes with overhead.
     qsizetype waitingMessageBytes() const { return m_readyBytes; }
+    qsizetype waitingMessageCount() const { return qsizetype(m_ready.size()); }
+    // The lines that wait to be handed to the socket, in bytes.
+    qsizetype waitingOutboundBytes() const { return m_outboundBytes; }
 
     // A plain "model-change" is read straight into the change's records
     // (ModelChangeReader); off, every message takes the general road
@@ -132,16 +153,27 @@ private:
     void sendServiceCommand(const QString &service, const QString &address, const QString &command,
                             const QJsonObject &params);
     std::optional<QString> addressOf(const Peer &peer, const char *operation) const;
-    bool writeLine(const QByteArray &line, const QString &loggable);
+    bool writeLine(const QByteArray &line, const QString &loggable, const QString &name = QString());
+    bool isWaitingToBeWritten(const QByteArray &line) const;
+    void writeToSocket(const QByteArray &bytes);
+    void writeWaiting();
+    void dropOutbound(const QString &name);
+    void reportDropped();
+    void forgetOutbound();
 
     void handleConnected();
     void handleReadyRead();
+    void readAvailable(qsizetype limit = readyLimit);
     void frame(const char *data, qsizetype size);
     void handleEnded(const QString &logLine, const QString &systemLine);
     void endConnection();
     void releaseSocket();
 
     void dispatchReady();
+    void dispatchAll();
+    void takeMessage();
+    void continueReading();
+    bool hasMoreToRead() const;
     void processMessage(QByteArray &&text);
     void handleMessage(QByteArray &&text);
     std::optional<QJsonObject> stringToDictionary(const QByteArray &json);
@@ -169,6 +201,11 @@ private:
     MessageFramer m_framer;
     std::deque<QByteArray> m_ready; // complete messages, taken out one by one
     qsizetype m_readyBytes = 0;     // what they take, overhead included
+    qsizetype m_readyPeak = 0;      // the most they took since they last emptied
+    bool m_readingScheduled = false;
+    std::deque<QByteArray> m_outbound; // lines the socket has not been handed yet
+    qsizetype m_outboundBytes = 0;
+    qsizetype m_droppedLines = 0; // not sent since the queue was last full
     // What handling the agent's messages may write to the system log and
     // standard output.
     OutputBudget m_outputBudget;

@@ -26,6 +26,7 @@ ServicesManager::ServicesManager(Environment environment, QObject *parent)
 // Open windows go with the hub; their teardown finds no window in the map.
 ServicesManager::~ServicesManager()
 {
+    releaseClosedWindows();
     deleteWindows();
 }
 
@@ -34,11 +35,21 @@ ServicesManager::~ServicesManager()
 void ServicesManager::closeAllServices()
 {
     const auto addresses = std::exchange(m_windowAddress, {});
-    if (m_link) {
+    if (m_link && m_link->isConnected()) {
         for (const QString &address : addresses)
             m_link->serviceActive(false, address);
     }
+    // A window closed just before (the application's quit closes every
+    // window first) is released now, while the link still stands, not after.
+    releaseClosedWindows();
     deleteWindows();
+}
+
+void ServicesManager::releaseClosedWindows()
+{
+    const auto closed = std::exchange(m_closedWindows, {});
+    for (const QPointer<ServicesWindow> &window : closed)
+        delete window.data();
 }
 
 // The map is emptied first, so that a window's teardown finds itself no
@@ -191,14 +202,19 @@ void ServicesManager::closeServicesForPeer(const std::shared_ptr<Peer> &peer, co
                          + QStringLiteral(" closed; the open one stays"));
         return;
     }
-    if (m_link && peer->ip)
+    // Once the link has closed nothing more is sent; the agent ends the
+    // services of a client that went.
+    if (m_link && m_link->isConnected() && peer->ip)
         m_link->serviceActive(false, *peer->ip);
     if (entry != m_windowMap.cend()) {
         const QPointer<ServicesWindow> window = entry.value();
         m_windowMap.remove(*peer->id);
         m_windowAddress.remove(*peer->id);
-        if (window)
+        if (window) {
+            m_closedWindows.removeAll(nullptr);
+            m_closedWindows.append(window);
             window->deleteLater();
+        }
     }
     if (peer->ip) {
         m_history.remove(*peer->ip);

@@ -95,7 +95,9 @@ public:
     // window at all, so a window opened meanwhile keeps its state.
     void closeServicesForPeer(const std::shared_ptr<Peer> &peer, const ServicesWindow *caller = nullptr);
     // The application ends: every open window tells the agent, while the
-    // link still stands, that its services are no longer active, and goes.
+    // link still stands, that its services are no longer active, and goes;
+    // so does every closed window that waits to be released, whose release
+    // says it once more.
     void closeAllServices();
     // Tells the agent again that this side's services for the peer are
     // active, as an open window does every so often.
@@ -190,6 +192,8 @@ private:
     void reportServiceConnectError(const ServiceEvent &event);
     // Deletes every open window, after emptying the window map.
     void deleteWindows();
+    // Deletes the closed windows that wait to be released.
+    void releaseClosedWindows();
     void tellUser(const QString &title, const QString &message);
     // Questions to the user (a call, an offered file, a failure) run one at
     // a time, each from a main-queue block: however many arrive while one is
@@ -206,6 +210,8 @@ private:
     StandingCalls m_standingCalls;
     std::shared_ptr<ServicesModel> m_model;
     QHash<QString, QPointer<ServicesWindow>> m_windowMap;
+    // Windows that left the map on their close and go after the current event.
+    QList<QPointer<ServicesWindow>> m_closedWindows;
     // The address each open window told the agent it is active for, by peer id.
     QHash<QString, QString> m_windowAddress;
     QHash<QString, ChatHistory> m_history;

@@ -427,6 +427,11 @@ private slots:
                                     << u"offer"_s << u"p-anna"_s << u""_s << u""_s << u"x.bin 10"_s;
         QTest::newRow("json state bool") << uR"({"cmd":"power","state":false})"_s << u"power"_s << u""_s << u""_s
                                          << u""_s << u"off"_s;
+        QTest::newRow("flood") << u"flood 1000"_s << u"flood"_s << u""_s << u""_s << u""_s << u"1000"_s;
+        QTest::newRow("json flood") << uR"({"cmd":"flood","count":3})"_s << u"flood"_s << u""_s << u""_s << u""_s
+                                    << u"3"_s;
+        QTest::newRow("flood without count") << u"flood"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
+        QTest::newRow("flood of none") << u"flood 0"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("unknown") << u"explode"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("ring without peer") << u"ring"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("network bad state") << u"network maybe"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
@@ -461,6 +466,8 @@ private slots:
             got = command->broker + u' ' + command->code;
         else if (command->size >= 0)
             got = command->name + u' ' + QString::number(command->size);
+        else if (command->count >= 0)
+            got = QString::number(command->count);
         QCOMPARE(got, extra);
     }
 
@@ -1789,6 +1796,14 @@ private slots:
         QVERIFY(
             m_agent->control(uR"(raw {"type":"event",\n"name":"oddity",\n"details":{}}\n\n)"_s).startsWith(u"ok"_s));
         QVERIFY(m_client->waitForName(u"oddity"_s));
+
+        // A flood: that many empty model-changes, nothing else, in order.
+        m_client->skipAll();
+        QVERIFY(m_agent->control(u"flood 500"_s).startsWith(u"ok"_s));
+        const QJsonObject empty{{u"type"_s, u"event"_s}, {u"name"_s, u"model-change"_s}, {u"details"_s, QJsonObject()}};
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(m_client->waitFor([](const QJsonObject &) { return true; }).value_or(QJsonObject()), empty);
+        QVERIFY(m_client->staysQuiet([](const QJsonObject &) { return true; }, 100));
 
         QVERIFY(m_agent->control(u"drop"_s).startsWith(u"ok"_s));
         QVERIFY(m_client->waitForDisconnect());

@@ -20,6 +20,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/UserNotificationCenter.h"
 #include "services/ServicesManager.h"
+#include "services/ServicesUi.h"
 #include "widgets/Alert.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ private slots:
     void notificationClickAcceptsWithoutPromptOrWindow();
     void incomingCallAnsweredOpensTheChat();
     void quitSaysServicesInactiveBeforeTheLinkCloses();
+    void quitAfterTheWindowsClosedSendsNothingOnceTheLinkCloses();
+    void windowClosedAfterTheAgentWentSendsNothing();
 
 private:
     // The commands of one name the agent got, waiting for at least count.
@@ -232,6 +235,47 @@ void TestAppServices::quitSaysServicesInactiveBeforeTheLinkCloses()
     // The rest of the run's end: the delegate, its hub and the windows go.
     m_shell.reset();
     QCOMPARE(logs.systemLogCount(QStringLiteral("PeerClient:: Disconnect")), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("Cannot send message. Not Connected")), 0);
+}
+
+// The application's quit asks every window to close before it ends; the
+// closed window's release still tells the agent while the link stands, and
+// nothing is sent after the link has closed.
+void TestAppServices::quitAfterTheWindowsClosedSendsNothingOnceTheLinkCloses()
+{
+    ServicesManager *hub = m_shell->delegate->servicesManager();
+    hub->openServicesForPeer(m_shell->delegate->dataManager()->getPeerWithID(QStringLiteral("p-a")));
+    QCOMPARE(commandsNamed(QStringLiteral("service-active"), 1).size(), 1);
+
+    LogCapture logs;
+    // What QCoreApplication::quit() does first, then what aboutToQuit sets off.
+    QApplication::closeAllWindows();
+    QVERIFY(!hub->windowForPeer(QStringLiteral("p-a")));
+    m_shell->delegate->peerClient()->applicationWillTerminate();
+    const QList<QJsonObject> active = commandsNamed(QStringLiteral("service-active"), 3);
+    QCOMPARE(active.size(), 3);
+    for (const qsizetype closing : {1, 2})
+        QCOMPARE(active[closing].value(QStringLiteral("details")).toObject(),
+                 jsonObject("{'address':'10.0.0.1','active':false}"));
+    m_shell.reset();
+    QCOMPARE(logs.systemLogCount(QStringLiteral("PeerClient:: Disconnect")), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("Cannot send message. Not Connected")), 0);
+}
+
+// A window closed while the link is down neither sends nor tries to.
+void TestAppServices::windowClosedAfterTheAgentWentSendsNothing()
+{
+    ServicesManager *hub = m_shell->delegate->servicesManager();
+    hub->openServicesForPeer(m_shell->delegate->dataManager()->getPeerWithID(QStringLiteral("p-a")));
+    QCOMPARE(commandsNamed(QStringLiteral("service-active"), 1).size(), 1);
+    m_shell->agent.dropClient();
+    QTRY_VERIFY(!m_shell->delegate->peerClient()->isConnected());
+
+    LogCapture logs;
+    QPointer<ServicesWindow> window = hub->windowForPeer(QStringLiteral("p-a"));
+    QVERIFY(window);
+    QApplication::closeAllWindows();
+    QTRY_VERIFY(!window); // released too
     QCOMPARE(logs.systemLogCount(QStringLiteral("Cannot send message. Not Connected")), 0);
 }
 

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -232,6 +233,9 @@ private slots:
     void floodKeepsTheSystemLogAndStandardOutputBounded();
     void flushWaitsNoLongerThanItsTime();
     void reentrantHandlerSeesEveryMessageOnce();
+    void floodIsHandledASliceATurnWhileWritesGoOn();
+    void versionWaitingToBeWrittenIsNotQueuedAgain();
+    void agentThatStopsReadingMeetsABoundedQueue();
 
     void noAgentGivesOneDisconnectPerAttempt();
     void agentGoingAwayGivesOneDisconnect();
@@ -854,6 +858,151 @@ void TestLink::reentrantHandlerSeesEveryMessageOnce()
     QTest::qWait(100);
     QCOMPARE(started, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     QCOMPARE(maxDepth, 2); // the link went on reading inside the modal loop
+}
+
+// A flood of messages in one read is handled a slice a turn, in order and
+// whole; between the slices the event loop runs other blocks (input, timers)
+// and writes, so a text sent early reaches the agent before the flood is
+// handled, and the version asked for after every message goes out far fewer
+// times than asked.
+void TestLink::floodIsHandledASliceATurnWhileWritesGoOn()
+{
+    connectClient();
+    m_agent->clearReceived();
+    ScopedManualMainQueue manual;
+    constexpr int total = 20 * PeerClient::dispatchSlice;
+    QByteArray flood;
+    for (int i = 0; i < total; ++i)
+        flood += "{\"type\":\"response\",\"name\":\"set-power\",\"details\":{\"power\":\"" + QByteArray::number(i)
+                 + "\"}}\n\n";
+    QList<qsizetype> handledAtTurn; // messages handled when each other block ran
+    bool probePending = false;
+    connect(m_client.get(), &PeerClient::powerStatusReceived, this, [&] {
+        if (m_inbound.powers.size() == 1)
+            m_client->sendChatMessage(QStringLiteral("10.0.0.1"), QStringLiteral("typed"));
+        m_client->checkVersion();
+        if (!probePending) {
+            probePending = true;
+            MainQueue::async([&] {
+                probePending = false;
+                handledAtTurn << m_inbound.powers.size();
+            });
+        }
+    });
+    m_agent->send(flood);
+    // The socket's own turns, without the main queue's.
+    QTRY_VERIFY(m_inbound.powers.size() >= PeerClient::dispatchSlice);
+    QTRY_VERIFY(QByteArray(m_agent->received()).contains("\"command\":\"text\""));
+    QCOMPARE_LT(m_inbound.powers.size(), total);
+    QCOMPARE(m_client->waitingMessageCount(), total - m_inbound.powers.size());
+
+    while (m_inbound.powers.size() < total) {
+        const qsizetype before = m_inbound.powers.size();
+        manual.queue.runDue();
+        QCoreApplication::processEvents();
+        QVERIFY(m_inbound.powers.size() > before);
+    }
+    manual.queue.runDue();
+    QStringList expected;
+    for (int i = 0; i < total; ++i)
+        expected << QString::number(i);
+    QCOMPARE(m_inbound.powers, expected);
+    QCOMPARE(m_client->waitingMessageBytes(), 0);
+    // After the first, every other block waited no more than a slice.
+    QVERIFY(handledAtTurn.size() >= 2);
+    for (qsizetype turn = 1; turn < handledAtTurn.size(); ++turn)
+        QCOMPARE_LE(handledAtTurn[turn] - handledAtTurn[turn - 1], qsizetype(PeerClient::dispatchSlice));
+    QTest::qWait(50);
+    const qsizetype versions = m_agent->received().count("\"name\":\"version\"");
+    QCOMPARE_GE(versions, 1);
+    QCOMPARE_LE(versions, handledAtTurn.size() + 2);
+}
+
+// A "version" identical to one that still waits to be written is not
+// queued again; every other command is, identical chat texts too, in order.
+void TestLink::versionWaitingToBeWrittenIsNotQueuedAgain()
+{
+    connectClient();
+    m_agent->clearReceived();
+    // Nothing leaves before the event loop runs: the first line is the
+    // socket's, the rest wait in the link.
+    for (int i = 0; i < 1000; ++i)
+        m_client->checkVersion();
+    m_client->getModel();
+    m_client->checkVersion();
+    m_client->sendChatMessage(QStringLiteral("10.0.0.1"), QStringLiteral("ok"));
+    m_client->sendChatMessage(QStringLiteral("10.0.0.1"), QStringLiteral("ok"));
+    QVERIFY(m_agent->waitForCommands(5));
+    QTest::qWait(100);
+    const auto names = [this] {
+        QStringList result;
+        for (const QJsonObject &command : m_agent->commands())
+            result << command.value(QStringLiteral("name")).toString();
+        return result;
+    };
+    QCOMPARE(names(),
+             (QStringList{u"version"_s, u"version"_s, u"get-model"_s, u"service-command"_s, u"service-command"_s}));
+    QCOMPARE(m_agent->commands().at(1).value(QStringLiteral("id")).toString(), m_appID);
+    // Once written, a version is asked for again.
+    m_client->checkVersion();
+    QVERIFY(m_agent->waitForCommands(6));
+    QCOMPARE(names().last(), u"version"_s);
+}
+
+// An agent that keeps its end open but reads nothing: what waits to be
+// written stays within its bound, repeated versions add nothing, the log
+// says what was not sent (never its content), and once the agent reads
+// again what was kept arrives whole and in order, and new commands follow.
+void TestLink::agentThatStopsReadingMeetsABoundedQueue()
+{
+    connectClient();
+    m_agent->stopReading();
+    const QString text(1024 * 1024, QLatin1Char('x'));
+    // More than the system's buffers and the link's bound together hold.
+    constexpr int texts = 32;
+    for (int i = 0; i < texts; ++i) {
+        m_client->sendChatMessage(QStringLiteral("10.0.0.1"), text);
+        QTest::qWait(20);
+        QCOMPARE_LE(m_client->waitingOutboundBytes(), PeerClient::outboundLimit);
+    }
+    QCOMPARE_GT(m_client->waitingOutboundBytes(), 0);
+    const QString log = logText();
+    QVERIFY2(log.contains(u"PeerClient:: the agent is not reading, "_s), qPrintable(log.right(2000)));
+    QVERIFY(log.contains(u"wait to be written: \"service-command\" not sent"_s));
+    QVERIFY(!log.contains(u"xxxxxxxx"_s));
+    const qsizetype waiting = m_client->waitingOutboundBytes();
+    for (int i = 0; i < 10'000; ++i)
+        m_client->checkVersion();
+    QCOMPARE_LE(m_client->waitingOutboundBytes(), waiting + 200);
+
+    m_agent->goOnReading();
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->waitingOutboundBytes(), 0, 20000);
+    m_client->getModel();
+    QVERIFY(QTest::qWaitFor([this] { return m_agent->received().contains("\"name\":\"get-model\""); }, 20000));
+    QTest::qWait(100);
+    int chatTexts = 0;
+    int lastId = 0;
+    for (const QJsonObject &command : m_agent->commands()) {
+        const QString name = command.value(QStringLiteral("name")).toString();
+        if (name == u"version"_s)
+            continue;
+        const int id = command.value(QStringLiteral("id")).toString().toInt();
+        QCOMPARE_GT(id, lastId);
+        lastId = id;
+        if (name == u"service-command"_s) {
+            ++chatTexts;
+            const QJsonObject params =
+                command.value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
+            QCOMPARE(params.value(QStringLiteral("message")).toString().size(), text.size());
+        }
+    }
+    QCOMPARE_GT(chatTexts, 0);
+    // Every text the agent did not get is counted in the log.
+    const QString summary = logText();
+    const QRegularExpression counted(u"PeerClient:: (\\d+) commands not sent while the agent was not reading"_s);
+    const QRegularExpressionMatch match = counted.match(summary);
+    QVERIFY2(match.hasMatch(), qPrintable(summary.right(2000)));
+    QCOMPARE(chatTexts + match.captured(1).toInt(), texts);
 }
 
 void TestLink::noAgentGivesOneDisconnectPerAttempt()

@@ -16,7 +16,7 @@ FakeAgent::FakeAgent(QObject *parent)
             m_received.clear();
             ++m_connections;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                if (socket != m_client)
+                if (socket != m_client || !m_reading)
                     return;
                 m_received += socket->readAll();
                 emit bytesReceived();
@@ -61,6 +61,26 @@ QList<QJsonObject> FakeAgent::commands() const
             result.append(doc.object());
     }
     return result;
+}
+
+void FakeAgent::stopReading()
+{
+    m_reading = false;
+    if (!m_client)
+        return;
+    // A full read buffer of one byte keeps the socket from taking more.
+    m_client->setReadBufferSize(1);
+}
+
+void FakeAgent::goOnReading()
+{
+    m_reading = true;
+    if (!m_client)
+        return;
+    // Taking what the full buffer holds lets the socket read on.
+    m_received += m_client->readAll();
+    m_client->setReadBufferSize(0);
+    emit bytesReceived();
 }
 
 void FakeAgent::send(const QByteArray &bytes)

@@ -38,6 +38,10 @@ public:
     void sendMessage(const QJsonObject &message);
     void sendInPieces(const QByteArray &bytes, qsizetype pieceSize, int delayMs = 0);
     void dropClient();
+    // An agent that stops reading: what the client writes stays in the
+    // system's buffers, which fill, until reading goes on.
+    void stopReading();
+    void goOnReading();
 
     bool waitForConnection(int timeoutMs = 5000);
     bool waitForDisconnect(int timeoutMs = 5000);
@@ -56,4 +60,5 @@ private:
     QPointer<QTcpSocket> m_client;
     QByteArray m_received;
     int m_connections = 0;
+    bool m_reading = true;
 };

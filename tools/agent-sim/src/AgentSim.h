@@ -209,6 +209,7 @@ private:
     QString controlDrop(const ControlCommand &command);
     QString controlMute(const ControlCommand &command); // mute, unmute
     QString controlRaw(const ControlCommand &command);
+    QString controlFlood(const ControlCommand &command);
     QString controlUpgrade(const ControlCommand &command);
     QString controlNetwork(const ControlCommand &command);
     QString controlPower(const ControlCommand &command);

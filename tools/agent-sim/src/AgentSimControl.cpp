@@ -56,6 +56,7 @@ QString AgentSim::runControl(const ControlCommand &command)
         {u"mute"_s, &AgentSim::controlMute},
         {u"unmute"_s, &AgentSim::controlMute},
         {u"raw"_s, &AgentSim::controlRaw},
+        {u"flood"_s, &AgentSim::controlFlood},
         {u"upgrade"_s, &AgentSim::controlUpgrade},
         {u"network"_s, &AgentSim::controlNetwork},
         {u"power"_s, &AgentSim::controlPower},
@@ -112,6 +113,20 @@ QString AgentSim::controlRaw(const ControlCommand &command)
         return u"error: no client"_s;
     m_client->write(command.text.toUtf8());
     return u"ok: %1 bytes sent as they are"_s.arg(command.text.toUtf8().size());
+}
+
+QString AgentSim::controlFlood(const ControlCommand &command)
+{
+    if (!hasClient())
+        return u"error: no client"_s;
+    // Written at once, so the client gets them as fast as it reads.
+    const QByteArray one = QByteArrayLiteral(R"({"type":"event","name":"model-change","details":{}})") + "\n\n";
+    QByteArray flood;
+    flood.reserve(one.size() * command.count);
+    for (qint64 i = 0; i < command.count; ++i)
+        flood += one;
+    m_client->write(flood);
+    return u"ok: %1 empty model-changes sent (%2 bytes)"_s.arg(command.count).arg(flood.size());
 }
 
 QString AgentSim::controlUpgrade(const ControlCommand &command)

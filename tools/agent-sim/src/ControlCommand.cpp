@@ -106,6 +106,7 @@ const QHash<QString, VerbNeeds> &verbs()
         {u"mute"_s, {}},
         {u"unmute"_s, {}},
         {u"raw"_s, {}},
+        {u"flood"_s, {}},
         {u"quit"_s, {}},
     };
     return table;
@@ -157,6 +158,10 @@ bool check(const ControlCommand &command, QString *error)
         *error = u"raw needs a text"_s;
         return false;
     }
+    if (command.verb == u"flood"_s && (command.count < 1 || command.count > maxFlood)) {
+        *error = u"flood needs a count from 1 to %1"_s.arg(maxFlood);
+        return false;
+    }
     return true;
 }
 
@@ -192,6 +197,8 @@ std::optional<ControlCommand> parseControl(const QString &line, QString *error)
         if (object.value(u"size"_s).isDouble() && object.value(u"size"_s).toDouble() >= 0)
             command.size = qint64(object.value(u"size"_s).toDouble());
         command.text = textOf(object, u"text"_s);
+        if (object.value(u"count"_s).isDouble())
+            command.count = qint64(object.value(u"count"_s).toDouble());
         command.fileId = textOf(object, u"id"_s);
         if (object.value(u"filename"_s).isString())
             command.filename = object.value(u"filename"_s).toString();
@@ -211,6 +218,11 @@ std::optional<ControlCommand> parseControl(const QString &line, QString *error)
             command.text = restAfter(trimmed, tokens, 1);
         if (command.verb == u"raw"_s)
             command.text = unescape(restAfter(trimmed, tokens, 0));
+        if (command.verb == u"flood"_s) {
+            bool isNumber = false;
+            const qint64 count = word(1).toLongLong(&isNumber);
+            command.count = isNumber ? count : -1;
+        }
         if (command.verb == u"offer"_s && tokens.size() > 2) {
             // offer PEER FILE, or offer PEER NAME SIZE for made-up content
             bool isNumber = false;
@@ -250,6 +262,7 @@ QString controlHelp()
   drop                       close the client's connection
   mute | unmute              stop answering / answer again
   raw TEXT                   send TEXT as it is (\n, \r, \t, \\ are escapes)
+  flood COUNT                send COUNT empty model-changes in one go
   status | help | quit
 PEER is a peer id, address or name; BROKER a broker id or name; "quote" names with blanks.)"_s;
 }

@@ -11,6 +11,9 @@
 
 namespace sim {
 
+// The most messages one "flood" sends.
+constexpr qint64 maxFlood = 10'000'000;
+
 struct ControlCommand {
     QString verb;     // lower case
     QString peer;     // ring, say, hangup, offer, peer-offline, peer-online
@@ -23,6 +26,7 @@ struct ControlCommand {
     QString fileId;   // offer: the transfer's id ("id"), so that two peers can offer the same one
     std::optional<QString> filename; // offer: the name sent exactly as given ("filename"), hostile ones included
     QString text;     // say, raw
+    qint64 count = -1; // flood: how many messages
 };
 
 // Parses one control line. Blank lines and lines starting with '#' give
