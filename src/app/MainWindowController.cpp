@@ -7,6 +7,24 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QScrollArea>
+
+namespace {
+
+// A frameless scroll area that shows `content` at the area's size, or at
+// the content's minimum where the area is smaller.
+QScrollArea *makeScrollContainer(QWidget *content)
+{
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("rootScroller"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
+
+} // namespace
 
 MainWindowController::MainWindowController(const SceneRegistry &scenes, QWidget *parent)
     : QMainWindow(parent)
@@ -18,9 +36,11 @@ MainWindowController::MainWindowController(const SceneRegistry &scenes, QWidget 
     m_root->setObjectName(QStringLiteral("root"));
     m_root->resize(defaultWidth, defaultHeight);
     m_root->loadViewIfNeeded();
-    setCentralWidget(m_root);
-    setMinimumSize(minimumWidth, minimumHeight);
-    WindowPlacement::placeOnScreen(this, QSize(defaultWidth, defaultHeight));
+    // The root never gets smaller than its minimum; on a screen too small
+    // for that the window is smaller, and the root scrolls in it.
+    m_root->setMinimumSize(minimumWidth, minimumHeight);
+    setCentralWidget(makeScrollContainer(m_root));
+    WindowPlacement::placeOnScreen(this, QSize(defaultWidth, defaultHeight), QSize(minimumWidth, minimumHeight));
 }
 
 MainWindowController::~MainWindowController() = default;

@@ -24,6 +24,9 @@ public:
     static constexpr int keepAliveIntervalMs = 15000;
     static constexpr int defaultWidth = 760;
     static constexpr int defaultHeight = 560;
+    // Every tab is whole at this size; less only on a screen without room.
+    static constexpr int minimumWidth = 600;
+    static constexpr int minimumHeight = 420;
 
     ServicesWindowController(ServicesManager *hub, std::shared_ptr<Peer> peer, std::optional<ServiceType> trigger,
                              QObject *parent = nullptr);
