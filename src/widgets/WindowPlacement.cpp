@@ -4,12 +4,17 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -38,12 +43,58 @@ QMargins frameOf(const QWidget *window)
     return handle->devicePixelRatio() == 1.0 ? known : known + QMargins(1, 1, 1, 1);
 }
 
-// Places a window once it is mapped and framed: at its first exposure when
+// Asks an X11 window manager to move and size a mapped window
+// (_NET_MOVERESIZE_WINDOW), to `geometry`, the window's own rectangle in
+// logical pixels. Qt then never holds a position of its own for the window,
+// so it gives none before the window manager maps the window again after a
+// hide (which some window managers, fluxbox under scaling, take for a
+// window 32767 points square). False where there is no such window manager.
+bool askWindowManager(QWindow *window, const QRect &geometry)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    const xcb_atom_t moveResize = atom("_NET_MOVERESIZE_WINDOW");
+    if (moveResize == xcb_atom_t(XCB_ATOM_NONE))
+        return false;
+    const qreal ratio = window->devicePixelRatio();
+    const QRect native(QPoint(qRound(geometry.x() * ratio), qRound(geometry.y() * ratio)),
+                       QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = moveResize;
+    // Static gravity (the window's own corner), x, y, width and height
+    // given, from an application.
+    constexpr uint32_t staticGravity = 10;
+    message.data.data32[0] = staticGravity | (0xfu << 8) | (1u << 12);
+    message.data.data32[1] = uint32_t(native.x());
+    message.data.data32[2] = uint32_t(native.y());
+    message.data.data32[3] = uint32_t(native.width());
+    message.data.data32[4] = uint32_t(native.height());
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
+// Places a window each time it is mapped and framed: at its exposure when
 // the window manager has told its frame by then, else at the first move it
 // reports after (a reparenting window manager reports one on framing the
 // window), or half a second after the exposure when none comes (no window
-// manager). The position given is the window's own, which window managers
-// agree on once the window is framed.
+// manager). The first time it is fitted to its screen; afterwards it goes
+// back where it was when it was hidden.
 class PlacementOnMap : public QObject
 {
 public:
@@ -61,6 +112,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_window && event->type() == QEvent::Hide && m_stage != Stage::Hidden) {
+            if (m_stage == Stage::Placed)
+                m_last = m_window->geometry();
+            if (m_handle)
+                m_handle->removeEventFilter(this);
+            m_stage = Stage::Hidden;
+            return false;
+        }
         switch (m_stage) {
         case Stage::Hidden:
             if (watched == m_window && event->type() == QEvent::Show && m_window->windowHandle()) {
@@ -72,7 +131,14 @@ protected:
         case Stage::Shown:
             if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()) {
                 m_stage = Stage::Mapped;
-                MainQueue::after(frameWaitMs, [this] { place(); }, this);
+                const quint64 showing = ++m_showing;
+                MainQueue::after(
+                    frameWaitMs,
+                    [this, showing] {
+                        if (showing == m_showing)
+                            place();
+                    },
+                    this);
                 placeWhenFramed();
             }
             break;
@@ -102,19 +168,27 @@ private:
         m_stage = Stage::Placed;
         if (m_handle)
             m_handle->removeEventFilter(this);
-        const QMargins frame = frameOf(m_window);
-        const QRect available = screenOf(m_window)->availableGeometry();
-        m_window->setMinimumSize(WindowPlacement::fittedMinimum(m_minimum, available, frame));
-        const QRect geometry = WindowPlacement::firstGeometry(m_wanted, m_window->minimumSize(), available, frame);
+        QRect geometry;
+        if (m_last) {
+            geometry = *m_last;
+        } else {
+            const QMargins frame = frameOf(m_window);
+            const QRect available = screenOf(m_window)->availableGeometry();
+            m_window->setMinimumSize(WindowPlacement::fittedMinimum(m_minimum, available, frame));
+            geometry = WindowPlacement::firstGeometry(m_wanted, m_window->minimumSize(), available, frame);
+        }
+        const bool framed = m_handle && !m_handle->frameMargins().isNull();
+        if (framed && askWindowManager(m_handle, geometry))
+            return;
         m_window->setGeometry(geometry);
-        m_window->removeEventFilter(this);
-        deleteLater();
     }
 
     QWidget *m_window;
     QPointer<QWindow> m_handle;
     QSize m_wanted;
     QSize m_minimum;
+    std::optional<QRect> m_last;
+    quint64 m_showing = 0;
     Stage m_stage = Stage::Hidden;
 };
 

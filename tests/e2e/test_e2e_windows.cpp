@@ -35,6 +35,13 @@ bool largeEnough(int pixels, int points, qreal scale, int areaPixels)
     return pixels >= std::min(int(points * scale), areaPixels - 40);
 }
 
+QProcessEnvironment scaled(const QString &scale)
+{
+    QProcessEnvironment environment;
+    environment.insert(u"QT_SCALE_FACTOR"_s, scale);
+    return environment;
+}
+
 } // namespace
 
 class TestE2EWindows : public QObject
@@ -50,6 +57,8 @@ private slots:
 private:
     // The screen, its window manager, the agent and the application scaled.
     void startSession(const QString &manager, const QSize &screen, const QString &scale);
+    // Rings a call in from the peer: its alert, once it shows.
+    QString ringIn(const QByteArray &peer);
     // Rings a call in and answers it: its services window.
     QString openServicesWindow();
     void pressKey(const QString &window, const char *key);
@@ -90,9 +99,7 @@ void TestE2EWindows::startSession(const QString &manager, const QSize &screen, c
     QVERIFY2(m_screen->startWindowManager(manager), qPrintable(manager + u" did not start"_s));
     QVERIFY(startStandInAgent(m_agent, {u"--speed"_s, u"20"_s, u"--record"_s, work + u"/client.jsonl"_s}));
 
-    QProcessEnvironment scaled;
-    scaled.insert(u"QT_SCALE_FACTOR"_s, scale);
-    m_screen->startProgram(m_app, u"zan-connect"_s, {}, scaled);
+    m_screen->startProgram(m_app, u"zan-connect"_s, {}, scaled(scale));
     QVERIFY(m_app.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!m_screen->visibleWindows(mainTitle).isEmpty(), 15000);
 }
@@ -119,13 +126,13 @@ QString TestE2EWindows::mainWindow() const
     return largestArea > 100 * 100 ? largest : QString();
 }
 
-QString TestE2EWindows::openServicesWindow()
+QString TestE2EWindows::ringIn(const QByteArray &peer)
 {
     const QStringList before = m_screen->visibleWindows(callTitle);
-    m_agent.write("ring p-dee\n");
+    m_agent.write("ring " + peer + '\n');
     m_agent.waitForBytesWritten(2000);
     QString call;
-    const bool rung = QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             for (const QString &id : m_screen->visibleWindows(callTitle)) {
                 if (!before.contains(id))
@@ -134,7 +141,13 @@ QString TestE2EWindows::openServicesWindow()
             return !call.isEmpty();
         },
         10000);
-    if (!rung)
+    return call;
+}
+
+QString TestE2EWindows::openServicesWindow()
+{
+    const QString call = ringIn("p-dee");
+    if (call.isEmpty())
         return {};
     pressKey(call, "Return");
     if (!QTest::qWaitFor([&] { return !m_screen->visibleWindows(servicesTitle).isEmpty(); }, 10000))
@@ -193,6 +206,22 @@ void TestE2EWindows::windowsOpenWholeOnTheScreen()
     QCOMPARE(client.width(), int(480 * factor)); // its default width fits
     QVERIFY(largeEnough(client.height(), 400, factor, workArea.height()));
 
+    // Closed into the tray and brought back by a second launch, the main
+    // window opens whole again; then the application still takes a call.
+    pressKey(window, "alt+F4");
+    QTRY_VERIFY_WITH_TIMEOUT(mainWindow().isEmpty(), 10000);
+    QProcess second;
+    m_screen->startProgram(second, u"zan-connect"_s, {}, scaled(scale));
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow().isEmpty(), 10000);
+    QTest::qWait(700); // placed once mapped
+    const QString again = mainWindow();
+    const QRect reopened = m_screen->frameGeometry(again);
+    qInfo() << "main window again" << m_screen->absoluteGeometry(again) << "framed" << reopened;
+    QVERIFY2(workArea.contains(reopened), "the main window came back off the screen");
+    QVERIFY(largeEnough(m_screen->absoluteGeometry(again).height(), 400, factor, workArea.height()));
+
     const QString services = openServicesWindow();
     QVERIFY2(!services.isEmpty(), "an answered call opened no services window");
     const QRect servicesClient = m_screen->absoluteGeometry(services);
@@ -203,6 +232,7 @@ void TestE2EWindows::windowsOpenWholeOnTheScreen()
     QVERIFY2(servicesFrame.top() < servicesClient.top(), "the services window has no title bar");
     QVERIFY(largeEnough(servicesClient.width(), 760, factor, workArea.width()));
     QVERIFY(largeEnough(servicesClient.height(), 420, factor, workArea.height()));
+
     QCOMPARE(m_app.state(), QProcess::Running);
 }
 
