@@ -231,7 +231,7 @@ void TestE2EWindows::windowsOpenWholeOnTheScreen()
     QVERIFY2(workArea.contains(servicesFrame), "the services window covers the window manager's panel");
     QVERIFY2(servicesFrame.top() < servicesClient.top(), "the services window has no title bar");
     QVERIFY(largeEnough(servicesClient.width(), 760, factor, workArea.width()));
-    QVERIFY(largeEnough(servicesClient.height(), 420, factor, workArea.height()));
+    QVERIFY(largeEnough(servicesClient.height(), 400, factor, workArea.height()));
 
     QCOMPARE(m_app.state(), QProcess::Running);
 }

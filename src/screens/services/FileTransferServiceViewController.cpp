@@ -42,6 +42,8 @@ constexpr int transferIconTop = 22;
 constexpr int dropTextWidth = 160;
 constexpr int gradientHeight = 12;
 constexpr int listsInset = 20;
+// The lists' tab bar and one row.
+constexpr int listsMinimumHeight = 28 + TransferTableViewController::rowHeight;
 
 QString describe(const QList<QUrl> &urls)
 {
@@ -226,6 +228,12 @@ void FileTransferServiceViewController::resizeEvent(QResizeEvent *event)
     layoutContent();
 }
 
+int FileTransferServiceViewController::minimumHeight()
+{
+    // The zone without its picture, the divider, and the lists' share.
+    return dropZoneTop + dropZoneHeight - (transferIconSize - 10) + 19 + listsMinimumHeight + 10;
+}
+
 void FileTransferServiceViewController::layoutContent()
 {
     if (!m_dropView)
@@ -234,17 +242,23 @@ void FileTransferServiceViewController::layoutContent()
     const int h = height();
     m_dropView->setGeometry(0, 0, w, h);
 
+    // Where the lists would get less than a row, the zone leaves out its
+    // picture, so the lists keep their share of the height.
+    const int iconRoom = transferIconSize - 10;
+    const bool compact = h < dropZoneTop + dropZoneHeight + 19 + listsMinimumHeight + 10;
+    m_transferIcon->setVisible(!compact);
     m_topGradient->setGeometry(0, 0, w, gradientHeight);
-    m_dropImage->setGeometry(dropZoneInset, dropZoneTop, std::max(0, w - 2 * dropZoneInset), dropZoneHeight);
+    m_dropImage->setGeometry(dropZoneInset, dropZoneTop, std::max(0, w - 2 * dropZoneInset),
+                             dropZoneHeight - (compact ? iconRoom : 0));
     m_transferIcon->setGeometry((w - transferIconSize) / 2, transferIconTop, transferIconSize, transferIconSize);
-    const int dropTextTop = transferIconTop + transferIconSize - 10;
+    const int dropTextTop = transferIconTop + (compact ? 0 : iconRoom);
     m_dropText->setGeometry((w - dropTextWidth) / 2, dropTextTop, dropTextWidth, m_dropTextHeight);
     const int orTop = dropTextTop + m_dropTextHeight;
     m_orText->setGeometry((w - 40) / 2, orTop, 40, 20);
     const int buttonTop = orTop + 20 + 10;
     m_selectButton->setGeometry((w - 100) / 2, buttonTop, 100, 20);
 
-    const int bandBottom = std::max(dropZoneTop + dropZoneHeight, buttonTop + 20) + 6;
+    const int bandBottom = std::max(dropZoneTop + dropZoneHeight - (compact ? iconRoom : 0), buttonTop + 20) + 6;
     m_bottomGradient->setGeometry(0, bandBottom - gradientHeight, w, gradientHeight);
     const int dividerTop = bandBottom + 5;
     m_divider->setGeometry(30, dividerTop, std::max(0, w - 60), 1);
