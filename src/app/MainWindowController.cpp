@@ -1,12 +1,15 @@
 #include "app/MainWindowController.h"
 
 #include "core/AppNotifications.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "screens/BaseTopBarViewController.h"
 #include "widgets/AppImages.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace {
@@ -48,6 +51,29 @@ MainWindowController::~MainWindowController() = default;
 PresentationStack *MainWindowController::contentStack() const
 {
     return m_root ? m_root->contentStack() : nullptr;
+}
+
+void MainWindowController::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // While the root scrolls down, the scroll bar takes from its width:
+    // the window grows by that where the screen has room, so the root keeps
+    // its minimum width and needs no scrolling across.
+    MainQueue::async([this] { makeRoomForScrollBar(); }, this);
+}
+
+void MainWindowController::makeRoomForScrollBar()
+{
+    auto *scroller = qobject_cast<QScrollArea *>(centralWidget());
+    if (!scroller || isMaximized() || isFullScreen() || !isVisible())
+        return;
+    const int missing = m_root->minimumWidth() - scroller->viewport()->width();
+    if (missing <= 0)
+        return;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    if (frameGeometry().width() + missing > available.width())
+        return;
+    resize(width() + missing, height());
 }
 
 void MainWindowController::closeEvent(QCloseEvent *event)

@@ -36,9 +36,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void windowWillClose();
+    void makeRoomForScrollBar();
 
     BaseTopBarViewController *m_root = nullptr;
 };

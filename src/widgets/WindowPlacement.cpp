@@ -43,6 +43,39 @@ QMargins frameOf(const QWidget *window)
     return handle->devicePixelRatio() == 1.0 ? known : known + QMargins(1, 1, 1, 1);
 }
 
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return value;
+}
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether an EWMH window manager manages the X11 screen (it names its
+// check window on the root window).
+bool windowManagerRunning()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return false;
+    const xcb_atom_t check = atomNamed(connection, "_NET_SUPPORTING_WM_CHECK");
+    if (check == xcb_atom_t(XCB_ATOM_NONE))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = reply && xcb_get_property_value_length(reply) > 0;
+    free(reply);
+    return running;
+}
+
 // Asks an X11 window manager to move and size a mapped window
 // (_NET_MOVERESIZE_WINDOW), to `geometry`, the window's own rectangle in
 // logical pixels. Qt then never holds a position of its own for the window,
@@ -51,18 +84,10 @@ QMargins frameOf(const QWidget *window)
 // window 32767 points square). False where there is no such window manager.
 bool askWindowManager(QWindow *window, const QRect &geometry)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return false;
-    xcb_connection_t *connection = x11->connection();
-    const auto atom = [connection](const char *name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return value;
-    };
-    const xcb_atom_t moveResize = atom("_NET_MOVERESIZE_WINDOW");
+    const xcb_atom_t moveResize = atomNamed(connection, "_NET_MOVERESIZE_WINDOW");
     if (moveResize == xcb_atom_t(XCB_ATOM_NONE))
         return false;
     const qreal ratio = window->devicePixelRatio();
@@ -227,7 +252,14 @@ void WindowPlacement::placeOnScreen(QWidget *window, const QSize &wanted, const 
     const QMargins frame = frameOf(window);
     const QRect available = screen->availableGeometry();
     window->setMinimumSize(fittedMinimum(minimum, available, frame));
+    const QRect geometry = firstGeometry(wanted, window->minimumSize(), available, frame);
+    if (!windowManagerRunning()) {
+        // Nobody to misread a position, nor to frame the window: placed now.
+        window->resize(geometry.size());
+        window->move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
+        return;
+    }
     // The size only: no position before the window manager has framed it.
-    window->resize(firstGeometry(wanted, window->minimumSize(), available, frame).size());
+    window->resize(geometry.size());
     new PlacementOnMap(window, wanted, minimum);
 }

@@ -203,7 +203,7 @@ void TestE2EWindows::windowsOpenWholeOnTheScreen()
     QVERIFY2(screenArea.contains(frame), "the main window leaves the screen");
     QVERIFY2(workArea.contains(frame), "the main window covers the window manager's panel");
     QVERIFY2(frame.top() < client.top(), "the main window has no title bar");
-    QCOMPARE(client.width(), int(480 * factor)); // its default width fits
+    QVERIFY(client.width() >= int(480 * factor)); // its default width fits (and a scroll bar)
     QVERIFY(largeEnough(client.height(), 400, factor, workArea.height()));
 
     // Closed into the tray and brought back by a second launch, the main

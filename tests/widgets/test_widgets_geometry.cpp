@@ -75,6 +75,9 @@ void TestWidgetsGeometry::firstWindowGeometry()
 
 void TestWidgetsGeometry::placedWindowFitsItsScreen()
 {
+    // No window manager here: the window is sized and placed at once (under
+    // one it is placed once mapped and framed; the end-to-end window test
+    // runs that under openbox and fluxbox).
     QWidget window;
     const QRect available = window.screen()->availableGeometry();
     const QSize tooLarge = available.size() * 2;
@@ -82,25 +85,12 @@ void TestWidgetsGeometry::placedWindowFitsItsScreen()
     const QMargins frame = WindowPlacement::assumedFrame();
     QCOMPARE(window.size(), available.size().shrunkBy(frame));
     QCOMPARE(window.minimumSize(), QSize(300, 200));
-    // No position before the window is first shown: some window managers
-    // misread the size hints of a window placed before it is mapped.
-    QVERIFY(!window.testAttribute(Qt::WA_Moved));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.testAttribute(Qt::WA_Moved));
-    const QMargins framed = window.windowHandle()->frameMargins();
-    const QMargins known = framed.isNull() ? frame : framed;
-    QCOMPARE(window.size(), available.size().shrunkBy(known));
-    QCOMPARE(window.geometry().topLeft(), available.topLeft() + QPoint(known.left(), known.top()));
+    QCOMPARE(window.pos(), available.topLeft());
 
     QWidget small;
-    WindowPlacement::placeOnScreen(&small, QSize(200, 100), QSize());
-    QCOMPARE(small.size(), QSize(200, 100));
-    small.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&small));
-    QTRY_VERIFY(small.testAttribute(Qt::WA_Moved));
-    QVERIFY(available.contains(small.frameGeometry()));
-    QCOMPARE(small.frameGeometry().center(), available.center());
+    WindowPlacement::placeOnScreen(&small, QSize(200, 100), QSize(400, 100));
+    QCOMPARE(small.size(), QSize(400, 100));
+    QVERIFY(available.contains(QRect(small.pos(), small.size().grownBy(frame))));
 }
 
 void TestWidgetsGeometry::minimumGivesWayToTheScreen_data()
