@@ -1,12 +1,33 @@
 #include "app/MainWindowController.h"
 
 #include "core/AppNotifications.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "screens/BaseTopBarViewController.h"
 #include "widgets/AppImages.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+
+namespace {
+
+// A frameless scroll area that shows `content` at the area's size, or at
+// the content's minimum where the area is smaller.
+QScrollArea *makeScrollContainer(QWidget *content)
+{
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("rootScroller"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
+
+} // namespace
 
 MainWindowController::MainWindowController(const SceneRegistry &scenes, QWidget *parent)
     : QMainWindow(parent)
@@ -18,9 +39,11 @@ MainWindowController::MainWindowController(const SceneRegistry &scenes, QWidget 
     m_root->setObjectName(QStringLiteral("root"));
     m_root->resize(defaultWidth, defaultHeight);
     m_root->loadViewIfNeeded();
-    setCentralWidget(m_root);
-    setMinimumSize(minimumWidth, minimumHeight);
-    WindowPlacement::placeOnScreen(this, QSize(defaultWidth, defaultHeight));
+    // The root never gets smaller than its minimum; on a screen too small
+    // for that the window is smaller, and the root scrolls in it.
+    m_root->setMinimumSize(minimumWidth, minimumHeight);
+    setCentralWidget(makeScrollContainer(m_root));
+    WindowPlacement::placeOnScreen(this, QSize(defaultWidth, defaultHeight), QSize(minimumWidth, minimumHeight));
 }
 
 MainWindowController::~MainWindowController() = default;
@@ -28,6 +51,29 @@ MainWindowController::~MainWindowController() = default;
 PresentationStack *MainWindowController::contentStack() const
 {
     return m_root ? m_root->contentStack() : nullptr;
+}
+
+void MainWindowController::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // While the root scrolls down, the scroll bar takes from its width:
+    // the window grows by that where the screen has room, so the root keeps
+    // its minimum width and needs no scrolling across.
+    MainQueue::async([this] { makeRoomForScrollBar(); }, this);
+}
+
+void MainWindowController::makeRoomForScrollBar()
+{
+    auto *scroller = qobject_cast<QScrollArea *>(centralWidget());
+    if (!scroller || isMaximized() || isFullScreen() || !isVisible())
+        return;
+    const int missing = m_root->minimumWidth() - scroller->viewport()->width();
+    if (missing <= 0)
+        return;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    if (frameGeometry().width() + missing > available.width())
+        return;
+    resize(width() + missing, height());
 }
 
 void MainWindowController::closeEvent(QCloseEvent *event)

@@ -1,8 +1,10 @@
 #pragma once
 // The main window: its root screen (top bar, side menu, the content screens
 // under the bar). It opens at its default size where that fits its screen
-// (WindowPlacement) and is never made smaller than its minimum. Closing it announces "appMainWindowWillClose" and hides
-// it; the application goes on in the tray and never quits on a close.
+// (WindowPlacement) and is never made smaller than its minimum, unless the
+// screen's available area is smaller still: the window then fits the area
+// and its root, which keeps the minimum, scrolls in it. Closing it
+// announces "appMainWindowWillClose" and hides it; the application goes on in the tray and never quits on a close.
 // Its screens are made from the scene registry it is given, which outlives
 // the window.
 
@@ -19,7 +21,8 @@ public:
     static constexpr int defaultWidth = 480;
     static constexpr int defaultHeight = 680;
     // Every row kind fits at this width in both languages; the height keeps
-    // the bar, the search strip and a few rows.
+    // the bar, the search strip and a few rows. The root's minimum, and the
+    // window's where the screen has room for it.
     static constexpr int minimumWidth = 480;
     static constexpr int minimumHeight = 400;
 
@@ -33,9 +36,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void windowWillClose();
+    void makeRoomForScrollBar();
 
     BaseTopBarViewController *m_root = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// A virtual X display (Xvfb) of a test's own, and what the end-to-end tests
-// do there: run a tool on it (xdotool, xwininfo), look at its screen
-// (zan-screen-grab) and find colours on it.
+// A virtual X display (Xvfb) of a test's own, with a window manager when
+// asked, and what the end-to-end tests do there: run a tool on it (xdotool,
+// xwininfo), look at its screen (zan-screen-grab) and find colours on it.
 
 #include "E2ESupport.h"
 #include "ProcessControl.h"
@@ -50,14 +50,20 @@ public:
 
     QString name() const { return m_name; }
 
-    // Starts a window manager (openbox) on the display and waits until it
-    // manages the screen: windows then get frames and title bars as on a
-    // desktop, and the manager places and focuses them.
-    bool startWindowManager()
+    // Starts a window manager (openbox or fluxbox) on the display and waits
+    // until it manages the screen: windows then get frames and title bars as
+    // on a desktop, and the manager places and focuses them. The manager's
+    // own settings go into the work folder.
+    bool startWindowManager(const QString &manager = QStringLiteral("openbox"))
     {
-        m_windowManager.setProcessEnvironment(environment());
+        QProcessEnvironment environment = this->environment();
+        environment.insert(QStringLiteral("HOME"), m_workDir);
+        m_windowManager.setProcessEnvironment(environment);
         m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        const QStringList arguments = manager == QLatin1StringView("openbox")
+            ? QStringList{QStringLiteral("--sm-disable")}
+            : QStringList{};
+        m_windowManager.start(manager, arguments);
         if (!m_windowManager.waitForStarted())
             return false;
         return QTest::qWaitFor(
@@ -158,6 +164,55 @@ public:
                 rect.setHeight(value);
         }
         return rect;
+    }
+
+    // A window's place on the screen as the X server has it (xwininfo).
+    QRect absoluteGeometry(const QString &window) const
+    {
+        QRect rect;
+        const QStringList lines = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), window}).split(u'\n');
+        for (const QString &line : lines) {
+            const QString key = line.section(u':', 0, 0).trimmed();
+            const int value = line.section(u':', 1).trimmed().toInt();
+            if (key == QLatin1StringView("Absolute upper-left X"))
+                rect.moveLeft(value);
+            else if (key == QLatin1StringView("Absolute upper-left Y"))
+                rect.moveTop(value);
+            else if (key == QLatin1StringView("Width"))
+                rect.setWidth(value);
+            else if (key == QLatin1StringView("Height"))
+                rect.setHeight(value);
+        }
+        return rect;
+    }
+
+    // A window with the frame the window manager drew around it: its
+    // ancestor that is a child of the root window.
+    QRect frameGeometry(const QString &window) const
+    {
+        QString top = window;
+        for (int depth = 0; depth < 8; ++depth) {
+            const QString tree = run({QStringLiteral("xwininfo"), QStringLiteral("-children"), QStringLiteral("-id"), top});
+            const qsizetype at = tree.indexOf(QLatin1StringView("Parent window id: "));
+            if (at < 0)
+                break;
+            const QString parentLine = tree.mid(at).section(u'\n', 0, 0);
+            if (parentLine.contains(QLatin1StringView("(the root window)")))
+                break;
+            top = parentLine.section(u' ', 3, 3);
+        }
+        return absoluteGeometry(top).united(absoluteGeometry(window));
+    }
+
+    // The screen less the window manager's panels (_NET_WORKAREA).
+    QRect workArea() const
+    {
+        const QString line = run({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+        const QStringList numbers = line.section(u'=', 1).split(u',');
+        if (numbers.size() < 4)
+            return {};
+        return QRect(numbers[0].trimmed().toInt(), numbers[1].trimmed().toInt(), numbers[2].trimmed().toInt(),
+                     numbers[3].trimmed().toInt());
     }
 
     // Clicks the left button at a point of the screen.

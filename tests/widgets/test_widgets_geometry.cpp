@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 using Mask = Autoresizing::Mask;
 
@@ -17,6 +18,8 @@ private slots:
     void firstWindowGeometry_data();
     void firstWindowGeometry();
     void placedWindowFitsItsScreen();
+    void minimumGivesWayToTheScreen_data();
+    void minimumGivesWayToTheScreen();
     void frameToQtGeometry_data();
     void frameToQtGeometry();
     void frameRoundTrips();
@@ -72,18 +75,48 @@ void TestWidgetsGeometry::firstWindowGeometry()
 
 void TestWidgetsGeometry::placedWindowFitsItsScreen()
 {
+    // No window manager here: the window is sized and placed at once (under
+    // one it is placed once mapped and framed; the end-to-end window test
+    // runs that under openbox and fluxbox).
     QWidget window;
-    window.setMinimumSize(300, 200);
     const QRect available = window.screen()->availableGeometry();
     const QSize tooLarge = available.size() * 2;
-    WindowPlacement::placeOnScreen(&window, tooLarge);
+    WindowPlacement::placeOnScreen(&window, tooLarge, QSize(300, 200));
     const QMargins frame = WindowPlacement::assumedFrame();
     QCOMPARE(window.size(), available.size().shrunkBy(frame));
+    QCOMPARE(window.minimumSize(), QSize(300, 200));
     QCOMPARE(window.pos(), available.topLeft());
+
     QWidget small;
-    WindowPlacement::placeOnScreen(&small, QSize(200, 100));
-    QCOMPARE(small.size(), QSize(200, 100));
+    WindowPlacement::placeOnScreen(&small, QSize(200, 100), QSize(400, 100));
+    QCOMPARE(small.size(), QSize(400, 100));
     QVERIFY(available.contains(QRect(small.pos(), small.size().grownBy(frame))));
+}
+
+void TestWidgetsGeometry::minimumGivesWayToTheScreen_data()
+{
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("room enough: kept") << QSize(480, 400) << QRect(0, 0, 800, 500) << QSize(480, 400);
+    QTest::newRow("1280 x 720 at scale 2: no taller than the area, frame included")
+        << QSize(480, 400) << QRect(0, 0, 640, 360) << QSize(480, 325);
+    QTest::newRow("narrow and low: both") << QSize(480, 400) << QRect(0, 0, 300, 200) << QSize(290, 165);
+    QTest::newRow("no minimum") << QSize(0, 0) << QRect(0, 0, 640, 360) << QSize(0, 0);
+    QTest::newRow("an area smaller than the frame") << QSize(480, 400) << QRect(0, 0, 8, 20) << QSize(0, 0);
+}
+
+void TestWidgetsGeometry::minimumGivesWayToTheScreen()
+{
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, available);
+    QFETCH(QSize, expected);
+    const QMargins frame(5, 30, 5, 5);
+    const QSize fitted = WindowPlacement::fittedMinimum(minimum, available, frame);
+    QCOMPARE(fitted, expected);
+    const QRect geometry = WindowPlacement::firstGeometry(QSize(480, 680), fitted, available, frame);
+    if (!fitted.isEmpty())
+        QVERIFY(available.contains(geometry.marginsAdded(frame)));
 }
 
 void TestWidgetsGeometry::frameToQtGeometry_data()

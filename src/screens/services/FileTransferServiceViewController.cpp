@@ -52,6 +52,8 @@ constexpr int dropTextMaxHeight =
     dropZoneTop + dropZoneHeight - zoneBottomMargin - buttonHeight - buttonGap - orHeight - dropTextTop;
 constexpr int gradientHeight = 12;
 constexpr int listsInset = 20;
+// The lists' tab bar and one row.
+constexpr int listsMinimumHeight = 28 + TransferTableViewController::rowHeight;
 
 QString describe(const QList<QUrl> &urls)
 {
@@ -251,6 +253,12 @@ void FileTransferServiceViewController::resizeEvent(QResizeEvent *event)
     layoutContent();
 }
 
+int FileTransferServiceViewController::minimumHeight()
+{
+    // The zone without its picture, the divider, and the lists' share.
+    return dropZoneTop + dropZoneHeight - (transferIconSize - 10) + 19 + listsMinimumHeight + 10;
+}
+
 void FileTransferServiceViewController::layoutContent()
 {
     if (!m_dropView)
@@ -259,16 +267,24 @@ void FileTransferServiceViewController::layoutContent()
     const int h = height();
     m_dropView->setGeometry(0, 0, w, h);
 
+    // Where the lists would get less than a row, the zone leaves out its
+    // picture, so the lists keep their share of the height.
+    const int iconRoom = transferIconSize - 10;
+    const bool compact = h < dropZoneTop + dropZoneHeight + 19 + listsMinimumHeight + 10;
+    m_transferIcon->setVisible(!compact);
     m_topGradient->setGeometry(0, 0, w, gradientHeight);
-    m_dropImage->setGeometry(dropZoneInset, dropZoneTop, std::max(0, w - 2 * dropZoneInset), dropZoneHeight);
+    m_dropImage->setGeometry(dropZoneInset, dropZoneTop, std::max(0, w - 2 * dropZoneInset),
+                             dropZoneHeight - (compact ? iconRoom : 0));
     m_transferIcon->setGeometry((w - transferIconSize) / 2, transferIconTop, transferIconSize, transferIconSize);
-    m_dropText->setGeometry((w - dropTextWidth) / 2, dropTextTop, dropTextWidth, m_dropTextHeight);
-    const int orTop = dropTextTop + m_dropTextHeight;
+    // The text moves up into the picture's room when the zone leaves it out.
+    const int textTop = dropTextTop - (compact ? iconRoom : 0);
+    m_dropText->setGeometry((w - dropTextWidth) / 2, textTop, dropTextWidth, m_dropTextHeight);
+    const int orTop = textTop + m_dropTextHeight;
     m_orText->setGeometry((w - 40) / 2, orTop, 40, orHeight);
     const int buttonTop = orTop + orHeight + buttonGap;
     m_selectButton->setGeometry((w - 100) / 2, buttonTop, 100, buttonHeight);
 
-    const int bandBottom = std::max(dropZoneTop + dropZoneHeight, buttonTop + buttonHeight) + 6;
+    const int bandBottom = std::max(dropZoneTop + dropZoneHeight - (compact ? iconRoom : 0), buttonTop + buttonHeight) + 6;
     m_bottomGradient->setGeometry(0, bandBottom - gradientHeight, w, gradientHeight);
     const int dividerTop = bandBottom + 5;
     m_divider->setGeometry(30, dividerTop, std::max(0, w - 60), 1);

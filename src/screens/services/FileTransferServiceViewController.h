@@ -32,6 +32,9 @@ public:
                                       QWidget *parent = nullptr);
     ~FileTransferServiceViewController() override;
 
+    // The height at which the lists keep one row in view.
+    static int minimumHeight();
+
     // The tab's set-up; the constructor runs it.
     void viewDidLoad();
     // The first appearance makes the two lists and fills them; the tab's

@@ -107,14 +107,34 @@ void ServiceSelectController::resizeEvent(QResizeEvent *event)
     layoutTiles();
 }
 
+namespace {
+
+// Four tiles in a row when they fit, else two by two.
+int tilesPerRow(int width)
+{
+    return width - 2 * margin >= 4 * ServiceCollectionViewItem::tileWidth + 3 * spacing ? 4 : 2;
+}
+
+} // namespace
+
+int ServiceSelectController::minimumHeightForWidth(int width)
+{
+    const int rows = ServiceTiles::tileCount / tilesPerRow(width);
+    return margin + 24 + 16 + rows * ServiceCollectionViewItem::tileHeight + (rows - 1) * spacing + margin;
+}
+
+int ServiceSelectController::minimumWidth()
+{
+    return 2 * ServiceCollectionViewItem::tileWidth + spacing + 2 * margin;
+}
+
 void ServiceSelectController::layoutTiles()
 {
     const int w = width();
     m_infoTitle->setGeometry(margin, margin, std::max(0, w - 2 * margin), 24);
-    // Four tiles in a row when they fit, else two by two.
     const int tileW = ServiceCollectionViewItem::tileWidth;
     const int tileH = ServiceCollectionViewItem::tileHeight;
-    const int perRow = w - 2 * margin >= 4 * tileW + 3 * spacing ? 4 : 2;
+    const int perRow = tilesPerRow(w);
     const int rows = ServiceTiles::tileCount / perRow;
     const int gridW = perRow * tileW + (perRow - 1) * spacing;
     const int gridH = rows * tileH + (rows - 1) * spacing;

@@ -27,6 +27,11 @@ public:
     ServiceSelectController(ServicesManager *serviceManager, std::shared_ptr<Peer> peer, QWidget *parent = nullptr);
     ~ServiceSelectController() override;
 
+    // The height at which the grid is whole at `width` (two rows of two
+    // tiles where four do not fit across), and the narrowest width.
+    static int minimumHeightForWidth(int width);
+    static int minimumWidth();
+
     QLabel *infoTitle() const { return m_infoTitle; }
     QWidget *servicesCollection() const { return m_servicesCollection; }
     ServiceCollectionViewItem *item(int n) const;

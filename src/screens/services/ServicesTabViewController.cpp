@@ -9,9 +9,13 @@
 #include "screens/services/ServiceSelectController.h"
 #include "services/ServicesManager.h"
 
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +27,60 @@ struct TabScene
     const char *scene;
     const QString &(*title)();
     BaseServiceViewController *(*make)(ServicesManager *, std::shared_ptr<Peer>);
+    // The tab's content is whole from this size on; a smaller tab scrolls.
+    int minimumWidth;
+    int (*minimumHeight)(int width);
 };
+
+int chatHeight(int)
+{
+    return 240;
+}
+
+int transferHeight(int)
+{
+    return FileTransferServiceViewController::minimumHeight();
+}
+
+int cameraHeight(int)
+{
+    return 200;
+}
+
+// A tab's content in a frameless scroll area: at the area's size, or at the
+// content's minimum where the area is smaller.
+class TabScroller : public QScrollArea
+{
+public:
+    TabScroller(QWidget *content, int contentWidth, int (*heightAt)(int))
+        : m_minimumHeight(heightAt)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        content->setMinimumSize(contentWidth, heightAt(contentWidth));
+        setWidget(content);
+        setWindowTitle(content->windowTitle());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        // The content's height can depend on its width (the grid's rows).
+        const int width = std::max(widget()->minimumWidth(), event->size().width());
+        widget()->setMinimumHeight(m_minimumHeight(width));
+        QScrollArea::resizeEvent(event);
+    }
+
+private:
+    int (*m_minimumHeight)(int);
+};
+
+QWidget *contentOf(QWidget *tab)
+{
+    auto *scroller = dynamic_cast<TabScroller *>(tab);
+    return scroller ? scroller->widget() : tab;
+}
 
 template <typename Controller>
 BaseServiceViewController *make(ServicesManager *hub, std::shared_ptr<Peer> peer)
@@ -32,13 +89,14 @@ BaseServiceViewController *make(ServicesManager *hub, std::shared_ptr<Peer> peer
 }
 
 const TabScene tabScenes[] = {
-    {ServiceType::Chat, "ChatServiceVC", &LocalisedStrings::serviceNameChat, &make<ChatServiceViewController>},
+    {ServiceType::Chat, "ChatServiceVC", &LocalisedStrings::serviceNameChat, &make<ChatServiceViewController>, 0,
+     &chatHeight},
     {ServiceType::FileSharing, "FileSharingVC", &LocalisedStrings::serviceNameFileSharing,
-     &make<FileSharingServiceViewController>},
+     &make<FileSharingServiceViewController>, 0, &cameraHeight},
     {ServiceType::FileTransfer, "FileTransferVC", &LocalisedStrings::serviceNameFileTransfer,
-     &make<FileTransferServiceViewController>},
+     &make<FileTransferServiceViewController>, 300, &transferHeight},
     {ServiceType::IoTCamera, "IOTServiceVC", &LocalisedStrings::serviceNameIoTCamera,
-     &make<IOTCameraServiceViewController>},
+     &make<IOTCameraServiceViewController>, 300, &cameraHeight},
 };
 
 const TabScene *sceneFor(ServiceType type)
@@ -65,7 +123,10 @@ ServicesTabViewController::ServicesTabViewController(ServicesManager *serviceMan
     m_tabWidget->setDocumentMode(true);
     m_tabWidget->tabBar()->setDrawBase(false);
     // The grid of the peer's services.
-    m_tabWidget->addTab(new ServiceSelectController(m_serviceManager, m_peer), LocalisedStrings::services());
+    m_tabWidget->addTab(new TabScroller(new ServiceSelectController(m_serviceManager, m_peer),
+                                        ServiceSelectController::minimumWidth(),
+                                        &ServiceSelectController::minimumHeightForWidth),
+                        LocalisedStrings::services());
     SystemLog::write(QStringLiteral("ServicesTabViewController:: ViewDidLoad"));
 }
 
@@ -92,7 +153,7 @@ void ServicesTabViewController::addServiceTab(ServiceType type)
     m_tabs.append(type);
     BaseServiceViewController *controller = scene->make(m_serviceManager, m_peer);
     controller->setObjectName(QString::fromLatin1(scene->scene));
-    m_tabWidget->addTab(controller, scene->title());
+    m_tabWidget->addTab(new TabScroller(controller, scene->minimumWidth, scene->minimumHeight), scene->title());
     m_tabWidget->setCurrentIndex(int(m_tabs.size()));
 }
 
@@ -113,7 +174,7 @@ QString ServicesTabViewController::tabTitle(int index) const
 
 BaseServiceViewController *ServicesTabViewController::tabController(int index) const
 {
-    return qobject_cast<BaseServiceViewController *>(m_tabWidget->widget(index));
+    return qobject_cast<BaseServiceViewController *>(contentOf(m_tabWidget->widget(index)));
 }
 
 QString ServicesTabViewController::caseName(ServiceType type)

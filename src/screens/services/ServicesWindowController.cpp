@@ -59,7 +59,8 @@ ServicesWindowController::ServicesWindowController(ServicesManager *hub, std::sh
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
-    WindowPlacement::placeOnScreen(m_window.get(), QSize(defaultWidth, defaultHeight));
+    WindowPlacement::placeOnScreen(m_window.get(), QSize(defaultWidth, defaultHeight),
+                                   QSize(minimumWidth, minimumHeight));
     windowDidLoad();
 }
 

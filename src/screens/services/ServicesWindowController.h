@@ -24,6 +24,11 @@ public:
     static constexpr int keepAliveIntervalMs = 15000;
     static constexpr int defaultWidth = 760;
     static constexpr int defaultHeight = 560;
+    // Every tab is whole at this size (the grid's four tiles in a row, the
+    // file-transfer tab's zone and a row of its lists); less only on a
+    // screen without room, where the tabs scroll.
+    static constexpr int minimumWidth = 680;
+    static constexpr int minimumHeight = 400;
 
     ServicesWindowController(ServicesManager *hub, std::shared_ptr<Peer> peer, std::optional<ServiceType> trigger,
                              QObject *parent = nullptr);
