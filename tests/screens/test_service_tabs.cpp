@@ -362,7 +362,12 @@ private slots:
         QVERIFY(chat->inputField()->isEnabled());
         if (meanwhile == u"grid and back"_qs) {
             QVERIFY(!chat->inputField()->hasFocus());
-            tabWidget->setCurrentWidget(chat);
+            // The chat's page (the tab's scroll area around it).
+            for (int i = 0; i < tabWidget->count(); ++i) {
+                if (tabWidget->widget(i)->isAncestorOf(chat))
+                    tabWidget->setCurrentIndex(i);
+            }
+            QVERIFY(chat->isVisible());
         }
         QCOMPARE(chat->inputField()->hasFocus(), inputFocused);
         if (!inputFocused) {
