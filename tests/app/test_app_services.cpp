@@ -72,6 +72,11 @@ private slots:
 private:
     // The commands of one name the agent got, waiting for at least count.
     QList<QJsonObject> commandsNamed(const QString &name, int count);
+    // After one window's "service-active" true: false on its close and on
+    // its release, as on any close; then the rest of the run's end (the
+    // delegate, its hub and the windows go), with nothing sent after the
+    // link has closed.
+    void endsWithTwoFalsesWhileTheLinkStands(const LogCapture &logs);
 
     std::unique_ptr<AlertAnswers> m_answers;
     std::unique_ptr<ShellFixture> m_shell;
@@ -101,6 +106,18 @@ void TestAppServices::cleanup()
 {
     m_shell.reset();
     m_answers.reset();
+}
+
+void TestAppServices::endsWithTwoFalsesWhileTheLinkStands(const LogCapture &logs)
+{
+    const QList<QJsonObject> active = commandsNamed(QStringLiteral("service-active"), 3);
+    QCOMPARE(active.size(), 3);
+    for (const qsizetype closing : {1, 2})
+        QCOMPARE(active[closing].value(QStringLiteral("details")).toObject(),
+                 jsonObject("{'address':'10.0.0.1','active':false}"));
+    m_shell.reset();
+    QCOMPARE(logs.systemLogCount(QStringLiteral("PeerClient:: Disconnect")), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("Cannot send message. Not Connected")), 0);
 }
 
 QList<QJsonObject> TestAppServices::commandsNamed(const QString &name, int count)
@@ -226,16 +243,7 @@ void TestAppServices::quitSaysServicesInactiveBeforeTheLinkCloses()
     LogCapture logs;
     // What the application's aboutToQuit sets off.
     m_shell->delegate->peerClient()->applicationWillTerminate();
-    // False on the window's close and on its release, as on any close.
-    const QList<QJsonObject> active = commandsNamed(QStringLiteral("service-active"), 3);
-    QCOMPARE(active.size(), 3);
-    for (const qsizetype closing : {1, 2})
-        QCOMPARE(active[closing].value(QStringLiteral("details")).toObject(),
-                 jsonObject("{'address':'10.0.0.1','active':false}"));
-    // The rest of the run's end: the delegate, its hub and the windows go.
-    m_shell.reset();
-    QCOMPARE(logs.systemLogCount(QStringLiteral("PeerClient:: Disconnect")), 1);
-    QCOMPARE(logs.systemLogCount(QStringLiteral("Cannot send message. Not Connected")), 0);
+    endsWithTwoFalsesWhileTheLinkStands(logs);
 }
 
 // The application's quit asks every window to close before it ends; the
@@ -252,14 +260,7 @@ void TestAppServices::quitAfterTheWindowsClosedSendsNothingOnceTheLinkCloses()
     QApplication::closeAllWindows();
     QVERIFY(!hub->windowForPeer(QStringLiteral("p-a")));
     m_shell->delegate->peerClient()->applicationWillTerminate();
-    const QList<QJsonObject> active = commandsNamed(QStringLiteral("service-active"), 3);
-    QCOMPARE(active.size(), 3);
-    for (const qsizetype closing : {1, 2})
-        QCOMPARE(active[closing].value(QStringLiteral("details")).toObject(),
-                 jsonObject("{'address':'10.0.0.1','active':false}"));
-    m_shell.reset();
-    QCOMPARE(logs.systemLogCount(QStringLiteral("PeerClient:: Disconnect")), 1);
-    QCOMPARE(logs.systemLogCount(QStringLiteral("Cannot send message. Not Connected")), 0);
+    endsWithTwoFalsesWhileTheLinkStands(logs);
 }
 
 // A window closed while the link is down neither sends nor tries to.
