@@ -54,10 +54,10 @@ void ServicesManager::runTransferPass()
 
     for (const auto &record : std::as_const(completed)) {
         if (m_link)
-            m_link->clearFileTransfer(*record->fileID, *record->peerIP);
+            m_link->clearFileTransfer(record->idOfFile(), record->addressOfPeer());
     }
     for (const auto &offer : std::as_const(waiting)) {
-        const OfferKey key(*offer->peerID, *offer->fileID);
+        const OfferKey key(offer->idOfPeer(), offer->idOfFile());
         if (m_notifiedAcceptTransfers.contains(key))
             continue;
         m_notifiedAcceptTransfers.insert(key);
@@ -149,7 +149,7 @@ void ServicesManager::sendFile(const QUrl &file, const std::shared_ptr<Peer> &to
         m_link->transferFile(file, *toPeer);
 }
 
-void ServicesManager::acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP,
+void ServicesManager::acceptFileTransfer(const TransferFileID &fileID, const PeerID &peerID, const PeerAddress &peerIP,
                                          const QString &theFile)
 {
     // Only a file made in the Downloads folder is ever named to the agent.
@@ -161,34 +161,34 @@ void ServicesManager::acceptFileTransfer(const QString &fileID, const QString &p
             m_link->rejectFileTransfer(fileID, peerIP);
         return;
     }
-    for (const auto &record : m_transferMap.value(peerID)) {
-        if (record->fileID == fileID)
+    for (const auto &record : m_transferMap.value(peerID.text())) {
+        if (record->fileID == fileID.text())
             record->downloadFile = theFile;
     }
     if (m_link)
         m_link->acceptFileTransfer(peerIP, fileID, theFile);
 }
 
-void ServicesManager::clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID)
+void ServicesManager::clearFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP, const PeerID &peerID)
 {
-    if (const auto entry = m_transferMap.find(peerID); entry != m_transferMap.end()) {
-        entry.value().removeIf([&fileID](const std::shared_ptr<TransferDetails> &record) {
-            return record->fileID == fileID;
-        });
+    if (const auto entry = m_transferMap.find(peerID.text()); entry != m_transferMap.end()) {
+        entry.value().removeIf(
+            [&fileID](const std::shared_ptr<TransferDetails> &record) { return record->fileID == fileID.text(); });
     }
     if (m_link)
         m_link->clearFileTransfer(fileID, peerIP);
 }
 
-void ServicesManager::cancelFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID)
+void ServicesManager::cancelFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP, const PeerID &peerID)
 {
     std::shared_ptr<FileTransferStatusInfo> report;
-    for (const auto &record : m_transferMap.value(peerID)) {
-        if (record->fileID == fileID && record->info)
+    for (const auto &record : m_transferMap.value(peerID.text())) {
+        if (record->fileID == fileID.text() && record->info)
             report = record->info;
     }
     if (!report) {
-        log(QStringLiteral("ServicesManager:: transfer ") + fileID + QStringLiteral(" is no longer listed: not cancelled"));
+        log(QStringLiteral("ServicesManager:: transfer ") + fileID.text()
+            + QStringLiteral(" is no longer listed: not cancelled"));
         return;
     }
     if (!report->isRunning()) {
@@ -221,16 +221,16 @@ std::optional<QString> ServicesManager::downloadPath(const QString &withFile, bo
 
 // The transfer as the kept model reports it now, or none when the model no
 // longer lists it for that peer.
-std::shared_ptr<FileTransferStatusInfo> ServicesManager::reportedTransfer(const QString &peerID,
-                                                                          const QString &fileID) const
+std::shared_ptr<FileTransferStatusInfo> ServicesManager::reportedTransfer(const PeerID &peerID,
+                                                                          const TransferFileID &fileID) const
 {
-    const auto entry = m_model ? m_model->status.value(peerID) : nullptr;
+    const auto entry = m_model ? m_model->status.value(peerID.text()) : nullptr;
     if (!entry)
         return nullptr;
     std::shared_ptr<FileTransferStatusInfo> found;
     for (const QJsonValue &element : transfersOf(*entry).toArray()) {
         const QJsonObject object = element.toObject();
-        if (object.value(QStringLiteral("file_id")) == fileID)
+        if (object.value(QStringLiteral("file_id")) == fileID.text())
             found = MappedObject::make<FileTransferStatusInfo>(object); // a later element replaces an earlier one
     }
     return found;
@@ -240,7 +240,7 @@ bool ServicesManager::isOfferWaiting(const TransferDetails &offer) const
 {
     if (!offer.peerID || !offer.fileID)
         return false;
-    const auto report = reportedTransfer(*offer.peerID, *offer.fileID);
+    const auto report = reportedTransfer(offer.idOfPeer(), offer.idOfFile());
     return report && report->status == FileTransferStatus::waiting && !report->sending;
 }
 
@@ -256,7 +256,7 @@ void ServicesManager::answerOffer(const TransferDetails &offer, FileOfferAnswer 
     if (answer == FileOfferAnswer::Accept)
         receiveOfferedFile(offer, OfferRoute::prompt);
     else if (m_link)
-        m_link->rejectFileTransfer(*offer.fileID, *offer.peerIP);
+        m_link->rejectFileTransfer(offer.idOfFile(), offer.addressOfPeer());
 }
 
 void ServicesManager::receiveOfferedFile(const TransferDetails &offer, OfferRoute route)
@@ -265,11 +265,11 @@ void ServicesManager::receiveOfferedFile(const TransferDetails &offer, OfferRout
         log(QStringLiteral("ServicesManager:: an offer without its peer or transfer was ignored"));
         return;
     }
-    const QString fileID = offer.info->file_id;
+    const TransferFileID fileID(offer.info->file_id);
     const std::optional<QString> target = downloadPath(offer.info->filename, true);
     if (!target) {
         if (m_link)
-            m_link->rejectFileTransfer(fileID, *offer.peerIP);
+            m_link->rejectFileTransfer(fileID, offer.addressOfPeer());
         tellUser(LocalisedStrings::fileTransferSaveFailedTitle(), LocalisedStrings::fileTransferSaveFailedBody());
         return;
     }
@@ -281,7 +281,7 @@ void ServicesManager::receiveOfferedFile(const TransferDetails &offer, OfferRout
         if (const auto peer = peerWithID(*offer.peerID))
             openServicesForPeer(peer, ServiceType::FileTransfer);
     }
-    acceptFileTransfer(fileID, *offer.peerID, *offer.peerIP, *target);
+    acceptFileTransfer(fileID, offer.idOfPeer(), offer.addressOfPeer(), *target);
 }
 
 void ServicesManager::tellUser(const QString &title, const QString &message)

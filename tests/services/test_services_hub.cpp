@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <type_traits>
+
 using TestSupport::NotificationRecorder;
 using namespace Qt::StringLiterals;
 
@@ -28,6 +30,23 @@ const char *offerFrom(const char *peer)
           "'filename':'notes.txt','size_total':1500}]}}}}}";
     return text.constData();
 }
+
+// The hub's transfer operations take the file id, the peer's id and the
+// peer's address as texts of distinct types, in the order of their names:
+// the right order compiles, a swapped pair or a plain text does not.
+template <auto operation, typename... Args>
+constexpr bool takes = std::is_invocable_v<decltype(operation), ServicesManager &, Args...>;
+
+static_assert(takes<&ServicesManager::acceptFileTransfer, TransferFileID, PeerID, PeerAddress, QString>);
+static_assert(!takes<&ServicesManager::acceptFileTransfer, TransferFileID, PeerAddress, PeerID, QString>);
+static_assert(!takes<&ServicesManager::acceptFileTransfer, PeerID, TransferFileID, PeerAddress, QString>);
+static_assert(!takes<&ServicesManager::acceptFileTransfer, QString, QString, QString, QString>);
+static_assert(takes<&ServicesManager::clearFileTransfer, TransferFileID, PeerAddress, PeerID>);
+static_assert(!takes<&ServicesManager::clearFileTransfer, TransferFileID, PeerID, PeerAddress>);
+static_assert(!takes<&ServicesManager::clearFileTransfer, QString, QString, QString>);
+static_assert(takes<&ServicesManager::cancelFileTransfer, TransferFileID, PeerAddress, PeerID>);
+static_assert(!takes<&ServicesManager::cancelFileTransfer, TransferFileID, PeerID, PeerAddress>);
+static_assert(!takes<&ServicesManager::cancelFileTransfer, QString, QString, QString>);
 
 } // namespace
 
@@ -575,7 +594,7 @@ void TestServicesHub::offerIsPromptedOnceAndNotForOutgoing()
     QCOMPARE(f.ui.prompts.size(), 1);
 
     // Cleared and reported waiting again: still not prompted a second time.
-    f.hub->clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.1"), QStringLiteral("p-a"));
+    f.hub->clearFileTransfer(TransferFileID(u"f1"_s), PeerAddress(u"10.0.0.1"_s), PeerID(u"p-a"_s));
     f.change(offerFrom("p-a"));
     f.runQueue();
     QCOMPARE(f.ui.prompts.size(), 1);
@@ -772,7 +791,7 @@ void TestServicesHub::clearedThenReportedAgainMakesANewRecord()
     f.change(complete);
     const auto first = f.hub->getFileTransferDetails(QStringLiteral("p-a")).value(0);
     QVERIFY(first && first->completeDate);
-    f.hub->clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.1"), QStringLiteral("p-a"));
+    f.hub->clearFileTransfer(TransferFileID(u"f1"_s), PeerAddress(u"10.0.0.1"_s), PeerID(u"p-a"_s));
     const auto left = f.hub->getFileTransferDetails(QStringLiteral("p-a"));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left[0]->fileID, std::optional<QString>(QString()));
