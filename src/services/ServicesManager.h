@@ -172,7 +172,8 @@ private:
 
     void takeConnectedPeers();
     void runTransferPass();
-    void updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
+    void updateTransfers(const QString &key, const PeerServiceStatus &entry,
+                         const PeerServiceStatus::ReportedTransfers &transfers,
                          QList<std::shared_ptr<TransferDetails>> &completed,
                          QList<std::shared_ptr<TransferDetails>> &waiting);
     // Asks the user about the offer, in its turn, and acts on the answer.

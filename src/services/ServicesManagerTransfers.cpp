@@ -14,23 +14,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QUrl>
 
 namespace {
 
-const QString transfersKey = QStringLiteral("transfers");
 const QString unknownPeerName = QStringLiteral("Peer");
-
-// The "transfers" of the peer's file-transfer state as the agent reports
-// it; undefined when the entry has no such state.
-QJsonValue transfersOf(const PeerServiceStatus &entry)
-{
-    if (!entry.services)
-        return {};
-    const QJsonValue state = entry.services->value(ServiceTypeText.text(ServiceType::FileTransfer));
-    return state.isObject() ? state.toObject().value(transfersKey) : QJsonValue();
-}
 
 } // namespace
 
@@ -47,9 +35,8 @@ void ServicesManager::runTransferPass()
         const auto &entry = it.value();
         if (!entry)
             continue;
-        const QJsonValue transfers = transfersOf(*entry);
-        if (transfers.isArray())
-            updateTransfers(it.key(), *entry, transfers.toArray(), completed, waiting);
+        if (const auto transfers = entry->reportedTransfers())
+            updateTransfers(it.key(), *entry, *transfers, completed, waiting);
     }
 
     for (const auto &record : std::as_const(completed)) {
@@ -65,7 +52,8 @@ void ServicesManager::runTransferPass()
     }
 }
 
-void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
+void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatus &entry,
+                                      const PeerServiceStatus::ReportedTransfers &transfers,
                                       QList<std::shared_ptr<TransferDetails>> &completed,
                                       QList<std::shared_ptr<TransferDetails>> &waiting)
 {
@@ -86,13 +74,7 @@ void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatu
     // One waiting offer per file id: a later element replaces an earlier one.
     QHash<QString, qsizetype> waitingIndex;
 
-    int skipped = 0;
-    for (const QJsonValue &element : transfers) {
-        if (!element.isObject()) {
-            ++skipped;
-            continue;
-        }
-        const auto report = MappedObject::make<FileTransferStatusInfo>(element.toObject());
+    for (const auto &report : transfers.reports) {
         const auto matches = byFileID.constFind(report->file_id);
         if (matches != byFileID.cend()) {
             for (const qsizetype i : matches.value()) {
@@ -118,8 +100,9 @@ void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatu
         if (report->status == FileTransferStatus::complete)
             completed.append(TransferDetails::with(report, peerIP, peerID, peerName));
     }
-    if (skipped > 0)
-        SystemLog::write(QStringLiteral("ServicesManager:: %1 transfers of %2 are not objects").arg(skipped).arg(key));
+    if (transfers.notObjects > 0)
+        SystemLog::write(
+            QStringLiteral("ServicesManager:: %1 transfers of %2 are not objects").arg(transfers.notObjects).arg(key));
 }
 
 void ServicesManager::promptForOffer(const std::shared_ptr<TransferDetails> &offer)
@@ -224,14 +207,17 @@ std::optional<QString> ServicesManager::downloadPath(const QString &withFile, bo
 std::shared_ptr<FileTransferStatusInfo> ServicesManager::reportedTransfer(const PeerID &peerID,
                                                                           const TransferFileID &fileID) const
 {
+    // A transfer the agent gave no id is not one it can be answered about.
+    if (fileID.isEmpty())
+        return nullptr;
     const auto entry = m_model ? m_model->status.value(peerID.text()) : nullptr;
-    if (!entry)
+    const auto transfers = entry ? entry->reportedTransfers() : std::nullopt;
+    if (!transfers)
         return nullptr;
     std::shared_ptr<FileTransferStatusInfo> found;
-    for (const QJsonValue &element : transfersOf(*entry).toArray()) {
-        const QJsonObject object = element.toObject();
-        if (object.value(QStringLiteral("file_id")) == fileID.text())
-            found = MappedObject::make<FileTransferStatusInfo>(object); // a later element replaces an earlier one
+    for (const auto &report : transfers->reports) {
+        if (report->file_id == fileID.text())
+            found = report; // a later element replaces an earlier one
     }
     return found;
 }

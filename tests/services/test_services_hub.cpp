@@ -3,6 +3,7 @@
 // service-connect error, the transfer pass and the offered-file prompts.
 
 #include "HubFixture.h"
+#include "LogCapture.h"
 
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
@@ -82,6 +83,8 @@ private slots:
     void promptsRunOneAtATimeAndTrafficGoesOn();
     void answerActsOnTheOfferAsItStands_data();
     void answerActsOnTheOfferAsItStands();
+    void offerWithoutAFileIdIsNeverAnswered_data();
+    void offerWithoutAFileIdIsNeverAnswered();
     void completedTransfersAreClearedEveryChange();
     void clearedThenReportedAgainMakesANewRecord();
     void unsoundTransfersAreSkipped();
@@ -765,6 +768,37 @@ void TestServicesHub::answerActsOnTheOfferAsItStands()
     QCOMPARE(files, accept ? QStringList{QStringLiteral("notes.txt")} : QStringList());
 }
 
+void TestServicesHub::offerWithoutAFileIdIsNeverAnswered_data()
+{
+    QTest::addColumn<QByteArray>("transfer");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("no file id, accepted") << QByteArray("'status':'0','filename':'notes.txt'") << true;
+    QTest::newRow("no file id, declined") << QByteArray("'status':'0','filename':'notes.txt'") << false;
+    QTest::newRow("a number for the file id") << QByteArray("'file_id':7,'status':'0','filename':'notes.txt'") << true;
+}
+
+// Prompted like any offer, but the agent could not tell which transfer an
+// answer is about: no file is made and nothing is sent.
+void TestServicesHub::offerWithoutAFileIdIsNeverAnswered()
+{
+    QFETCH(QByteArray, transfer);
+    QFETCH(bool, accept);
+    HubFixture f;
+    const QByteArray change = "{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':[{"
+                              + transfer + "}]}}}}}";
+    f.change(change.constData());
+    f.ui.onPrompt = [accept](const std::shared_ptr<const TransferDetails> &) {
+        return accept ? FileOfferAnswer::Accept : FileOfferAnswer::Decline;
+    };
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 1);
+    QCOMPARE(f.sentSummary(), QStringList());
+    QCOMPARE(QDir(f.downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(f.context.entriesStartingWith(QStringLiteral("ServicesManager:: the offer of file  is no longer waiting"))
+                 .size(),
+             1);
+}
+
 void TestServicesHub::completedTransfersAreClearedEveryChange()
 {
     HubFixture f;
@@ -807,6 +841,7 @@ void TestServicesHub::clearedThenReportedAgainMakesANewRecord()
 void TestServicesHub::unsoundTransfersAreSkipped()
 {
     HubFixture f;
+    LogCapture logs;
     f.change("{'status':{"
              "'p-a':{'peer_id':'p-a','services':{'5':{'transfers':[{'file_id':'x','status':'0'}]}}},"
              "'p-b':{'ip':'10.0.0.2','peer_id':'p-a','services':{'5':{'transfers':[{'file_id':'y','status':'0'}]}}},"
@@ -823,6 +858,10 @@ void TestServicesHub::unsoundTransfersAreSkipped()
     // The unknown peer's offer is still prompted, with the name "Peer".
     QCOMPARE(f.ui.prompts.size(), 1);
     QVERIFY(f.ui.windows.isEmpty());
+    const QString skipped = QStringLiteral(" skipped: the entry has no address or names another peer");
+    QCOMPARE(logs.systemLogCount(QStringLiteral("ServicesManager:: transfers of p-a") + skipped), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("ServicesManager:: transfers of p-b") + skipped), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("ServicesManager:: 3 transfers of p-c are not objects")), 1);
 }
 
 void TestServicesHub::thousandsOfTransfers()
