@@ -145,7 +145,7 @@ void run(int count, int rounds, Setting setting)
 
     const auto records = hub.getFileTransferDetails(QStringLiteral("p1"));
     for (qsizetype i = 1; i < records.size(); ++i)
-        hub.clearFileTransfer(records[i]->fileID.value_or(QString()), chatPeerAddress, QStringLiteral("p1"));
+        hub.clearFileTransfer(records[i]->idOfFile(), PeerAddress(chatPeerAddress), PeerID(QStringLiteral("p1")));
     hub.handleServiceModelChange(receiving(1, 5'000'000));
     settle();
     const int left = rows();

@@ -27,6 +27,7 @@
 // when an invite is about to be sent.
 
 #include "link/MessageFramer.h"
+#include "model/TransferIds.h"
 #include "platform/SystemLog.h"
 
 #include <QJsonObject>
@@ -97,10 +98,11 @@ public:
     void serviceDisconnect(const Peer &from);
     void serviceActive(bool isActive, const QString &forPeerAddress);
     void transferFile(const QUrl &file, const Peer &toPeer);
-    void acceptFileTransfer(const QString &from, const QString &fileID, const QString &file);
-    void rejectFileTransfer(const QString &fileID, const QString &peerIP);
-    void clearFileTransfer(const QString &fileID, const QString &peerIP);
-    void cancelFileTransfer(const QString &fileID, const QString &peerIP);
+    // file: the full path of the empty target file made for the transfer.
+    void acceptFileTransfer(const PeerAddress &from, const TransferFileID &fileID, const QString &file);
+    void rejectFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP);
+    void clearFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP);
+    void cancelFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP);
     void startChat(const Peer &withPeer);
     void answerChatCall(const QString &fromAddress);
     void sendChatMessage(const QString &toAddress, const QString &message);

@@ -132,31 +132,32 @@ void PeerClient::transferFile(const QUrl &file, const Peer &toPeer)
                                    {QStringLiteral("file"), file.isLocalFile() ? file.toLocalFile() : file.path()}});
 }
 
-void PeerClient::acceptFileTransfer(const QString &from, const QString &fileID, const QString &file)
+void PeerClient::acceptFileTransfer(const PeerAddress &from, const TransferFileID &fileID, const QString &file)
 {
-    sendServiceCommand(serviceFileTransfer, from, DetailsCommand::fileReceive,
-                       QJsonObject{{QStringLiteral("file-id"), fileID},
+    sendServiceCommand(serviceFileTransfer, from.text(), DetailsCommand::fileReceive,
+                       QJsonObject{{QStringLiteral("file-id"), fileID.text()},
                                    {QStringLiteral("user"), SystemInfo::loginUserName()},
                                    {QStringLiteral("file"), file},
                                    {QStringLiteral("accept"), boolText(true)}});
 }
 
-void PeerClient::rejectFileTransfer(const QString &fileID, const QString &peerIP)
+void PeerClient::rejectFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP)
 {
-    sendServiceCommand(serviceFileTransfer, peerIP, DetailsCommand::fileReceive,
-                       QJsonObject{{QStringLiteral("file-id"), fileID}, {QStringLiteral("accept"), boolText(false)}});
+    sendServiceCommand(serviceFileTransfer, peerIP.text(), DetailsCommand::fileReceive,
+                       QJsonObject{{QStringLiteral("file-id"), fileID.text()},
+                                   {QStringLiteral("accept"), boolText(false)}});
 }
 
-void PeerClient::clearFileTransfer(const QString &fileID, const QString &peerIP)
+void PeerClient::clearFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP)
 {
-    sendServiceCommand(serviceFileTransfer, peerIP, DetailsCommand::fileClear,
-                       QJsonObject{{QStringLiteral("file-id"), fileID}});
+    sendServiceCommand(serviceFileTransfer, peerIP.text(), DetailsCommand::fileClear,
+                       QJsonObject{{QStringLiteral("file-id"), fileID.text()}});
 }
 
-void PeerClient::cancelFileTransfer(const QString &fileID, const QString &peerIP)
+void PeerClient::cancelFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP)
 {
-    sendServiceCommand(serviceFileTransfer, peerIP, DetailsCommand::fileCancel,
-                       QJsonObject{{QStringLiteral("file-id"), fileID}});
+    sendServiceCommand(serviceFileTransfer, peerIP.text(), DetailsCommand::fileCancel,
+                       QJsonObject{{QStringLiteral("file-id"), fileID.text()}});
 }
 
 void PeerClient::startChat(const Peer &withPeer)

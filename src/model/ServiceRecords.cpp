@@ -217,6 +217,26 @@ const MappedFields &PeerServiceStatus::mappedFields() const
     return table;
 }
 
+std::optional<PeerServiceStatus::ReportedTransfers> PeerServiceStatus::reportedTransfers() const
+{
+    if (!services)
+        return std::nullopt;
+    const QJsonValue state = services->value(ServiceTypeText.text(ServiceType::FileTransfer));
+    const QJsonValue transfers = state.isObject() ? state.toObject().value(QLatin1String("transfers")) : QJsonValue();
+    if (!transfers.isArray())
+        return std::nullopt;
+    const QJsonArray elements = transfers.toArray();
+    ReportedTransfers result;
+    result.reports.reserve(elements.size());
+    for (const QJsonValue &element : elements) {
+        if (element.isObject())
+            result.reports.append(MappedObject::make<FileTransferStatusInfo>(element.toObject()));
+        else
+            ++result.notObjects;
+    }
+    return result;
+}
+
 void PeerServiceStatus::takeServices(const QJsonValue &value, const QString &dictionaryLinePrefix)
 {
     if (value.isString()) {

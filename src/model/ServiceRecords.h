@@ -16,6 +16,7 @@
 
 #include "protocol/Enumerations.h"
 #include "model/MappedObject.h"
+#include "model/TransferRecords.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -70,6 +71,16 @@ public:
     std::optional<QJsonObject> services;
     std::optional<QString> ip;
     std::optional<QString> peer_id;
+
+    // The transfers the peer reports under its file-transfer state ("5" ->
+    // "transfers"), each element read into its record, in the agent's order.
+    struct ReportedTransfers
+    {
+        QList<std::shared_ptr<FileTransferStatusInfo>> reports;
+        int notObjects = 0; // elements left out: they are not objects
+    };
+    // None when the state is missing, is not an object or holds no such list.
+    std::optional<ReportedTransfers> reportedTransfers() const;
 
 protected:
     bool setValueForKey(const QJsonValue &value, const QString &fieldName) override;

@@ -11,6 +11,7 @@
 #include "protocol/AgentErrorCodes.h"
 #include "protocol/Enumerations.h"
 #include "model/MappedObject.h"
+#include "model/TransferIds.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -81,6 +82,12 @@ public:
     std::optional<QString> downloadFile;
     std::optional<QDateTime> completeDate;
     std::shared_ptr<FileTransferStatusInfo> info;
+
+    // fileID, peerID and peerIP as the transfer operations take them; an
+    // absent field gives an empty text.
+    TransferFileID idOfFile() const { return TransferFileID(fileID.value_or(QString())); }
+    PeerID idOfPeer() const { return PeerID(peerID.value_or(QString())); }
+    PeerAddress addressOfPeer() const { return PeerAddress(peerIP.value_or(QString())); }
 
     static std::shared_ptr<TransferDetails> with(const std::shared_ptr<FileTransferStatusInfo> &info,
                                                  const QString &peerIP, const QString &peerID,

@@ -21,6 +21,7 @@
 #include "protocol/Enumerations.h"
 #include "model/ServiceEvent.h"
 #include "model/ServiceRecords.h"
+#include "model/TransferIds.h"
 #include "model/TransferRecords.h"
 #include "services/ChatHistory.h"
 #include "services/FileOfferQuestion.h"
@@ -63,7 +64,7 @@ public:
         std::function<QString()> downloadsFolder;
     };
 
-    using OfferKey = std::pair<QString, QString>; // (peer id, file id)
+    using OfferKey = std::pair<PeerID, TransferFileID>;
 
     explicit ServicesManager(Environment environment, QObject *parent = nullptr);
     ~ServicesManager() override;
@@ -132,12 +133,15 @@ public:
     QList<std::shared_ptr<TransferDetails>> getFileTransferDetails(const QString &forPeerID) const;
     // Offers the local file to the peer.
     void sendFile(const QUrl &file, const std::shared_ptr<Peer> &toPeer);
-    void acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP, const QString &theFile);
-    void clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
+    // The transfer's ids come each as its own type, so a swapped pair does
+    // not compile; theFile is the full path of the target file.
+    void acceptFileTransfer(const TransferFileID &fileID, const PeerID &peerID, const PeerAddress &peerIP,
+                            const QString &theFile);
+    void clearFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP, const PeerID &peerID);
     // The user's confirmed cancel, acted on as the transfer's record stands
     // now: a running transfer is cancelled, a finished one is cleared (never
     // cancelled), and one no longer recorded is left alone.
-    void cancelFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID);
+    void cancelFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP, const PeerID &peerID);
     // The Downloads folder; "" when there is none.
     QString downloadPath() const;
     // A free path in the Downloads folder for the peer's file name, created
@@ -168,7 +172,8 @@ private:
 
     void takeConnectedPeers();
     void runTransferPass();
-    void updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
+    void updateTransfers(const QString &key, const PeerServiceStatus &entry,
+                         const PeerServiceStatus::ReportedTransfers &transfers,
                          QList<std::shared_ptr<TransferDetails>> &completed,
                          QList<std::shared_ptr<TransferDetails>> &waiting);
     // Asks the user about the offer, in its turn, and acts on the answer.
@@ -178,7 +183,7 @@ private:
     // for this machine is accepted or refused; for any other, no file is
     // made and nothing is sent.
     void answerOffer(const TransferDetails &offer, FileOfferAnswer answer);
-    std::shared_ptr<FileTransferStatusInfo> reportedTransfer(const QString &peerID, const QString &fileID) const;
+    std::shared_ptr<FileTransferStatusInfo> reportedTransfer(const PeerID &peerID, const TransferFileID &fileID) const;
 
     // ofPeer: the address is known to be a peer's (this side's own events).
     void appendToHistory(const QString &address, const std::shared_ptr<ServiceEvent> &event, bool ofPeer);

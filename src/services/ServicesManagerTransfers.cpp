@@ -14,23 +14,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QUrl>
 
 namespace {
 
-const QString transfersKey = QStringLiteral("transfers");
 const QString unknownPeerName = QStringLiteral("Peer");
-
-// The "transfers" of the peer's file-transfer state as the agent reports
-// it; undefined when the entry has no such state.
-QJsonValue transfersOf(const PeerServiceStatus &entry)
-{
-    if (!entry.services)
-        return {};
-    const QJsonValue state = entry.services->value(ServiceTypeText.text(ServiceType::FileTransfer));
-    return state.isObject() ? state.toObject().value(transfersKey) : QJsonValue();
-}
 
 } // namespace
 
@@ -47,17 +35,16 @@ void ServicesManager::runTransferPass()
         const auto &entry = it.value();
         if (!entry)
             continue;
-        const QJsonValue transfers = transfersOf(*entry);
-        if (transfers.isArray())
-            updateTransfers(it.key(), *entry, transfers.toArray(), completed, waiting);
+        if (const auto transfers = entry->reportedTransfers())
+            updateTransfers(it.key(), *entry, *transfers, completed, waiting);
     }
 
     for (const auto &record : std::as_const(completed)) {
         if (m_link)
-            m_link->clearFileTransfer(*record->fileID, *record->peerIP);
+            m_link->clearFileTransfer(record->idOfFile(), record->addressOfPeer());
     }
     for (const auto &offer : std::as_const(waiting)) {
-        const OfferKey key(*offer->peerID, *offer->fileID);
+        const OfferKey key(offer->idOfPeer(), offer->idOfFile());
         if (m_notifiedAcceptTransfers.contains(key))
             continue;
         m_notifiedAcceptTransfers.insert(key);
@@ -65,7 +52,8 @@ void ServicesManager::runTransferPass()
     }
 }
 
-void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatus &entry, const QJsonArray &transfers,
+void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatus &entry,
+                                      const PeerServiceStatus::ReportedTransfers &transfers,
                                       QList<std::shared_ptr<TransferDetails>> &completed,
                                       QList<std::shared_ptr<TransferDetails>> &waiting)
 {
@@ -86,13 +74,7 @@ void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatu
     // One waiting offer per file id: a later element replaces an earlier one.
     QHash<QString, qsizetype> waitingIndex;
 
-    int skipped = 0;
-    for (const QJsonValue &element : transfers) {
-        if (!element.isObject()) {
-            ++skipped;
-            continue;
-        }
-        const auto report = MappedObject::make<FileTransferStatusInfo>(element.toObject());
+    for (const auto &report : transfers.reports) {
         const auto matches = byFileID.constFind(report->file_id);
         if (matches != byFileID.cend()) {
             for (const qsizetype i : matches.value()) {
@@ -118,8 +100,9 @@ void ServicesManager::updateTransfers(const QString &key, const PeerServiceStatu
         if (report->status == FileTransferStatus::complete)
             completed.append(TransferDetails::with(report, peerIP, peerID, peerName));
     }
-    if (skipped > 0)
-        SystemLog::write(QStringLiteral("ServicesManager:: %1 transfers of %2 are not objects").arg(skipped).arg(key));
+    if (transfers.notObjects > 0)
+        SystemLog::write(
+            QStringLiteral("ServicesManager:: %1 transfers of %2 are not objects").arg(transfers.notObjects).arg(key));
 }
 
 void ServicesManager::promptForOffer(const std::shared_ptr<TransferDetails> &offer)
@@ -149,7 +132,7 @@ void ServicesManager::sendFile(const QUrl &file, const std::shared_ptr<Peer> &to
         m_link->transferFile(file, *toPeer);
 }
 
-void ServicesManager::acceptFileTransfer(const QString &fileID, const QString &peerID, const QString &peerIP,
+void ServicesManager::acceptFileTransfer(const TransferFileID &fileID, const PeerID &peerID, const PeerAddress &peerIP,
                                          const QString &theFile)
 {
     // Only a file made in the Downloads folder is ever named to the agent.
@@ -161,34 +144,34 @@ void ServicesManager::acceptFileTransfer(const QString &fileID, const QString &p
             m_link->rejectFileTransfer(fileID, peerIP);
         return;
     }
-    for (const auto &record : m_transferMap.value(peerID)) {
-        if (record->fileID == fileID)
+    for (const auto &record : m_transferMap.value(peerID.text())) {
+        if (record->fileID == fileID.text())
             record->downloadFile = theFile;
     }
     if (m_link)
         m_link->acceptFileTransfer(peerIP, fileID, theFile);
 }
 
-void ServicesManager::clearFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID)
+void ServicesManager::clearFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP, const PeerID &peerID)
 {
-    if (const auto entry = m_transferMap.find(peerID); entry != m_transferMap.end()) {
-        entry.value().removeIf([&fileID](const std::shared_ptr<TransferDetails> &record) {
-            return record->fileID == fileID;
-        });
+    if (const auto entry = m_transferMap.find(peerID.text()); entry != m_transferMap.end()) {
+        entry.value().removeIf(
+            [&fileID](const std::shared_ptr<TransferDetails> &record) { return record->fileID == fileID.text(); });
     }
     if (m_link)
         m_link->clearFileTransfer(fileID, peerIP);
 }
 
-void ServicesManager::cancelFileTransfer(const QString &fileID, const QString &peerIP, const QString &peerID)
+void ServicesManager::cancelFileTransfer(const TransferFileID &fileID, const PeerAddress &peerIP, const PeerID &peerID)
 {
     std::shared_ptr<FileTransferStatusInfo> report;
-    for (const auto &record : m_transferMap.value(peerID)) {
-        if (record->fileID == fileID && record->info)
+    for (const auto &record : m_transferMap.value(peerID.text())) {
+        if (record->fileID == fileID.text() && record->info)
             report = record->info;
     }
     if (!report) {
-        log(QStringLiteral("ServicesManager:: transfer ") + fileID + QStringLiteral(" is no longer listed: not cancelled"));
+        log(QStringLiteral("ServicesManager:: transfer ") + fileID.text()
+            + QStringLiteral(" is no longer listed: not cancelled"));
         return;
     }
     if (!report->isRunning()) {
@@ -221,17 +204,20 @@ std::optional<QString> ServicesManager::downloadPath(const QString &withFile, bo
 
 // The transfer as the kept model reports it now, or none when the model no
 // longer lists it for that peer.
-std::shared_ptr<FileTransferStatusInfo> ServicesManager::reportedTransfer(const QString &peerID,
-                                                                          const QString &fileID) const
+std::shared_ptr<FileTransferStatusInfo> ServicesManager::reportedTransfer(const PeerID &peerID,
+                                                                          const TransferFileID &fileID) const
 {
-    const auto entry = m_model ? m_model->status.value(peerID) : nullptr;
-    if (!entry)
+    // A transfer the agent gave no id is not one it can be answered about.
+    if (fileID.isEmpty())
+        return nullptr;
+    const auto entry = m_model ? m_model->status.value(peerID.text()) : nullptr;
+    const auto transfers = entry ? entry->reportedTransfers() : std::nullopt;
+    if (!transfers)
         return nullptr;
     std::shared_ptr<FileTransferStatusInfo> found;
-    for (const QJsonValue &element : transfersOf(*entry).toArray()) {
-        const QJsonObject object = element.toObject();
-        if (object.value(QStringLiteral("file_id")) == fileID)
-            found = MappedObject::make<FileTransferStatusInfo>(object); // a later element replaces an earlier one
+    for (const auto &report : transfers->reports) {
+        if (report->file_id == fileID.text())
+            found = report; // a later element replaces an earlier one
     }
     return found;
 }
@@ -240,7 +226,7 @@ bool ServicesManager::isOfferWaiting(const TransferDetails &offer) const
 {
     if (!offer.peerID || !offer.fileID)
         return false;
-    const auto report = reportedTransfer(*offer.peerID, *offer.fileID);
+    const auto report = reportedTransfer(offer.idOfPeer(), offer.idOfFile());
     return report && report->status == FileTransferStatus::waiting && !report->sending;
 }
 
@@ -256,7 +242,7 @@ void ServicesManager::answerOffer(const TransferDetails &offer, FileOfferAnswer 
     if (answer == FileOfferAnswer::Accept)
         receiveOfferedFile(offer, OfferRoute::prompt);
     else if (m_link)
-        m_link->rejectFileTransfer(*offer.fileID, *offer.peerIP);
+        m_link->rejectFileTransfer(offer.idOfFile(), offer.addressOfPeer());
 }
 
 void ServicesManager::receiveOfferedFile(const TransferDetails &offer, OfferRoute route)
@@ -265,11 +251,11 @@ void ServicesManager::receiveOfferedFile(const TransferDetails &offer, OfferRout
         log(QStringLiteral("ServicesManager:: an offer without its peer or transfer was ignored"));
         return;
     }
-    const QString fileID = offer.info->file_id;
+    const TransferFileID fileID(offer.info->file_id);
     const std::optional<QString> target = downloadPath(offer.info->filename, true);
     if (!target) {
         if (m_link)
-            m_link->rejectFileTransfer(fileID, *offer.peerIP);
+            m_link->rejectFileTransfer(fileID, offer.addressOfPeer());
         tellUser(LocalisedStrings::fileTransferSaveFailedTitle(), LocalisedStrings::fileTransferSaveFailedBody());
         return;
     }
@@ -281,7 +267,7 @@ void ServicesManager::receiveOfferedFile(const TransferDetails &offer, OfferRout
         if (const auto peer = peerWithID(*offer.peerID))
             openServicesForPeer(peer, ServiceType::FileTransfer);
     }
-    acceptFileTransfer(fileID, *offer.peerID, *offer.peerIP, *target);
+    acceptFileTransfer(fileID, offer.idOfPeer(), offer.addressOfPeer(), *target);
 }
 
 void ServicesManager::tellUser(const QString &title, const QString &message)

@@ -13,6 +13,7 @@
 #include "model/NetworkModel.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceEvent.h"
+#include "model/TransferIds.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
@@ -43,6 +44,7 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -158,19 +160,19 @@ const std::map<QString, CommandCase> &commandCases()
           "{'service':'5','address':'10.0.0.7','command':'file-send','params':{'user':'@USER@','file':'/tmp/a b.txt'}}"}},
         {QStringLiteral("file-receive accept"),
          {[](PeerClient &c) {
-              c.acceptFileTransfer(QStringLiteral("10.0.0.7"), QStringLiteral("f1"), QStringLiteral("/d/x.bin"));
+              c.acceptFileTransfer(PeerAddress(u"10.0.0.7"_s), TransferFileID(u"f1"_s), QStringLiteral("/d/x.bin"));
           },
           "service-command",
           "{'service':'5','address':'10.0.0.7','command':'file-receive','params':{'file-id':'f1','user':'@USER@','file':'/d/x.bin','accept':'true'}}"}},
         {QStringLiteral("file-receive reject"),
-         {[](PeerClient &c) { c.rejectFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.7")); },
+         {[](PeerClient &c) { c.rejectFileTransfer(TransferFileID(u"f1"_s), PeerAddress(u"10.0.0.7"_s)); },
           "service-command",
           "{'service':'5','address':'10.0.0.7','command':'file-receive','params':{'file-id':'f1','accept':'false'}}"}},
         {QStringLiteral("clear"),
-         {[](PeerClient &c) { c.clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.7")); },
+         {[](PeerClient &c) { c.clearFileTransfer(TransferFileID(u"f1"_s), PeerAddress(u"10.0.0.7"_s)); },
           "service-command", "{'service':'5','address':'10.0.0.7','command':'clear','params':{'file-id':'f1'}}"}},
         {QStringLiteral("cancel"),
-         {[](PeerClient &c) { c.cancelFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.7")); },
+         {[](PeerClient &c) { c.cancelFileTransfer(TransferFileID(u"f1"_s), PeerAddress(u"10.0.0.7"_s)); },
           "service-command", "{'service':'5','address':'10.0.0.7','command':'cancel','params':{'file-id':'f1'}}"}},
         {QStringLiteral("call"),
          {[](PeerClient &c) { c.startChat(*peerAt("10.0.0.7")); }, "service-command",
@@ -194,6 +196,26 @@ const std::map<QString, CommandCase> &commandCases()
     };
     return cases;
 }
+
+// The transfer commands take the file id, the peer's address and the target
+// path as texts of distinct types, in the order of their names: the right
+// order compiles, a swapped pair or a plain text does not.
+template <auto command, typename... Args>
+constexpr bool takes = std::is_invocable_v<decltype(command), PeerClient &, Args...>;
+
+static_assert(takes<&PeerClient::acceptFileTransfer, PeerAddress, TransferFileID, QString>);
+static_assert(!takes<&PeerClient::acceptFileTransfer, TransferFileID, PeerAddress, QString>);
+static_assert(!takes<&PeerClient::acceptFileTransfer, QString, QString, QString>);
+static_assert(takes<&PeerClient::rejectFileTransfer, TransferFileID, PeerAddress>);
+static_assert(!takes<&PeerClient::rejectFileTransfer, PeerAddress, TransferFileID>);
+static_assert(!takes<&PeerClient::rejectFileTransfer, QString, QString>);
+static_assert(takes<&PeerClient::clearFileTransfer, TransferFileID, PeerAddress>);
+static_assert(!takes<&PeerClient::clearFileTransfer, PeerAddress, TransferFileID>);
+static_assert(!takes<&PeerClient::clearFileTransfer, QString, QString>);
+static_assert(!takes<&PeerClient::clearFileTransfer, TransferFileID, PeerID>);
+static_assert(takes<&PeerClient::cancelFileTransfer, TransferFileID, PeerAddress>);
+static_assert(!takes<&PeerClient::cancelFileTransfer, PeerAddress, TransferFileID>);
+static_assert(!takes<&PeerClient::cancelFileTransfer, QString, QString>);
 
 } // namespace
 

@@ -28,6 +28,8 @@ private slots:
     void readsTheWholeModel();
     void badlyShapedModelKeepsWhatIsSound();
     void servicesAsTextClearsThePeerState();
+    void reportedTransfersTable_data();
+    void reportedTransfersTable();
 
     void versionTable_data();
     void versionTable();
@@ -213,6 +215,54 @@ void TestServiceRecords::servicesAsTextClearsThePeerState()
     status->fill(jsonObject("{'services':{'5':{}}}"));
     status->fill(jsonObject("{'services':12}"));
     QVERIFY(status->services && status->services->contains(QStringLiteral("5")));
+}
+
+void TestServiceRecords::reportedTransfersTable_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("read"); // "none", or each report's "file id:file name", and the count left out
+
+    const struct
+    {
+        const char *name;
+        const char *entry;
+        const char *read;
+    } rows[] = {
+        {"no services", "{'ip':'1.1','peer_id':'a'}", "none"},
+        {"services as text", "{'services':'off'}", "none"},
+        {"no file-transfer state", "{'services':{'2':{'transfers':[{'file_id':'c'}]}}}", "none"},
+        {"state a text", "{'services':{'5':'none'}}", "none"},
+        {"state a list", "{'services':{'5':[{'file_id':'a'}]}}", "none"},
+        {"state without transfers", "{'services':{'5':{}}}", "none"},
+        {"transfers an object", "{'services':{'5':{'transfers':{'file_id':'w'}}}}", "none"},
+        {"transfers null", "{'services':{'5':{'transfers':null}}}", "none"},
+        {"empty list", "{'services':{'5':{'transfers':[]}}}", "[] 0 left out"},
+        {"mixed elements, in the agent's order",
+         "{'services':{'5':{'transfers':[1,{'file_id':'a','filename':'one'},'two',null,[],"
+         "{'filename':'nameless'},{'file_id':'a','filename':'again'},true]}}}",
+         "[a:one, :nameless, a:again] 5 left out"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << QString::fromUtf8(row.entry) << QString::fromUtf8(row.read);
+}
+
+void TestServiceRecords::reportedTransfersTable()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, read);
+    const auto status = MappedObject::make<PeerServiceStatus>(jsonObject(entry.toUtf8().constData()));
+    const auto transfers = status->reportedTransfers();
+    QString got = QStringLiteral("none");
+    if (transfers) {
+        QStringList reports;
+        for (const auto &report : transfers->reports) {
+            QVERIFY(report);
+            reports << report->file_id + QLatin1Char(':') + report->filename;
+        }
+        got = QLatin1Char('[') + reports.join(QStringLiteral(", ")) + QStringLiteral("] ")
+              + QString::number(transfers->notObjects) + QStringLiteral(" left out");
+    }
+    QCOMPARE(got, read);
 }
 
 void TestServiceRecords::versionTable_data()

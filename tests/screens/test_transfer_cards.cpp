@@ -344,7 +344,7 @@ void TestTransferCards::confirmedCancelActsOnTheTransferAsItStands()
     Alert::setResponder([&](const AlertRequest &request) {
         m_alerts.append(request);
         if (meanwhile == "cleared")
-            m_fixture->hub->clearFileTransfer(u"f9"_s, u"10.0.0.1"_s, u"p-a"_s);
+            m_fixture->hub->clearFileTransfer(TransferFileID(u"f9"_s), PeerAddress(u"10.0.0.1"_s), PeerID(u"p-a"_s));
         else if (!meanwhile.isEmpty())
             m_fixture->change(report("f9", meanwhile.constData(), true).constData());
         m_fixture->sent(); // what the report itself made the hub send

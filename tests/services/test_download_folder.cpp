@@ -286,10 +286,10 @@ void TestDownloadFolder::failureRefusesTheOfferAndTellsTheUser()
 void TestDownloadFolder::targetOutsideDownloadsIsNeverSent()
 {
     HubFixture f;
-    f.hub->acceptFileTransfer(QStringLiteral("f1"), QStringLiteral("p-a"), QStringLiteral("10.0.0.1"),
-                              QStringLiteral("/name"));
-    f.hub->acceptFileTransfer(QStringLiteral("f2"), QStringLiteral("p-a"), QStringLiteral("10.0.0.1"),
-                              f.downloads + QStringLiteral("/../name"));
+    f.hub->acceptFileTransfer(TransferFileID(QStringLiteral("f1")), PeerID(QStringLiteral("p-a")),
+                              PeerAddress(QStringLiteral("10.0.0.1")), QStringLiteral("/name"));
+    f.hub->acceptFileTransfer(TransferFileID(QStringLiteral("f2")), PeerID(QStringLiteral("p-a")),
+                              PeerAddress(QStringLiteral("10.0.0.1")), f.downloads + QStringLiteral("/../name"));
     const QStringList sent = f.sentSummary();
     QCOMPARE(sent.size(), 2);
     for (const QString &line : sent) {

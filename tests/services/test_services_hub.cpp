@@ -3,6 +3,7 @@
 // service-connect error, the transfer pass and the offered-file prompts.
 
 #include "HubFixture.h"
+#include "LogCapture.h"
 
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QUrl>
+
+#include <type_traits>
 
 using TestSupport::NotificationRecorder;
 using namespace Qt::StringLiterals;
@@ -28,6 +31,23 @@ const char *offerFrom(const char *peer)
           "'filename':'notes.txt','size_total':1500}]}}}}}";
     return text.constData();
 }
+
+// The hub's transfer operations take the file id, the peer's id and the
+// peer's address as texts of distinct types, in the order of their names:
+// the right order compiles, a swapped pair or a plain text does not.
+template <auto operation, typename... Args>
+constexpr bool takes = std::is_invocable_v<decltype(operation), ServicesManager &, Args...>;
+
+static_assert(takes<&ServicesManager::acceptFileTransfer, TransferFileID, PeerID, PeerAddress, QString>);
+static_assert(!takes<&ServicesManager::acceptFileTransfer, TransferFileID, PeerAddress, PeerID, QString>);
+static_assert(!takes<&ServicesManager::acceptFileTransfer, PeerID, TransferFileID, PeerAddress, QString>);
+static_assert(!takes<&ServicesManager::acceptFileTransfer, QString, QString, QString, QString>);
+static_assert(takes<&ServicesManager::clearFileTransfer, TransferFileID, PeerAddress, PeerID>);
+static_assert(!takes<&ServicesManager::clearFileTransfer, TransferFileID, PeerID, PeerAddress>);
+static_assert(!takes<&ServicesManager::clearFileTransfer, QString, QString, QString>);
+static_assert(takes<&ServicesManager::cancelFileTransfer, TransferFileID, PeerAddress, PeerID>);
+static_assert(!takes<&ServicesManager::cancelFileTransfer, TransferFileID, PeerID, PeerAddress>);
+static_assert(!takes<&ServicesManager::cancelFileTransfer, QString, QString, QString>);
 
 } // namespace
 
@@ -63,6 +83,8 @@ private slots:
     void promptsRunOneAtATimeAndTrafficGoesOn();
     void answerActsOnTheOfferAsItStands_data();
     void answerActsOnTheOfferAsItStands();
+    void offerWithoutAFileIdIsNeverAnswered_data();
+    void offerWithoutAFileIdIsNeverAnswered();
     void completedTransfersAreClearedEveryChange();
     void clearedThenReportedAgainMakesANewRecord();
     void unsoundTransfersAreSkipped();
@@ -575,7 +597,7 @@ void TestServicesHub::offerIsPromptedOnceAndNotForOutgoing()
     QCOMPARE(f.ui.prompts.size(), 1);
 
     // Cleared and reported waiting again: still not prompted a second time.
-    f.hub->clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.1"), QStringLiteral("p-a"));
+    f.hub->clearFileTransfer(TransferFileID(u"f1"_s), PeerAddress(u"10.0.0.1"_s), PeerID(u"p-a"_s));
     f.change(offerFrom("p-a"));
     f.runQueue();
     QCOMPARE(f.ui.prompts.size(), 1);
@@ -746,6 +768,37 @@ void TestServicesHub::answerActsOnTheOfferAsItStands()
     QCOMPARE(files, accept ? QStringList{QStringLiteral("notes.txt")} : QStringList());
 }
 
+void TestServicesHub::offerWithoutAFileIdIsNeverAnswered_data()
+{
+    QTest::addColumn<QByteArray>("transfer");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("no file id, accepted") << QByteArray("'status':'0','filename':'notes.txt'") << true;
+    QTest::newRow("no file id, declined") << QByteArray("'status':'0','filename':'notes.txt'") << false;
+    QTest::newRow("a number for the file id") << QByteArray("'file_id':7,'status':'0','filename':'notes.txt'") << true;
+}
+
+// Prompted like any offer, but the agent could not tell which transfer an
+// answer is about: no file is made and nothing is sent.
+void TestServicesHub::offerWithoutAFileIdIsNeverAnswered()
+{
+    QFETCH(QByteArray, transfer);
+    QFETCH(bool, accept);
+    HubFixture f;
+    const QByteArray change = "{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':[{"
+                              + transfer + "}]}}}}}";
+    f.change(change.constData());
+    f.ui.onPrompt = [accept](const std::shared_ptr<const TransferDetails> &) {
+        return accept ? FileOfferAnswer::Accept : FileOfferAnswer::Decline;
+    };
+    f.runQueue();
+    QCOMPARE(f.ui.prompts.size(), 1);
+    QCOMPARE(f.sentSummary(), QStringList());
+    QCOMPARE(QDir(f.downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(f.context.entriesStartingWith(QStringLiteral("ServicesManager:: the offer of file  is no longer waiting"))
+                 .size(),
+             1);
+}
+
 void TestServicesHub::completedTransfersAreClearedEveryChange()
 {
     HubFixture f;
@@ -772,7 +825,7 @@ void TestServicesHub::clearedThenReportedAgainMakesANewRecord()
     f.change(complete);
     const auto first = f.hub->getFileTransferDetails(QStringLiteral("p-a")).value(0);
     QVERIFY(first && first->completeDate);
-    f.hub->clearFileTransfer(QStringLiteral("f1"), QStringLiteral("10.0.0.1"), QStringLiteral("p-a"));
+    f.hub->clearFileTransfer(TransferFileID(u"f1"_s), PeerAddress(u"10.0.0.1"_s), PeerID(u"p-a"_s));
     const auto left = f.hub->getFileTransferDetails(QStringLiteral("p-a"));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left[0]->fileID, std::optional<QString>(QString()));
@@ -788,6 +841,7 @@ void TestServicesHub::clearedThenReportedAgainMakesANewRecord()
 void TestServicesHub::unsoundTransfersAreSkipped()
 {
     HubFixture f;
+    LogCapture logs;
     f.change("{'status':{"
              "'p-a':{'peer_id':'p-a','services':{'5':{'transfers':[{'file_id':'x','status':'0'}]}}},"
              "'p-b':{'ip':'10.0.0.2','peer_id':'p-a','services':{'5':{'transfers':[{'file_id':'y','status':'0'}]}}},"
@@ -804,6 +858,10 @@ void TestServicesHub::unsoundTransfersAreSkipped()
     // The unknown peer's offer is still prompted, with the name "Peer".
     QCOMPARE(f.ui.prompts.size(), 1);
     QVERIFY(f.ui.windows.isEmpty());
+    const QString skipped = QStringLiteral(" skipped: the entry has no address or names another peer");
+    QCOMPARE(logs.systemLogCount(QStringLiteral("ServicesManager:: transfers of p-a") + skipped), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("ServicesManager:: transfers of p-b") + skipped), 1);
+    QCOMPARE(logs.systemLogCount(QStringLiteral("ServicesManager:: 3 transfers of p-c are not objects")), 1);
 }
 
 void TestServicesHub::thousandsOfTransfers()

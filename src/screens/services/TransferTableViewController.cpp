@@ -91,9 +91,9 @@ void TransferTableViewController::onCancel(int row)
     const std::shared_ptr<TransferDetails> details = m_model->details(row);
     if (!details || !details->info)
         return;
-    const QString fileID = details->fileID.value_or(QString());
-    const QString peerIP = details->peerIP.value_or(QString());
-    const QString peerID = details->peerID.value_or(QString());
+    const TransferFileID fileID = details->idOfFile();
+    const PeerAddress peerIP = details->addressOfPeer();
+    const PeerID peerID = details->idOfPeer();
 
     if (!details->info->isRunning()) {
         if (m_hub)
