@@ -20,9 +20,10 @@
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
 
+#include "ResidentMemory.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -30,7 +31,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -49,19 +49,6 @@ constexpr int keepAliveMs = 15'000;
 constexpr int shortestRunMs = 35'000; // two keep-alives at least
 constexpr int longestRunMs = 150'000;
 const char *const peerAddress = "10.0.0.1";
-
-// The process's resident memory in MB, now and at its peak.
-double residentMB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // What the agent saw, in ms since the flood's start.
 struct AgentNotes
@@ -229,7 +216,7 @@ int main(int argc, char *argv[])
     }
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const double memoryBefore = residentMB("VmRSS:");
+    const double memoryBefore = ResidentMemory::mb();
 
     const Clock::time_point start = Clock::now();
     double typedAt = -1;
@@ -265,8 +252,8 @@ int main(int argc, char *argv[])
     // The memory once the flood is over and the link idle again.
     for (int i = 0; i < 100; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const double memoryAfter = residentMB("VmRSS:");
-    const double memoryPeak = residentMB("VmHWM:");
+    const double memoryAfter = ResidentMemory::mb();
+    const double memoryPeak = ResidentMemory::peakMb();
 
     const std::lock_guard lock(agent.notes.mutex);
     double longestGap = 0;

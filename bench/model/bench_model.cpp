@@ -19,6 +19,8 @@
 #include "model/NetworkModel.h"
 #include "platform/SystemLog.h"
 
+#include "ResidentMemory.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -33,7 +35,6 @@
 #include <functional>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -138,15 +139,6 @@ double best(int repetitions, const std::function<void()> &prepare, const std::fu
         fastest = std::min(fastest, double(timer.nsecsElapsed()) / 1e6);
     }
     return fastest;
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 QJsonObject detailsOf(const QByteArray &bytes)
@@ -286,14 +278,14 @@ public:
         QObject::connect(client.get(), &PeerClient::modelChangeReceived, manager.get(),
                          &PeerDataManager::clientModelChangeRead);
         const QByteArray bytes = fullChange(peerCount);
-        const qint64 before = residentBytes();
+        const qint64 before = ResidentMemory::bytes();
         client->processIncomingForTesting(bytes);
-        const qint64 loaded = residentBytes();
+        const qint64 loaded = ResidentMemory::bytes();
         std::printf("memory: the kept model of %d peers takes %.0f bytes a peer (%.1f MB resident in all)\n", peerCount,
                     double(loaded - before) / peerCount, double(loaded) / 1e6);
 
         // 60 MB of a model change that holds nothing to keep.
-        const qint64 idle = residentBytes();
+        const qint64 idle = ResidentMemory::bytes();
         QByteArray large = "{\"type\":\"response\",\"name\":\"model-change\",\"details\":{\"junk\":[";
         const QByteArray element = "\"0123456789abcdef0123456789abcdef\",";
         while (large.size() < 60'000'000)
@@ -302,7 +294,7 @@ public:
         client->processIncomingForTesting(large);
         large = QByteArray();
         std::printf("memory: a %.0f MB message leaves %.1f MB resident (%.1f MB before it)\n", 60.0,
-                    double(residentBytes()) / 1e6, double(idle) / 1e6);
+                    double(ResidentMemory::bytes()) / 1e6, double(idle) / 1e6);
     }
 
     // Time of the log lines alone: one "Model adding peer" line per peer.

@@ -23,15 +23,14 @@
 #include "screens/models/ChatHistoryModel.h"
 #include "services/ServicesManager.h"
 
+#include "ResidentMemory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,16 +44,6 @@ const QString &knownAddress = chatPeerAddress;
 std::shared_ptr<ServiceEvent> text(const QString &address, const QString &message)
 {
     return chatEvent(address, QStringLiteral("text"), message);
-}
-
-double residentMb()
-{
-    malloc_trim(0);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 struct Hub
@@ -158,16 +147,16 @@ void runMemory(const QString &logPath)
 {
     {
         Hub h(logPath);
-        const double before = residentMb();
+        const double before = ResidentMemory::trimmedMb();
         for (int i = 0; i < 100000; ++i)
             h.hub->handleServiceEvent(text(knownAddress, QStringLiteral("message number %1 of the flood").arg(i)));
         QCoreApplication::processEvents();
-        std::printf("100,000 texts from a known peer:        +%7.1f MB resident, %lld kept\n", residentMb() - before,
+        std::printf("100,000 texts from a known peer:        +%7.1f MB resident, %lld kept\n", ResidentMemory::trimmedMb() - before,
                     qlonglong(h.hub->getMessageHistoryForPeer(*h.data.getPeerWithID(QStringLiteral("p1"))).size()));
     }
     {
         Hub h(logPath);
-        const double before = residentMb();
+        const double before = ResidentMemory::trimmedMb();
         const QString long1000 = QString(QStringLiteral("0123456789")).repeated(100);
         for (int i = 0; i < 50000; ++i) {
             const QString address = QStringLiteral("10.%1.%2.%3").arg(1 + i / 65536).arg(i / 256 % 256).arg(i % 256);
@@ -175,7 +164,7 @@ void runMemory(const QString &logPath)
         }
         QCoreApplication::processEvents();
         std::printf("50,000 texts of 1,000 chars, 50,000 unknown addresses: +%7.1f MB resident, %lld addresses kept\n",
-                    residentMb() - before, qlonglong(h.hub->peerMessageHistory().size()));
+                    ResidentMemory::trimmedMb() - before, qlonglong(h.hub->peerMessageHistory().size()));
     }
 }
 

@@ -26,31 +26,20 @@
 #include "screens/services/TransferTableViewController.h"
 #include "services/ServicesManager.h"
 
+#include "ResidentMemory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-double residentMb()
-{
-    malloc_trim(0);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // The service model's change listing `count` receiving transfers of p1,
 // `done` bytes of 10,000,000 each.
@@ -121,7 +110,7 @@ void run(int count, int rounds, Setting setting)
     }
     const auto rows = [&tab] { return tab ? tab->activeTransferController()->numberOfRows() : -1; };
     settle();
-    const double before = residentMb();
+    const double before = ResidentMemory::trimmedMb();
 
     QElapsedTimer timer;
     timer.start();
@@ -129,7 +118,7 @@ void run(int count, int rounds, Setting setting)
     settle();
     const double showMs = msSince(timer);
     const int shown = rows();
-    const double full = residentMb();
+    const double full = ResidentMemory::trimmedMb();
 
     double roundsMs = 0;
     double longestMs = 0;
@@ -149,7 +138,7 @@ void run(int count, int rounds, Setting setting)
     hub.handleServiceModelChange(receiving(1, 5'000'000));
     settle();
     const int left = rows();
-    const double shrunk = residentMb();
+    const double shrunk = ResidentMemory::trimmedMb();
 
     const char *const titles[] = {"with no tab (the hub alone):", "with the tab showing:",
                                   "with the tab and the main window with its menu bar showing:"};
