@@ -57,6 +57,9 @@ private:
     // Waits for a window of that name that is not among before and answers
     // it with a key.
     void answerNewWindow(const QString &name, const QStringList &before, const char *key);
+    // The services window shown that was not among `before`, once it shows
+    // (waiting up to 10 s); empty when none came.
+    QString newServicesWindow(const QStringList &before);
     QList<QJsonObject> commandsSince(qsizetype mark, const QString &command);
     QList<QJsonObject> serviceCommandsSince(qsizetype mark, const QString &command);
     QStringList filesOutsideDownloads() const;
@@ -123,6 +126,21 @@ void TestE2EServices::answerNewWindow(const QString &name, const QStringList &be
     QVERIFY2(QTest::qWaitFor(appeared, 10000), "no alert came");
     pressKey(window, key);
     QTRY_VERIFY_WITH_TIMEOUT(!m_screen.visibleWindows(name).contains(window), 10000);
+}
+
+QString TestE2EServices::newServicesWindow(const QStringList &before)
+{
+    QString opened;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const QString &id : m_screen.visibleWindows(u"ZAN Connect - Services"_s)) {
+                if (!before.contains(id))
+                    opened = id;
+            }
+            return !opened.isEmpty();
+        },
+        10000);
+    return opened;
 }
 
 QList<QJsonObject> TestE2EServices::commandsSince(qsizetype mark, const QString &command)
@@ -269,15 +287,8 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
     answerNewWindow(callTitle, windows, "Return");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"answer"_s).size(), 1, 10000);
     QVERIFY(detailsOf(serviceCommandsSince(mark, u"answer"_s).first()).value(u"params"_s).toObject().contains(u"user"_s));
-    QString opened;
-    const auto newWindow = [&] {
-        for (const QString &id : m_screen.visibleWindows(u"ZAN Connect - Services"_s)) {
-            if (!servicesBefore.contains(id))
-                opened = id;
-        }
-        return !opened.isEmpty();
-    };
-    QVERIFY(QTest::qWaitFor(newWindow, 10000));
+    const QString opened = newServicesWindow(servicesBefore);
+    QVERIFY2(!opened.isEmpty(), "no services window opened");
 
     const auto activeFor = [this](qsizetype from, bool active) {
         int n = 0;
@@ -308,15 +319,8 @@ void TestE2EServices::typingAfterAnsweringThenJoinFromTheWindow()
     control("ring p-eli");
     answerNewWindow(callTitle, windows, "Return");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"answer"_s).size(), 1, 10000);
-    QString opened;
-    const auto newWindow = [&] {
-        for (const QString &id : m_screen.visibleWindows(u"ZAN Connect - Services"_s)) {
-            if (!servicesBefore.contains(id))
-                opened = id;
-        }
-        return !opened.isEmpty();
-    };
-    QVERIFY(QTest::qWaitFor(newWindow, 10000));
+    const QString opened = newServicesWindow(servicesBefore);
+    QVERIFY2(!opened.isEmpty(), "no services window opened");
     // The call is on once the peer has said hello.
     QTest::qWait(1000);
 
