@@ -133,6 +133,37 @@ private slots:
         QTest::mouseClick(&item, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(clicked.size(), 1);
     }
+
+    void aFocusedTileShowsItsFocus()
+    {
+        // Two tiles of one colour; the keyboard's focus goes from one to the
+        // other, and only the tile that has it is drawn with a ring (the
+        // pointer's hover plays no part: both colours are the same).
+        QWidget grid;
+        grid.resize(2 * ServiceCollectionViewItem::tileWidth + 20, ServiceCollectionViewItem::tileHeight);
+        ServiceCollectionViewItem first(&grid);
+        ServiceCollectionViewItem second(&grid);
+        second.move(ServiceCollectionViewItem::tileWidth + 20, 0);
+        for (ServiceCollectionViewItem *tile : {&first, &second}) {
+            tile->setOffColour(AppColours::serviceTileNormal());
+            tile->setHoverColour(AppColours::serviceTileNormal());
+        }
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        const QPoint edge(2, ServiceCollectionViewItem::tileHeight / 2);
+        const auto edgeColour = [&](ServiceCollectionViewItem &tile) {
+            return QColor(tile.grab().toImage().pixel(edge * tile.devicePixelRatioF()));
+        };
+        first.setFocus(Qt::TabFocusReason);
+        QVERIFY(first.hasFocus());
+        QVERIFY(edgeColour(first) != AppColours::serviceTileNormal());
+        QCOMPARE(edgeColour(second), AppColours::serviceTileNormal());
+
+        second.setFocus(Qt::TabFocusReason);
+        QCOMPARE(edgeColour(first), AppColours::serviceTileNormal());
+        QVERIFY(edgeColour(second) != AppColours::serviceTileNormal());
+    }
 };
 
 QTEST_MAIN(TestServiceTiles)

@@ -130,6 +130,8 @@ private slots:
     void linksStayInsideTheirRow_data();
     void linksStayInsideTheirRow();
     void longLinksAreCutAtTheRowsEdge();
+    void longCameraTextsAreCutWithAnEllipsis_data();
+    void longCameraTextsAreCutWithAnEllipsis();
     void copiesTheLinkBesideTheButton();
     void opensOnlyWebAndStreamLinks();
     void cameraRowsAreReadOnce();
@@ -487,6 +489,46 @@ void TestTransferTabs::linksStayInsideTheirRow()
     }
     // The next camera starts below this one.
     QVERIFY(tab->rowView(1)->geometry().top() > row->geometry().bottom());
+}
+
+void TestTransferTabs::longCameraTextsAreCutWithAnEllipsis_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("location");
+    const QString longText = u"Anna Maria Konstantinopoulou-Wetherington, iMac Pro in the upstairs studio, camera"_s;
+    QTest::newRow("long name") << longText << u"Front"_s;
+    QTest::newRow("long location") << u"Porch"_s << longText + longText;
+    QTest::newRow("both short") << u"Porch"_s << u"Front"_s;
+}
+
+void TestTransferTabs::longCameraTextsAreCutWithAnEllipsis()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, location);
+    auto tab = cameraTab(("{'name':'" + name.toUtf8() + "','loc':'" + location.toUtf8()
+                          + "','port':'1','links':[{'link':'http://<endpoint>/'}]}")
+                             .constData());
+    CameraRowView *row = tab->rowView(0);
+    QVERIFY(row);
+    const QList<std::pair<QLabel *, QString>> lines = {{row->titleLabel(), name}, {row->locationLabel(), location}};
+    for (const auto &[label, whole] : lines) {
+        // The line is whole, or cut at its end with "…" inside the row's
+        // width, the whole text in its tool tip and accessible name.
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QVERIFY(row->rect().contains(label->geometry()));
+        QCOMPARE(label->accessibleName(), whole);
+        if (label->text() == whole) {
+            QVERIFY(label->toolTip().isEmpty());
+        } else {
+            QVERIFY2(label->text().endsWith(u'…'), qPrintable(label->text()));
+            QVERIFY(whole.startsWith(label->text().chopped(1)));
+            QVERIFY(label->toolTip().contains(whole.left(20)));
+        }
+    }
+    if (name.size() > 40)
+        QVERIFY(row->titleLabel()->text() != name);
+    if (location.size() > 40)
+        QVERIFY(row->locationLabel()->text() != location);
 }
 
 void TestTransferTabs::longLinksAreCutAtTheRowsEdge()

@@ -3,6 +3,7 @@
 #include "platform/SystemLog.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "widgets/FittedLabel.h"
 #include "widgets/Frames.h"
 #include "widgets/PeerText.h"
 #include "widgets/PictureView.h"
@@ -27,6 +28,15 @@ QLabel *rowLabel(const QFont &font, QWidget *parent)
     return label;
 }
 
+// A one-line text of the row, cut with "…" at the row's width.
+FittedLabel *rowLine(const QFont &font, QWidget *parent)
+{
+    auto *label = new FittedLabel(parent);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 } // namespace
 
 CameraRowView::CameraRowView(QWidget *parent)
@@ -37,8 +47,8 @@ CameraRowView::CameraRowView(QWidget *parent)
     Background::fill(m_background, AppColours::viewBackgroundColour());
 
     m_icon = new PictureView(image, this);
-    m_titleLabel = rowLabel(AppFonts::appSemiBoldFont(16), this);
-    m_locationLabel = rowLabel(AppFonts::appFontWithSize(12), this);
+    m_titleLabel = rowLine(AppFonts::appSemiBoldFont(16), this);
+    m_locationLabel = rowLine(AppFonts::appFontWithSize(12), this);
     m_descriptionLabel = rowLabel(AppFonts::appFontWithSize(12), this);
     m_descriptionLabel->setWordWrap(true);
     setLabelColour(AppColours::darkTextColour());
@@ -49,12 +59,12 @@ CameraRowView::CameraRowView(QWidget *parent)
 
 void CameraRowView::setTitle(const QString &title)
 {
-    m_titleLabel->setText(PeerText::forLine(title, 200));
+    m_titleLabel->setFullText(PeerText::forLine(title, 200));
 }
 
 void CameraRowView::setLocation(const QString &location)
 {
-    m_locationLabel->setText(PeerText::forLine(location, 200));
+    m_locationLabel->setFullText(PeerText::forLine(location, 200));
 }
 
 void CameraRowView::setCameraDescription(const QString &description)
@@ -107,7 +117,8 @@ void CameraRowView::setup()
 
 void CameraRowView::setLabelColour(const QColor &colour)
 {
-    for (QLabel *label : {m_titleLabel, m_locationLabel, m_descriptionLabel})
+    for (QLabel *label :
+         {static_cast<QLabel *>(m_titleLabel), static_cast<QLabel *>(m_locationLabel), m_descriptionLabel})
         TextField::setTextColour(label, colour);
 }
 

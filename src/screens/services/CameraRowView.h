@@ -1,7 +1,8 @@
 #pragma once
 // The row of one camera: the camera picture (its hover form while the
 // mouse is over the row), the name, the location and the description, all
-// plain text, a one-point line along the bottom edge, and the camera's
+// plain text (the name and the location on one line each, cut with "…"
+// where the row is too narrow), a one-point line along the bottom edge, and the camera's
 // links. The labels start dark, stay dark while hovered and turn light when
 // the mouse leaves.
 //
@@ -10,6 +11,8 @@
 // the row's right edge (a longer one is cut in the middle). The row is 150
 // high, and taller when its links would reach up into the texts above them:
 // every link stays inside the row and clear of the texts.
+
+#include "widgets/FittedLabel.h"
 
 #include <QList>
 #include <QPointer>
@@ -60,8 +63,8 @@ private:
 
     QWidget *m_background = nullptr;
     PictureView *m_icon = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QLabel *m_locationLabel = nullptr;
+    FittedLabel *m_titleLabel = nullptr;
+    FittedLabel *m_locationLabel = nullptr;
     QLabel *m_descriptionLabel = nullptr;
     QWidget *m_line = nullptr;
     struct Link

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -85,4 +86,30 @@ void ServiceCollectionViewItem::keyPressEvent(QKeyEvent *event)
         return;
     }
     HoverView::keyPressEvent(event);
+}
+
+void ServiceCollectionViewItem::focusInEvent(QFocusEvent *event)
+{
+    HoverView::focusInEvent(event);
+    update();
+}
+
+void ServiceCollectionViewItem::focusOutEvent(QFocusEvent *event)
+{
+    HoverView::focusOutEvent(event);
+    update();
+}
+
+void ServiceCollectionViewItem::paintEvent(QPaintEvent *event)
+{
+    HoverView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    constexpr qreal ringWidth = 3;
+    painter.setPen(QPen(AppColours::whiteText(), ringWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = ringWidth / 2;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
 }

@@ -2,7 +2,8 @@
 // One tile of the service grid: a HoverView with the service's image, its
 // title and a subtitle under it. A release of the mouse inside the tile (or
 // Space/Return while it has the focus) emits clicked(); the grid decides
-// what that does.
+// what that does. While it has the keyboard's focus a white ring is drawn
+// just inside its edge, so that a user moving with Tab sees where it is.
 
 #include "widgets/HoverView.h"
 
@@ -41,6 +42,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void layoutFields();
