@@ -16,25 +16,24 @@
 
 #include "LinkTranscript.h"
 
-#include "core/AppNotifications.h"
-#include "core/PeerDataManager.h"
-#include "core/UpdateChecker.h"
-#include "link/PeerClient.h"
-#include "model/MappedObject.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "model/MappedObject.h"
+#include "link/PeerClient.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
+#include "core/UpdateChecker.h"
 #include "services/ServicesManager.h"
 #include "services/ServicesUi.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QTemporaryDir>
-
-#include <QCoreApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstddef>
@@ -71,9 +70,9 @@ void askEveryQuery(const PeerDataManager &manager, const UpdateChecker &checker)
 class FuzzWindow : public ServicesWindow
 {
 public:
-    void openServiceTab(ServiceType) override {}
-    void bringForward() override {}
-    void showWindow() override {}
+    void openServiceTab(ServiceType) override { }
+    void bringForward() override { }
+    void showWindow() override { }
 };
 
 // Answers every question, accepting and refusing in turn.
@@ -82,7 +81,7 @@ class FuzzUser : public ServicesUi
 public:
     int questions = 0;
 
-    void activateApp() override {}
+    void activateApp() override { }
     int runAlert(const ServicesAlertRequest &) override { return ++questions % 2; }
     FileOfferAnswer askAboutFileOffer(const FileOfferQuestion &) override
     {
@@ -96,8 +95,8 @@ public:
 
 void askTheHub(const ServicesManager &hub, const PeerDataManager &manager)
 {
-    const RemainingTimeWords words{QStringLiteral("<"), QStringLiteral("~"), QStringLiteral("s"),
-                                   QStringLiteral("m"), QStringLiteral("ms")};
+    const RemainingTimeWords words{QStringLiteral("<"), QStringLiteral("~"), QStringLiteral("s"), QStringLiteral("m"),
+                                   QStringLiteral("ms")};
     const auto model = hub.model();
     if (!model)
         return;
@@ -227,7 +226,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         environment.downloadsFolder = [downloads] { return downloads; };
         ServicesManager hub(environment);
         hub.setPeerClient(&client);
-        QObject::connect(&client, &PeerClient::serviceModelChangeReceived, &hub, &ServicesManager::handleServiceModelChange);
+        QObject::connect(&client, &PeerClient::serviceModelChangeReceived, &hub,
+                         &ServicesManager::handleServiceModelChange);
         QObject::connect(&client, &PeerClient::serviceEventReceived, &hub, &ServicesManager::handleServiceEvent);
 
         if (flags & 4)

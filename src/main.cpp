@@ -1,20 +1,21 @@
 // ZAN Connect: the desktop face of the local ZAN agent.
 
+#include "platform/SystemLog.h"
+#include "core/Logger.h"
+#include "core/texts/Translations.h"
+#include "widgets/AppImages.h"
+#include "widgets/style/AppFonts.h"
 #include "app/AppDelegate.h"
 #include "app/AppMenuBar.h"
 #include "app/AppWindows.h"
 #include "app/MainWindowController.h"
 #include "app/SingleInstance.h"
-#include "core/Logger.h"
-#include "core/texts/Translations.h"
-#include "platform/SystemLog.h"
-#include "widgets/AppImages.h"
-#include "widgets/style/AppFonts.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,7 +43,8 @@ void quitOnTerminationSignals(QApplication &app)
         Logger::flushAll();
         QCoreApplication::quit();
     });
-    struct sigaction action {};
+    struct sigaction action
+    { };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -8,11 +8,11 @@
 //
 // Usage: bench_home [repetitions]   (the median of the repetitions is shown)
 
-#include "core/Logger.h"
-#include "core/PeerDataManager.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "core/Logger.h"
+#include "core/PeerDataManager.h"
 #include "screens/HomeListView.h"
 #include "screens/HomeViewController.h"
 #include "screens/PresentationStack.h"
@@ -71,8 +71,9 @@ QJsonObject fullModel()
                              {QStringLiteral("name"), QStringLiteral("broker.example.com")},
                              {QStringLiteral("errorCode"), QStringLiteral("0")},
                              {QStringLiteral("zans"), brokerZans}};
-    return QJsonObject{{QStringLiteral("global"), QJsonObject{{QStringLiteral("machineName"), QStringLiteral("me")},
-                                                             {QStringLiteral("brokers"), QJsonArray{QStringLiteral("B")}}}},
+    return QJsonObject{{QStringLiteral("global"),
+                        QJsonObject{{QStringLiteral("machineName"), QStringLiteral("me")},
+                                    {QStringLiteral("brokers"), QJsonArray{QStringLiteral("B")}}}},
                        {QStringLiteral("brokers"), QJsonObject{{QStringLiteral("b"), broker}}},
                        {QStringLiteral("zans"), zans},
                        {QStringLiteral("peers"), peers}};
@@ -160,11 +161,13 @@ int main(int argc, char **argv)
     std::printf("Home list of %d ZANs, %d peers each, offscreen, median of %d\n", zanCount, peersPerZan, repetitions);
     report("one ZAN's status changes", measure([&](int r) {
                const QString status = r % 2 ? QStringLiteral("connected") : QStringLiteral("pending");
-               manager.clientModelChange(QJsonObject{{QStringLiteral("zans"), QJsonObject{{zanId(500), zan(500, status)}}}});
+               manager.clientModelChange(
+                   QJsonObject{{QStringLiteral("zans"), QJsonObject{{zanId(500), zan(500, status)}}}});
            }));
     report("a new ZAN joins", measure([&](int r) {
                const int id = zanCount + r;
-               manager.clientModelChange(QJsonObject{{QStringLiteral("zans"), QJsonObject{{zanId(id), zan(id, QStringLiteral("connected"))}}}});
+               manager.clientModelChange(QJsonObject{
+                   {QStringLiteral("zans"), QJsonObject{{zanId(id), zan(id, QStringLiteral("connected"))}}}});
            }));
     report("every row changes (debug switch)", measure([&](int) {
                debug = !debug;

@@ -4,10 +4,10 @@
 // framer alone on a megabyte of short lines ended by LF, by CR and by CRLF:
 // framing must cost the same whatever the line ends.
 
+#include "platform/SystemLog.h"
+#include "model/NetworkModel.h"
 #include "link/MessageFramer.h"
 #include "link/PeerClient.h"
-#include "model/NetworkModel.h"
-#include "platform/SystemLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,8 +16,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +33,8 @@ QByteArray modelChangeMessage(qsizetype targetBytes)
         const QString id = QStringLiteral("peer-%1").arg(i, 6, 10, QLatin1Char('0'));
         peers.insert(id, QJsonObject{{QStringLiteral("id"), id},
                                      {QStringLiteral("name"), QStringLiteral("Device %1 of the team").arg(i)},
-                                     {QStringLiteral("ip"), QStringLiteral("10.%1.%2.%3").arg(i / 65536).arg(i / 256 % 256).arg(i % 256)},
+                                     {QStringLiteral("ip"),
+                                      QStringLiteral("10.%1.%2.%3").arg(i / 65536).arg(i / 256 % 256).arg(i % 256)},
                                      {QStringLiteral("status"), QStringLiteral("connected")},
                                      {QStringLiteral("connection_type"), QStringLiteral("Direct")},
                                      {QStringLiteral("publicAddress"), QStringLiteral("203.0.113.9:4500")},
@@ -47,12 +48,12 @@ QByteArray modelChangeMessage(qsizetype targetBytes)
                 break;
         }
     }
-    zans.insert(QStringLiteral("zan-1"), QJsonObject{{QStringLiteral("id"), QStringLiteral("zan-1")},
-                                                      {QStringLiteral("peers"), zanPeers}});
+    zans.insert(QStringLiteral("zan-1"),
+                QJsonObject{{QStringLiteral("id"), QStringLiteral("zan-1")}, {QStringLiteral("peers"), zanPeers}});
     const QJsonObject message{{QStringLiteral("type"), QStringLiteral("response")},
                               {QStringLiteral("name"), QStringLiteral("model-change")},
-                              {QStringLiteral("details"), QJsonObject{{QStringLiteral("peers"), peers},
-                                                                      {QStringLiteral("zans"), zans}}}};
+                              {QStringLiteral("details"),
+                               QJsonObject{{QStringLiteral("peers"), peers}, {QStringLiteral("zans"), zans}}}};
     // The indented text ends with a line feed; one more ends the message.
     return QJsonDocument(message).toJson(QJsonDocument::Indented) + "\n";
 }
@@ -91,12 +92,13 @@ int main(int argc, char *argv[])
     for (const qsizetype piece : {qsizetype(64 * 1024), qsizetype(1024)}) {
         PeerClient client(QStringLiteral("127.0.0.1"), 1, nullptr);
         int delivered = 0;
-        QObject::connect(&client, &PeerClient::modelChangeReceived,
-                         [&](const std::shared_ptr<NetworkModel> &change) { delivered += change->peers.isEmpty() ? 0 : 1; });
+        QObject::connect(&client, &PeerClient::modelChangeReceived, [&](const std::shared_ptr<NetworkModel> &change) {
+            delivered += change->peers.isEmpty() ? 0 : 1;
+        });
         const double t = bestOf(runs, [&] {
             for (qsizetype at = 0; at < message.size(); at += piece)
-                client.processIncomingForTesting(QByteArray::fromRawData(message.constData() + at,
-                                                                        std::min(piece, message.size() - at)));
+                client.processIncomingForTesting(
+                    QByteArray::fromRawData(message.constData() + at, std::min(piece, message.size() - at)));
         });
         const double ratio = t / bare;
         std::printf("receive path, %5lld-byte pieces: %8.2f ms  ratio %.2f  (%d delivered)\n",
@@ -123,8 +125,9 @@ int main(int argc, char *argv[])
             MessageFramer framer;
             const qsizetype piece = 64 * 1024;
             for (qsizetype at = 0; at < bytes.size(); at += piece)
-                framer.feed(bytes.constData() + at, std::min(piece, bytes.size() - at),
-                            [&](QByteArray &&) { ++messages; }, [](qsizetype) {});
+                framer.feed(
+                    bytes.constData() + at, std::min(piece, bytes.size() - at), [&](QByteArray &&) { ++messages; },
+                    [](qsizetype) {});
         });
         if (lfTime == 0)
             lfTime = t;

@@ -13,24 +13,20 @@
 // bench_link_flood [COUNT [TYPED_AT_MS]] (default 3,000,000 and 5,000 ms: the
 // flood still lasts when the text is sent)
 
-#include "core/PeerDataManager.h"
-#include "core/UpdateChecker.h"
-#include "link/PeerClient.h"
-#include "model/NetworkModel.h"
+#include "ResidentMemory.h"
+
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
-
-#include "ResidentMemory.h"
+#include "model/NetworkModel.h"
+#include "link/PeerClient.h"
+#include "core/PeerDataManager.h"
+#include "core/UpdateChecker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +36,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 

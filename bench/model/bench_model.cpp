@@ -11,15 +11,15 @@
 // Usage: bench_model [repetitions [peers peers...]]   (best of the
 // repetitions is shown; by default 1,000, 10,000 and 50,000 peers)
 
-#include "core/Logger.h"
-#include "core/PeerDataManager.h"
-#include "link/MessageFramer.h"
-#include "link/PeerClient.h"
+#include "ResidentMemory.h"
+
+#include "platform/SystemLog.h"
 #include "model/ModelChangeReader.h"
 #include "model/NetworkModel.h"
-#include "platform/SystemLog.h"
-
-#include "ResidentMemory.h"
+#include "link/MessageFramer.h"
+#include "link/PeerClient.h"
+#include "core/Logger.h"
+#include "core/PeerDataManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,10 +72,11 @@ QByteArray fullChange(int peerCount)
         brokerZans[size_t(z % brokerCount)].append(id);
         zans.insert(id, QJsonObject{{QStringLiteral("id"), id},
                                     {QStringLiteral("ip"), QStringLiteral("10.%1.0.2").arg(z % 250)},
-                                    {QStringLiteral("status"), z % 7 == 0 ? QStringLiteral("pending")
-                                                                          : QStringLiteral("connected")},
+                                    {QStringLiteral("status"),
+                                     z % 7 == 0 ? QStringLiteral("pending") : QStringLiteral("connected")},
                                     {QStringLiteral("name"), QStringLiteral("Network %1").arg(z)},
-                                    {QStringLiteral("domain"), QStringLiteral("team-%1.zan.example").arg((z * 7919) % zanCount)},
+                                    {QStringLiteral("domain"),
+                                     QStringLiteral("team-%1.zan.example").arg((z * 7919) % zanCount)},
                                     {QStringLiteral("mtu"), QStringLiteral("1400")},
                                     {QStringLiteral("gateway"), QStringLiteral("10.%1.0.1").arg(z % 250)},
                                     {QStringLiteral("errorCode"), QStringLiteral("0")},
@@ -84,25 +85,28 @@ QByteArray fullChange(int peerCount)
     for (int b = 0; b < brokerCount; ++b) {
         const QString id = QStringLiteral("broker-%1").arg(b);
         brokerIds.append(id);
-        brokers.insert(id, QJsonObject{{QStringLiteral("id"), id},
-                                       {QStringLiteral("name"), QStringLiteral("Broker %1").arg(b)},
-                                       {QStringLiteral("status"), QStringLiteral("connected")},
-                                       {QStringLiteral("endpoint"), QStringLiteral("broker%1.example:443").arg(b)},
-                                       {QStringLiteral("errorCode"), b == 4 ? QStringLiteral("4") : QStringLiteral("0")},
-                                       {QStringLiteral("zans"), brokerZans[size_t(b)]}});
+        brokers.insert(id,
+                       QJsonObject{{QStringLiteral("id"), id},
+                                   {QStringLiteral("name"), QStringLiteral("Broker %1").arg(b)},
+                                   {QStringLiteral("status"), QStringLiteral("connected")},
+                                   {QStringLiteral("endpoint"), QStringLiteral("broker%1.example:443").arg(b)},
+                                   {QStringLiteral("errorCode"), b == 4 ? QStringLiteral("4") : QStringLiteral("0")},
+                                   {QStringLiteral("zans"), brokerZans[size_t(b)]}});
     }
     QJsonObject peers;
     for (int i = 0; i < peerCount; ++i) {
         const QString id = peerId(i);
-        peers.insert(id, QJsonObject{{QStringLiteral("id"), id},
-                                     {QStringLiteral("name"), QStringLiteral("Device %1").arg((i * 104729) % peerCount)},
-                                     {QStringLiteral("ip"), QStringLiteral("10.%1.%2.%3").arg(i % 250).arg(i / 256 % 256).arg(i % 256)},
-                                     {QStringLiteral("status"), i % 9 == 0 ? QStringLiteral("offline")
-                                                                           : QStringLiteral("connected")},
-                                     {QStringLiteral("connection_type"), QStringLiteral("Direct")},
-                                     {QStringLiteral("publicAddress"), QStringLiteral("203.0.113.9:4500")},
-                                     {QStringLiteral("macAddress"), QStringLiteral("02:00:00:aa:bb:cc")},
-                                     {QStringLiteral("lastSeen"), QStringLiteral("2026-12-21T10:00:00Z")}});
+        peers.insert(id,
+                     QJsonObject{{QStringLiteral("id"), id},
+                                 {QStringLiteral("name"), QStringLiteral("Device %1").arg((i * 104729) % peerCount)},
+                                 {QStringLiteral("ip"),
+                                  QStringLiteral("10.%1.%2.%3").arg(i % 250).arg(i / 256 % 256).arg(i % 256)},
+                                 {QStringLiteral("status"),
+                                  i % 9 == 0 ? QStringLiteral("offline") : QStringLiteral("connected")},
+                                 {QStringLiteral("connection_type"), QStringLiteral("Direct")},
+                                 {QStringLiteral("publicAddress"), QStringLiteral("203.0.113.9:4500")},
+                                 {QStringLiteral("macAddress"), QStringLiteral("02:00:00:aa:bb:cc")},
+                                 {QStringLiteral("lastSeen"), QStringLiteral("2026-12-21T10:00:00Z")}});
     }
     const QJsonObject global{{QStringLiteral("machineName"), QStringLiteral("bench-host")},
                              {QStringLiteral("brokers"), brokerIds},
@@ -189,13 +193,15 @@ public:
             QByteArray message;
             const qsizetype chunk = 64 * 1024;
             for (qsizetype at = 0; at < bytes.size(); at += chunk) {
-                framer.feed(bytes.constData() + at, std::min(chunk, bytes.size() - at),
-                            [&](QByteArray &&m) { message = std::move(m); }, [](qsizetype) {});
+                framer.feed(
+                    bytes.constData() + at, std::min(chunk, bytes.size() - at),
+                    [&](QByteArray &&m) { message = std::move(m); }, [](qsizetype) {});
             }
             return message;
         };
         std::shared_ptr<NetworkModel> read;
-        f.read = best(m_repetitions, [&] { read.reset(); }, [&] { read = ModelChangeReader::read(framed()); });
+        f.read = best(
+            m_repetitions, [&] { read.reset(); }, [&] { read = ModelChangeReader::read(framed()); });
         if (!read)
             std::printf("the direct reading did not take the message\n");
         read.reset();
@@ -205,7 +211,8 @@ public:
         // The change's records live on in the kept model: their end is not
         // part of the road.
         std::shared_ptr<NetworkModel> mapped;
-        f.mapper = best(m_repetitions, [&] { mapped.reset(); }, [&] { mapped = MappedObject::make<NetworkModel>(details); });
+        f.mapper = best(
+            m_repetitions, [&] { mapped.reset(); }, [&] { mapped = MappedObject::make<NetworkModel>(details); });
         mapped.reset();
 
         std::shared_ptr<NetworkModel> change;
@@ -300,11 +307,13 @@ public:
     // Time of the log lines alone: one "Model adding peer" line per peer.
     double logLines(int count, bool batched)
     {
-        return best(m_repetitions, [&] { freshLog(); }, [&] {
-            const Logger::Batch batch(batched ? m_logger.get() : nullptr);
-            for (int i = 0; i < count; ++i)
-                m_logger->log(QStringLiteral("Model adding peer ") + peerId(i));
-        });
+        return best(
+            m_repetitions, [&] { freshLog(); },
+            [&] {
+                const Logger::Batch batch(batched ? m_logger.get() : nullptr);
+                for (int i = 0; i < count; ++i)
+                    m_logger->log(QStringLiteral("Model adding peer ") + peerId(i));
+            });
     }
 
 private:
@@ -358,7 +367,7 @@ int main(int argc, char *argv[])
     const double n = double(large.peers) / small.peers;
     const double exponent = std::log(large.whole / small.whole) / std::log(n);
     const double nlogn = std::log((large.peers * std::log(large.peers)) / (small.peers * std::log(small.peers)))
-        / std::log(n);
+                         / std::log(n);
     std::printf("\ngrowth %d -> %d peers: whole x%.1f (time ~ n^%.2f; n log n would be n^%.2f), "
                 "bare parse x%.1f\n",
                 small.peers, large.peers, large.whole / small.whole, exponent, nlogn, large.parse / small.parse);

@@ -91,8 +91,7 @@ int main(int argc, char **argv)
         layOutAndPaint(view);
         bestRefresh = std::min(bestRefresh, msSince(timer));
     }
-    std::printf("chat history of %d messages, first showing (measures every row): %8.2f ms\n", messageCount,
-                bestFirst);
+    std::printf("chat history of %d messages, first showing (measures every row): %8.2f ms\n", messageCount, bestFirst);
     std::printf("refresh after one new message (laid out, scrolled, painted):     %8.2f ms  (goal 16 ms)\n",
                 bestRefresh);
     return 0;

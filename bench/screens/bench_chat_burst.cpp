@@ -13,24 +13,23 @@
 // Usage: bench_chat_burst [texts] [texts per turn]
 
 #include "ChatPeerFixture.h"
-#include "core/Logger.h"
-#include "core/PeerDataManager.h"
-#include "link/PeerClient.h"
+#include "ResidentMemory.h"
+
+#include "platform/SystemLog.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceEvent.h"
-#include "platform/SystemLog.h"
-#include "screens/services/ChatServiceViewController.h"
-#include "screens/models/ChatHistoryModel.h"
+#include "link/PeerClient.h"
+#include "core/Logger.h"
+#include "core/PeerDataManager.h"
 #include "services/ServicesManager.h"
-
-#include "ResidentMemory.h"
+#include "screens/models/ChatHistoryModel.h"
+#include "screens/services/ChatServiceViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-
 
 #include <algorithm>
 #include <cstdio>
@@ -88,7 +87,8 @@ QByteArray textLine(const QString &address, const QString &message)
 // Hands the link `count` texts, `perTurn` of them per read as the socket
 // would, each read in an event-loop turn of its own whose posted blocks run
 // at its end; the burst ends when `shown` says the last text is shown.
-Burst burst(Hub &h, int count, int perTurn, const std::function<bool()> &shown = [] { return true; })
+Burst burst(
+    Hub &h, int count, int perTurn, const std::function<bool()> &shown = [] { return true; })
 {
     QList<QByteArray> reads;
     for (int i = 0; i < count; i += perTurn) {
@@ -151,7 +151,8 @@ void runMemory(const QString &logPath)
         for (int i = 0; i < 100000; ++i)
             h.hub->handleServiceEvent(text(knownAddress, QStringLiteral("message number %1 of the flood").arg(i)));
         QCoreApplication::processEvents();
-        std::printf("100,000 texts from a known peer:        +%7.1f MB resident, %lld kept\n", ResidentMemory::trimmedMb() - before,
+        std::printf("100,000 texts from a known peer:        +%7.1f MB resident, %lld kept\n",
+                    ResidentMemory::trimmedMb() - before,
                     qlonglong(h.hub->getMessageHistoryForPeer(*h.data.getPeerWithID(QStringLiteral("p1"))).size()));
     }
     {

@@ -6,11 +6,11 @@
 //
 // Usage: bench_devices [repetitions]   (best of the repetitions is shown)
 
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
 #include "screens/PresentationStack.h"
 #include "screens/SceneRegistry.h"
 #include "screens/ZanDetailController.h"
@@ -110,8 +110,8 @@ int main(int argc, char **argv)
     for (int r = 0; r < repetitions; ++r) {
         // One peer's state changes (the merge has happened already).
         data.clientModelChange(QJsonObject{
-            {QStringLiteral("peers"),
-             QJsonObject{{peerId(5000), peer(5000, r % 2 ? QStringLiteral("connected") : QStringLiteral("pending"))}}}});
+            {QStringLiteral("peers"), QJsonObject{{peerId(5000), peer(5000, r % 2 ? QStringLiteral("connected")
+                                                                                  : QStringLiteral("pending"))}}}});
         layOutAndPaint(screen);
         QElapsedTimer timer;
         timer.start();
@@ -122,8 +122,8 @@ int main(int argc, char **argv)
         // The agent's change, merged, announced and shown.
         timer.restart();
         data.clientModelChange(QJsonObject{
-            {QStringLiteral("peers"),
-             QJsonObject{{peerId(4000), peer(4000, r % 2 ? QStringLiteral("pending") : QStringLiteral("connected"))}}}});
+            {QStringLiteral("peers"), QJsonObject{{peerId(4000), peer(4000, r % 2 ? QStringLiteral("pending")
+                                                                                  : QStringLiteral("connected"))}}}});
         layOutAndPaint(screen);
         bestWithMerge = std::min(bestWithMerge, msSince(timer));
 
@@ -133,8 +133,9 @@ int main(int argc, char **argv)
             ids.append(peerId(i));
         QJsonObject peers{{peerId(peerCount + r), peer(peerCount + r, QStringLiteral("connected"))}};
         const QJsonObject add{{QStringLiteral("zans"),
-                               QJsonObject{{QStringLiteral("z1"), QJsonObject{{QStringLiteral("id"), QStringLiteral("z1")},
-                                                                              {QStringLiteral("peers"), ids}}}}},
+                               QJsonObject{
+                                   {QStringLiteral("z1"), QJsonObject{{QStringLiteral("id"), QStringLiteral("z1")},
+                                                                      {QStringLiteral("peers"), ids}}}}},
                               {QStringLiteral("peers"), peers}};
         timer.restart();
         data.clientModelChange(add);
@@ -151,7 +152,8 @@ int main(int argc, char **argv)
         const double diff = msSince(t);
         t.restart();
         layOutAndPaint(screen);
-        std::printf("parts: getZanPeers %.2f ms, model diff %.2f ms, layout and paint %.2f ms\n", query, diff, msSince(t));
+        std::printf("parts: getZanPeers %.2f ms, model diff %.2f ms, layout and paint %.2f ms\n", query, diff,
+                    msSince(t));
     }
     std::printf("one peer changed, \"modelchanged\" to laid-out, painted list: %8.2f ms  (goal 16 ms)\n",
                 bestNotification);

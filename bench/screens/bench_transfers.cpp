@@ -15,25 +15,24 @@
 // Usage: bench_transfers [transfers] [progress rounds]
 
 #include "ChatPeerFixture.h"
+#include "ResidentMemory.h"
+
+#include "platform/SystemLog.h"
+#include "model/NetworkRecords.h"
+#include "core/Logger.h"
+#include "core/PeerDataManager.h"
+#include "services/ServicesManager.h"
+#include "screens/services/FileTransferServiceViewController.h"
+#include "screens/services/TransferTableViewController.h"
 #include "app/AppDelegate.h"
 #include "app/AppMenuBar.h"
 #include "app/MainWindowController.h"
-#include "core/Logger.h"
-#include "core/PeerDataManager.h"
-#include "model/NetworkRecords.h"
-#include "platform/SystemLog.h"
-#include "screens/services/FileTransferServiceViewController.h"
-#include "screens/services/TransferTableViewController.h"
-#include "services/ServicesManager.h"
-
-#include "ResidentMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
-
 
 #include <algorithm>
 #include <cstdio>

@@ -5,21 +5,21 @@
 
 #include "app/AppDelegate.h"
 
-#include "app/AppServicesUi.h"
-#include "app/StatusItem.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemInfo.h"
+#include "platform/SystemLog.h"
+#include "model/MappedObject.h"
+#include "link/PeerClient.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
-#include "link/PeerClient.h"
-#include "model/MappedObject.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemInfo.h"
-#include "platform/SystemLog.h"
-#include "screens/SceneRegistry.h"
 #include "widgets/Alert.h"
 #include "widgets/FileReveal.h"
+#include "screens/SceneRegistry.h"
+#include "app/AppServicesUi.h"
+#include "app/StatusItem.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,7 +98,8 @@ void AppDelegate::createSharedServices()
     });
     auto *checker = new UpdateChecker(this);
     m_updateCheck = checker;
-    auto *data = new PeerDataManager(logger(), [this] { return debugSwitch(); }, this);
+    auto *data = new PeerDataManager(
+        logger(), [this] { return debugSwitch(); }, this);
     m_dataManager = data;
     connect(data, &PeerDataManager::versionCheckNeeded, checker, &UpdateChecker::TQAVersionCheck);
 }

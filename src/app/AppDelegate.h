@@ -70,7 +70,7 @@ public:
     // identifier, the link and its handlers, the first connect, the tray.
     void applicationDidFinishLaunching();
     // Nothing to do: the link closes itself on aboutToQuit.
-    void applicationWillTerminate() {}
+    void applicationWillTerminate() { }
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     // A later launch of the program: brings the first window back.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);

@@ -4,16 +4,16 @@
 
 #include "app/AppDelegate.h"
 
-#include "app/AppWindows.h"
-#include "app/StatusItem.h"
-#include "core/AppError.h"
-#include "core/PeerDataManager.h"
-#include "core/UpdateChecker.h"
-#include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "link/PeerClient.h"
+#include "core/AppError.h"
+#include "core/PeerDataManager.h"
+#include "core/UpdateChecker.h"
 #include "widgets/Alert.h"
+#include "app/AppWindows.h"
+#include "app/StatusItem.h"
 
 // --- Connection -----------------------------------------------------------------
 

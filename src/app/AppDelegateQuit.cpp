@@ -3,13 +3,13 @@
 
 #include "app/AppDelegate.h"
 
-#include "core/AppNotifications.h"
-#include "core/PeerDataManager.h"
-#include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "link/PeerClient.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/Alert.h"
 
 namespace {
@@ -53,7 +53,8 @@ void AppDelegate::quitCheck()
     AlertRequest request;
     request.messageText = LocalisedStrings::areYouSure();
     request.informativeText = LocalisedStrings::sureYouWantToQuitProgram() + QLatin1Char(' ')
-        + LocalisedStrings::appName() + QStringLiteral("? ") + LocalisedStrings::quitProgramExtraInfo();
+                              + LocalisedStrings::appName() + QStringLiteral("? ")
+                              + LocalisedStrings::quitProgramExtraInfo();
     request.buttonTitles = {LocalisedStrings::quitConfirm(), LocalisedStrings::cancel()};
     if (Alert::run(request) != Alert::firstButton)
         return;
@@ -79,9 +80,8 @@ void AppDelegate::gotSideMenuEvent(const Notification &notification)
         MainQueue::async([this] { quitCheck(); }, this);
 }
 
-void AppDelegate::showAlert(const QString &title, const std::optional<QString> &info,
-                            const QString &defaultButtonTitle, const std::optional<QString> &alternateButtonTitle,
-                            std::function<void(bool)> action)
+void AppDelegate::showAlert(const QString &title, const std::optional<QString> &info, const QString &defaultButtonTitle,
+                            const std::optional<QString> &alternateButtonTitle, std::function<void(bool)> action)
 {
     AlertRequest request;
     request.messageText = title;

@@ -3,12 +3,12 @@
 
 #include "app/AppDelegate.h"
 
-#include "app/AppServicesUi.h"
-#include "core/Logger.h"
-#include "link/PeerClient.h"
-#include "model/TransferRecords.h"
 #include "platform/SystemLog.h"
+#include "model/TransferRecords.h"
+#include "link/PeerClient.h"
+#include "core/Logger.h"
 #include "services/ServicesManager.h"
+#include "app/AppServicesUi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,9 +3,9 @@
 
 #include "app/AppDelegate.h"
 
+#include "platform/SystemLog.h"
 #include "app/AppWindows.h"
 #include "app/MainWindowController.h"
-#include "platform/SystemLog.h"
 
 #include <QWidget>
 
@@ -77,7 +77,7 @@ void AppDelegate::bringMainWindowForward()
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
     const QString line = QStringLiteral("App:: reopen, visible windows: ")
-        + (hasVisibleWindows ? QStringLiteral("true") : QStringLiteral("false"));
+                         + (hasVisibleWindows ? QStringLiteral("true") : QStringLiteral("false"));
     SystemLog::write(line);
     AppDelegate::log(line);
     const QList<QWidget *> windows = AppWindows::list();

@@ -1,7 +1,7 @@
 #include "app/AppMenuBar.h"
 
-#include "app/AppDelegate.h"
 #include "widgets/AppShortcuts.h"
+#include "app/AppDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,11 +72,14 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     setApplicationShortcut(join, AppShortcuts::joinZan());
     join->setObjectName(QStringLiteral("joinZAN"));
     menu->addSeparator();
-    menu->addAction(tr("Show &Log File"), target, &AppDelegate::showLogFile)->setObjectName(QStringLiteral("showLogFile"));
-    menu->addAction(tr("Log &Model"), target, &AppDelegate::logPrintModel)->setObjectName(QStringLiteral("logPrintModel"));
+    menu->addAction(tr("Show &Log File"), target, &AppDelegate::showLogFile)
+        ->setObjectName(QStringLiteral("showLogFile"));
+    menu->addAction(tr("Log &Model"), target, &AppDelegate::logPrintModel)
+        ->setObjectName(QStringLiteral("logPrintModel"));
     menu->addAction(tr("&Get Model"), target, &AppDelegate::getModel)->setObjectName(QStringLiteral("getModel"));
     menu->addAction(tr("&Refresh"), target, &AppDelegate::refresh)->setObjectName(QStringLiteral("refresh"));
-    menu->addAction(tr("&Try to Connect"), target, &AppDelegate::tryConnect)->setObjectName(QStringLiteral("tryConnect"));
+    menu->addAction(tr("&Try to Connect"), target, &AppDelegate::tryConnect)
+        ->setObjectName(QStringLiteral("tryConnect"));
     menu->addSeparator();
     QAction *quit = menu->addAction(tr("&Quit"), target, &AppDelegate::quitCheck);
     setApplicationShortcut(quit, AppShortcuts::quit());

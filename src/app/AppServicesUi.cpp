@@ -1,8 +1,8 @@
 #include "app/AppServicesUi.h"
 
-#include "app/AppDelegate.h"
-#include "screens/services/ServicesWindowController.h"
 #include "widgets/Alert.h"
+#include "screens/services/ServicesWindowController.h"
+#include "app/AppDelegate.h"
 
 namespace {
 

@@ -18,8 +18,7 @@ public:
     void activateApp() override;
     int runAlert(const ServicesAlertRequest &request) override;
     FileOfferAnswer askAboutFileOffer(const FileOfferQuestion &question) override;
-    ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &peer,
-                                       std::optional<ServiceType> trigger) override;
+    ServicesWindow *makeServicesWindow(const std::shared_ptr<Peer> &peer, std::optional<ServiceType> trigger) override;
 
 private:
     AppDelegate &m_delegate;

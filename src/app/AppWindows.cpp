@@ -20,7 +20,7 @@ bool isApplicationWindow(const QWidget *widget)
         return false;
     // Surfaces that the window manager does not manage are no windows of ours.
     return !widget->windowFlags().testFlag(Qt::BypassWindowManagerHint)
-        && !widget->windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+           && !widget->windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "app/MainWindowController.h"
 
-#include "core/AppNotifications.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
-#include "screens/BaseTopBarViewController.h"
+#include "core/AppNotifications.h"
 #include "widgets/AppImages.h"
 #include "widgets/WindowPlacement.h"
+#include "screens/BaseTopBarViewController.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,8 @@ bool SingleInstance::notifyRunningInstance(int timeoutMs)
 bool SingleInstance::clearSocketPath()
 {
     const QByteArray path = QFile::encodeName(m_socketPath);
-    struct stat status {};
+    struct stat status
+    { };
     if (::lstat(path.constData(), &status) != 0)
         return errno == ENOENT || errno == ENOTDIR;
     const int removed = S_ISDIR(status.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());

@@ -1,8 +1,8 @@
 #include "core/AppError.h"
 
+#include "platform/NotificationCenter.h"
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
-#include "platform/NotificationCenter.h"
 
 #include <QVariant>
 
@@ -43,9 +43,9 @@ ErrorTexts textsFor(AppErrorCode code)
 
 std::optional<AppErrorCode> appErrorCodeFromValue(int value)
 {
-    for (const AppErrorCode code : {AppErrorCode::noNetworkConnection, AppErrorCode::brokerDown,
-                                    AppErrorCode::brokerDownBadConnection, AppErrorCode::peerDown,
-                                    AppErrorCode::serviceError}) {
+    for (const AppErrorCode code :
+         {AppErrorCode::noNetworkConnection, AppErrorCode::brokerDown, AppErrorCode::brokerDownBadConnection,
+          AppErrorCode::peerDown, AppErrorCode::serviceError}) {
         if (static_cast<int>(code) == value)
             return code;
     }
@@ -55,7 +55,7 @@ std::optional<AppErrorCode> appErrorCodeFromValue(int value)
 QString AppErrorObject::description() const
 {
     return domain + QLatin1Char(' ') + QString::number(code) + QStringLiteral(": ") + localizedDescription
-        + QStringLiteral(" (") + failureReason + QLatin1Char(')');
+           + QStringLiteral(" (") + failureReason + QLatin1Char(')');
 }
 
 const QString &AppErrorTitle::noNetworkConnection()

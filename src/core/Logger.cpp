@@ -97,7 +97,8 @@ void Logger::prepareFile()
 {
     const QFileInfo info(m_path);
     if (info.exists()) {
-        struct stat st {};
+        struct stat st
+        { };
         if (!statPath(m_path, st)) {
             SystemLog::write(QStringLiteral("error with log file ") + QString::fromLocal8Bit(std::strerror(errno)));
             return;
@@ -130,7 +131,8 @@ bool Logger::openedFileIsCurrent(qint64 &size) const
 {
     if (!m_file.isOpen())
         return false;
-    struct stat st {};
+    struct stat st
+    { };
     if (!statPath(m_path, st))
         return false;
     size = qint64(st.st_size);
@@ -148,7 +150,8 @@ bool Logger::ensureOpen(qint64 &size)
     m_file.setFileName(m_path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    struct stat st {};
+    struct stat st
+    { };
     if (::fstat(m_file.handle(), &st) != 0) {
         m_file.close();
         return false;
@@ -219,7 +222,8 @@ void Logger::hourlySizeCheck()
     const qint64 now = MainQueue::nowMs();
     if (now - m_lastSizeCheckMs <= sizeCheckIntervalMs)
         return;
-    struct stat st {};
+    struct stat st
+    { };
     if (!statPath(m_path, st))
         SystemLog::write(QStringLiteral("error with log file ") + QString::fromLocal8Bit(std::strerror(errno)));
     else if (st.st_size > maximumSize)
@@ -238,7 +242,8 @@ void Logger::installFatalSignalHandler()
     g_fatalSignalLogger = this;
     qint64 size = 0;
     ensureOpen(size); // so that there is a file to write to
-    struct sigaction action {};
+    struct sigaction action
+    { };
     action.sa_handler = &Logger::onFatalSignal;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < fatalSignalCount; ++i)

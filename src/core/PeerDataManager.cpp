@@ -1,11 +1,11 @@
 #include "core/PeerDataManager.h"
 
-#include "core/AppError.h"
-#include "core/AppNotifications.h"
 #include "platform/LogSink.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "protocol/Enumerations.h"
+#include "core/AppError.h"
+#include "core/AppNotifications.h"
 
 namespace {
 

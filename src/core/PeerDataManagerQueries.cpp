@@ -3,11 +3,11 @@
 
 #include "core/PeerDataManager.h"
 
-#include "core/AppError.h"
-#include "core/texts/Locale.h"
 #include "platform/SystemLocale.h"
 #include "platform/SystemLog.h"
 #include "protocol/Enumerations.h"
+#include "core/AppError.h"
+#include "core/texts/Locale.h"
 
 #include <algorithm>
 #include <vector>
@@ -61,7 +61,7 @@ void sortByText(QList<std::shared_ptr<R>> &records, OptText R::*text)
 bool isListed(const ZAN &zan, bool everyZan)
 {
     return everyZan || zan.status == GeneralStatus::connected || zan.status == GeneralStatus::pending
-        || zan.waitingApproval == QLatin1String("true");
+           || zan.waitingApproval == QLatin1String("true");
 }
 
 // getZanPeers() lists the ZAN's connected peers; every one with the debug
@@ -228,8 +228,8 @@ QString PeerDataManager::statusDump() const
     text += QStringLiteral("- BROKERS (") + QString::number(brokers.size()) + QStringLiteral(")\n");
     for (const auto &broker : brokers) {
         text += QStringLiteral("  ") + orText(broker->status, nil) + QStringLiteral(" : ")
-            + orText(broker->endpoint, nil) + QLatin1Char(' ') + orText(broker->name, null) + QStringLiteral(" : ")
-            + orText(broker->brokerStatus, nil) + QLatin1Char('\n');
+                + orText(broker->endpoint, nil) + QLatin1Char(' ') + orText(broker->name, null) + QStringLiteral(" : ")
+                + orText(broker->brokerStatus, nil) + QLatin1Char('\n');
     }
     text += QLatin1Char('\n');
 
@@ -237,7 +237,7 @@ QString PeerDataManager::statusDump() const
     text += QStringLiteral("- ZANS (") + QString::number(zans.size()) + QStringLiteral(")\n");
     for (const auto &zan : zans) {
         const QString head = QStringLiteral("  ") + orText(zan->status, null) + QStringLiteral(" : ")
-            + orText(zan->domain, QStringLiteral("?")) + QLatin1Char(' ') + orText(zan->gateway, null);
+                             + orText(zan->domain, QStringLiteral("?")) + QLatin1Char(' ') + orText(zan->gateway, null);
         if (!zan->peers) {
             text += head + QStringLiteral(" - 0 peers \n\n");
             continue;
@@ -250,10 +250,10 @@ QString PeerDataManager::statusDump() const
                 continue;
             }
             text += QStringLiteral("    > ") + orText(peer->status, null) + QStringLiteral(" (")
-                + connectionLetter(peer->connection_type) + QStringLiteral(") : ") + orText(peer->name, null)
-                + QStringLiteral(" (") + orText(peer->ip, QStringLiteral("?.?.?")) + QStringLiteral(") : ")
-                + orText(peer->connection_type, nil) + QStringLiteral(" (") + orText(peer->publicAddress, nil)
-                + QStringLiteral(")\n");
+                    + connectionLetter(peer->connection_type) + QStringLiteral(") : ") + orText(peer->name, null)
+                    + QStringLiteral(" (") + orText(peer->ip, QStringLiteral("?.?.?")) + QStringLiteral(") : ")
+                    + orText(peer->connection_type, nil) + QStringLiteral(" (") + orText(peer->publicAddress, nil)
+                    + QStringLiteral(")\n");
         }
         text += QLatin1Char('\n');
     }

@@ -1,12 +1,12 @@
 #include "core/UpdateChecker.h"
 
-#include "core/AppNotifications.h"
-#include "link/PeerClient.h"
-#include "model/MappedObject.h"
-#include "model/VersionRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLocale.h"
+#include "model/MappedObject.h"
+#include "model/VersionRecords.h"
+#include "link/PeerClient.h"
+#include "core/AppNotifications.h"
 
 UpdateChecker::UpdateChecker(QObject *parent)
     : QObject(parent)

@@ -14,7 +14,7 @@ constexpr int deepestShown = 6;
 bool isWordByte(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == '.';
+           || c == '.';
 }
 
 bool isWord(std::string_view text)
@@ -136,7 +136,8 @@ private:
     bool nextIsColon() const
     {
         size_t at = m_at;
-        while (at < m_text.size() && (m_text[at] == ' ' || m_text[at] == '\t' || m_text[at] == '\r' || m_text[at] == '\n'))
+        while (at < m_text.size()
+               && (m_text[at] == ' ' || m_text[at] == '\t' || m_text[at] == '\r' || m_text[at] == '\n'))
             ++at;
         return at < m_text.size() && m_text[at] == ':';
     }
@@ -165,7 +166,7 @@ private:
     static bool isDelimiter(char c)
     {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '{' || c == '}' || c == '[' || c == ']'
-            || c == ':' || c == ',' || c == '"';
+               || c == ':' || c == ',' || c == '"';
     }
 
     static bool isNumber(std::string_view token)

@@ -1,17 +1,17 @@
 #include "link/PeerClient.h"
 
-#include "link/LinkNotifications.h"
-#include "link/MessageOutline.h"
-#include "link/PeerMessage.h"
-#include "model/ModelChangeReader.h"
-#include "model/NetworkModel.h"
-#include "model/ServiceEvent.h"
 #include "platform/LogSink.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 #include "protocol/AgentText.h"
 #include "protocol/ProtocolNames.h"
+#include "model/ModelChangeReader.h"
+#include "model/NetworkModel.h"
+#include "model/ServiceEvent.h"
+#include "link/LinkNotifications.h"
+#include "link/MessageOutline.h"
+#include "link/PeerMessage.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -117,9 +117,8 @@ void PeerClient::connect()
     // socket's read notification: the link goes on reading meanwhile.
     QObject::connect(m_socket, &QTcpSocket::readyRead, this, &PeerClient::handleReadyRead, Qt::QueuedConnection);
     QObject::connect(m_socket, &QTcpSocket::bytesWritten, this, &PeerClient::writeWaiting);
-    QObject::connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        handleEnded(QString(), QStringLiteral("  Stream event: end encountered"));
-    });
+    QObject::connect(m_socket, &QTcpSocket::disconnected, this,
+                     [this] { handleEnded(QString(), QStringLiteral("  Stream event: end encountered")); });
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         // The agent closing its end is the end of the stream, not a fault;
         // "disconnected" follows and changes nothing more.
@@ -255,7 +254,8 @@ void PeerClient::readAvailable(qsizetype limit)
     while (m_socket && m_readyBytes <= limit && m_socket->bytesAvailable() > 0) {
         const qint64 n = m_socket->read(buffer, sizeof buffer);
         if (n < 0) {
-            const QString line = QStringLiteral("PeerClient:: read -1 error reading stream: ") + m_socket->errorString();
+            const QString line = QStringLiteral("PeerClient:: read -1 error reading stream: ")
+                                 + m_socket->errorString();
             SystemLog::write(line);
             log(line);
             break;
@@ -390,7 +390,7 @@ std::optional<QJsonObject> PeerClient::stringToDictionary(const QByteArray &json
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         const QString line = QStringLiteral("PeerClient:: string to dictionary json error: ") + error.errorString()
-            + QStringLiteral(" at offset ") + QString::number(error.offset);
+                             + QStringLiteral(" at offset ") + QString::number(error.offset);
         StandardOutput::write(line);
         log(line);
         return std::nullopt;
@@ -498,7 +498,7 @@ void PeerClient::sendMessage(const PeerMessage &message)
     const std::optional<QByteArray> json = message.jsonString();
     if (!json) {
         const QString line = QStringLiteral("PeerClient:: message not sent, it cannot be written as JSON: ")
-            + message.name.value_or(QString());
+                             + message.name.value_or(QString());
         SystemLog::write(line);
         log(line);
         return;

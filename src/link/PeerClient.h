@@ -26,9 +26,9 @@
 // "clientdisconnected" once per connection when it ends, and "clientjoining"
 // when an invite is about to be sent.
 
-#include "link/MessageFramer.h"
-#include "model/TransferIds.h"
 #include "platform/SystemLog.h"
+#include "model/TransferIds.h"
+#include "link/MessageFramer.h"
 
 #include <QJsonObject>
 #include <QObject>

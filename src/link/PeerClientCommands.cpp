@@ -2,15 +2,15 @@
 
 #include "link/PeerClient.h"
 
-#include "link/LinkNotifications.h"
-#include "link/PeerMessage.h"
-#include "model/NetworkRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
 #include "protocol/Enumerations.h"
 #include "protocol/ProtocolNames.h"
+#include "model/NetworkRecords.h"
+#include "link/LinkNotifications.h"
+#include "link/PeerMessage.h"
 
 #include <QUrl>
 

@@ -1,17 +1,17 @@
 #include "model/MappedObject.h"
 
 #include "platform/SystemLog.h"
-#include "protocol/Enumerations.h"
 #include "protocol/AgentText.h"
+#include "protocol/Enumerations.h"
 
 #include <QJsonDocument>
-#include <QVarLengthArray>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cmath>
-#include <string_view>
 #include <limits>
+#include <string_view>
 
 namespace Mapper {
 
@@ -25,10 +25,10 @@ constexpr qsizetype longestWord = 16;
 const QHash<QByteArray, QString> &sharedWords()
 {
     static const QHash<QByteArray, QString> words = [] {
-        QStringList list{GeneralStatus::on,      GeneralStatus::off,          GeneralStatus::connected,
-                         GeneralStatus::pending, GeneralStatus::fail,         GeneralStatus::shuttingDown,
+        QStringList list{GeneralStatus::on,          GeneralStatus::off,           GeneralStatus::connected,
+                         GeneralStatus::pending,     GeneralStatus::fail,          GeneralStatus::shuttingDown,
                          PeerConnectionType::direct, PeerConnectionType::indirect, PeerConnectionType::local,
-                         QStringLiteral("true"), QStringLiteral("false")};
+                         QStringLiteral("true"),     QStringLiteral("false")};
         for (int code = 0; code <= 20; ++code)
             list << QString::number(code);
         QHash<QByteArray, QString> hash;
@@ -156,16 +156,18 @@ const QSet<QString> &reservedWords()
 {
     static const QSet<QString> words = [] {
         QSet<QString> set;
-        for (const char *w : {"default", "class", "struct", "enum", "case", "switch", "if", "else", "for", "while",
-                              "do", "return", "break", "continue", "private", "public", "protected", "internal",
-                              "static", "operator", "protocol", "extension", "import", "in", "is", "as", "self",
-                              "super", "true", "false", "nil", "null", "new", "delete", "template", "typename",
-                              "namespace", "union", "var", "let", "func", "init", "deinit", "where", "repeat",
-                              "throw", "throws", "try", "catch", "guard", "defer", "typealias", "subscript",
-                              "associatedtype", "inout", "fallthrough", "const", "volatile", "virtual", "explicit",
-                              "friend", "goto", "long", "short", "signed", "unsigned", "int", "char", "float",
-                              "double", "void", "bool", "auto", "register", "extern", "sizeof", "this", "type",
-                              "Type", "Self", "Any", "open", "final", "override", "required", "convenience"})
+        for (const char *w :
+             {"default",   "class",    "struct",   "enum",      "case",      "switch",         "if",      "else",
+              "for",       "while",    "do",       "return",    "break",     "continue",       "private", "public",
+              "protected", "internal", "static",   "operator",  "protocol",  "extension",      "import",  "in",
+              "is",        "as",       "self",     "super",     "true",      "false",          "nil",     "null",
+              "new",       "delete",   "template", "typename",  "namespace", "union",          "var",     "let",
+              "func",      "init",     "deinit",   "where",     "repeat",    "throw",          "throws",  "try",
+              "catch",     "guard",    "defer",    "typealias", "subscript", "associatedtype", "inout",   "fallthrough",
+              "const",     "volatile", "virtual",  "explicit",  "friend",    "goto",           "long",    "short",
+              "signed",    "unsigned", "int",      "char",      "float",     "double",         "void",    "bool",
+              "auto",      "register", "extern",   "sizeof",    "this",      "type",           "Type",    "Self",
+              "Any",       "open",     "final",    "override",  "required",  "convenience"})
             set.insert(QString::fromLatin1(w));
         return set;
     }();
@@ -377,13 +379,9 @@ bool MappedObject::setValueForKey(const QJsonValue &, const QString &)
     return false;
 }
 
-void MappedObject::setValueForUndefinedKey(const QJsonValue &, const QString &)
-{
-}
+void MappedObject::setValueForUndefinedKey(const QJsonValue &, const QString &) { }
 
-void MappedObject::writeExtraJson(QJsonObject &) const
-{
-}
+void MappedObject::writeExtraJson(QJsonObject &) const { }
 
 QJsonObject MappedObject::toJson() const
 {
@@ -400,5 +398,5 @@ QJsonObject MappedObject::toJson() const
 QString MappedObject::description() const
 {
     return QString::fromLatin1(className()) + QStringLiteral(" = ")
-        + QString::fromUtf8(QJsonDocument(toJson()).toJson(QJsonDocument::Compact));
+           + QString::fromUtf8(QJsonDocument(toJson()).toJson(QJsonDocument::Compact));
 }

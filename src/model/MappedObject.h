@@ -214,13 +214,14 @@ public:
     template <typename R, typename T>
     static MappedField field(const char *name, T R::*member)
     {
-        return MappedField{
-            QString::fromLatin1(name),
-            [member](MappedObject &o, const QJsonValue &v, int &skipped) {
-                return Mapper::Codec<T>::read(v, static_cast<R &>(o).*member, skipped);
-            },
-            [member](const MappedObject &o) { return Mapper::Codec<T>::write(static_cast<const R &>(o).*member); },
-            mergeOf<R>(member), plainOf<R>(member)};
+        return MappedField{QString::fromLatin1(name),
+                           [member](MappedObject &o, const QJsonValue &v, int &skipped) {
+                               return Mapper::Codec<T>::read(v, static_cast<R &>(o).*member, skipped);
+                           },
+                           [member](const MappedObject &o) {
+                               return Mapper::Codec<T>::write(static_cast<const R &>(o).*member);
+                           },
+                           mergeOf<R>(member), plainOf<R>(member)};
     }
 
     // A field of an enumeration over text (the enumeration itself, or an
@@ -229,23 +230,22 @@ public:
     static MappedField enumField(const char *name, F R::*member, const TextEnumTable<E, N> &table)
     {
         static_assert(std::is_same_v<F, E> || std::is_same_v<F, std::optional<E>>);
-        return MappedField{
-            QString::fromLatin1(name),
-            [member, &table](MappedObject &o, const QJsonValue &v, int &) {
-                if (!v.isString())
-                    return Mapper::ReadResult::WrongType;
-                if (const auto value = table.fromText(v.toString()))
-                    static_cast<R &>(o).*member = *value;
-                return Mapper::ReadResult::Stored;
-            },
-            [member, &table](const MappedObject &o) {
-                const F &value = static_cast<const R &>(o).*member;
-                if constexpr (std::is_same_v<F, E>)
-                    return QJsonValue(table.text(value));
-                else
-                    return value ? QJsonValue(table.text(*value)) : QJsonValue(QJsonValue::Undefined);
-            },
-            mergeOf<R>(member), Mapper::PlainStore{}};
+        return MappedField{QString::fromLatin1(name),
+                           [member, &table](MappedObject &o, const QJsonValue &v, int &) {
+                               if (!v.isString())
+                                   return Mapper::ReadResult::WrongType;
+                               if (const auto value = table.fromText(v.toString()))
+                                   static_cast<R &>(o).*member = *value;
+                               return Mapper::ReadResult::Stored;
+                           },
+                           [member, &table](const MappedObject &o) {
+                               const F &value = static_cast<const R &>(o).*member;
+                               if constexpr (std::is_same_v<F, E>)
+                                   return QJsonValue(table.text(value));
+                               else
+                                   return value ? QJsonValue(table.text(*value)) : QJsonValue(QJsonValue::Undefined);
+                           },
+                           mergeOf<R>(member), Mapper::PlainStore{}};
     }
 
     // The merge of an optional field: a present received value replaces the
@@ -396,7 +396,6 @@ private:
     void storeField(const MappedFields &table, size_t field, const QJsonValue &value, const QString &key);
 
 protected:
-
     // Hook for a field's value before the mapper stores it: return true when
     // the record took the value itself.
     virtual bool setValueForKey(const QJsonValue &value, const QString &fieldName);
@@ -407,13 +406,16 @@ protected:
 };
 
 // Declares the class name and the field table of a record.
-#define ZAN_MAPPED_OBJECT(ClassName)                                         \
-public:                                                                      \
-    const char *className() const override { return #ClassName; }           \
-                                                                             \
-protected:                                                                   \
-    const MappedFields &mappedFields() const override;                       \
-                                                                             \
+#define ZAN_MAPPED_OBJECT(ClassName)                                                                                   \
+public:                                                                                                                \
+    const char *className() const override                                                                             \
+    {                                                                                                                  \
+        return #ClassName;                                                                                             \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    const MappedFields &mappedFields() const override;                                                                 \
+                                                                                                                       \
 private:
 
 namespace Mapper {

@@ -1,7 +1,7 @@
 #include "model/ModelStatus.h"
 
-#include "model/NetworkModel.h"
 #include "protocol/Enumerations.h"
+#include "model/NetworkModel.h"
 
 ModelStatus::ModelStatus(const NetworkModel &model)
 {

@@ -173,8 +173,8 @@ void NetworkModel::setValueForUndefinedKey(const QJsonValue &value, const QStrin
         }
         return;
     }
-    const QString line = QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"") + AgentText::quoted(key)
-        + QStringLiteral("\"\n");
+    const QString line = QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"")
+                         + AgentText::quoted(key) + QStringLiteral("\"\n");
     StandardOutput::write(line);
     log(line);
 }

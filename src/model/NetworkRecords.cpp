@@ -19,9 +19,8 @@ const MappedFields &ZAN::mappedFields() const
 {
     static const MappedFields table({ZAN_FIELD(ZAN, id), ZAN_FIELD(ZAN, ip), ZAN_FIELD(ZAN, status),
                                      ZAN_FIELD(ZAN, name), ZAN_FIELD(ZAN, domain), ZAN_FIELD(ZAN, mtu),
-                                     ZAN_FIELD(ZAN, macAddress), ZAN_FIELD(ZAN, gateway),
-                                     ZAN_FIELD(ZAN, domainStatus), ZAN_FIELD(ZAN, errorCode),
-                                     ZAN_FIELD(ZAN, errorMessage), ZAN_FIELD(ZAN, peers),
+                                     ZAN_FIELD(ZAN, macAddress), ZAN_FIELD(ZAN, gateway), ZAN_FIELD(ZAN, domainStatus),
+                                     ZAN_FIELD(ZAN, errorCode), ZAN_FIELD(ZAN, errorMessage), ZAN_FIELD(ZAN, peers),
                                      ZAN_FIELD(ZAN, waitingApproval)});
     return table;
 }
@@ -44,8 +43,7 @@ const MappedFields &Peer::mappedFields() const
          ZAN_FIELD(Peer, publicAddress), ZAN_FIELD(Peer, macAddress), ZAN_FIELD(Peer, peerStatus),
          ZAN_FIELD(Peer, lastSeen), ZAN_FIELD(Peer, connection_type), ZAN_FIELD(Peer, errorCode),
          ZAN_FIELD(Peer, errorMessage), ZAN_FIELD(Peer, snd_direct_request_status),
-         ZAN_FIELD(Peer, rcv_direct_request_status), ZAN_FIELD(Peer, lastSeenDirect),
-         ZAN_FIELD(Peer, direct_status)});
+         ZAN_FIELD(Peer, rcv_direct_request_status), ZAN_FIELD(Peer, lastSeenDirect), ZAN_FIELD(Peer, direct_status)});
     return table;
 }
 

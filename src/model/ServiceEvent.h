@@ -3,8 +3,8 @@
 // remote peer. The services hub also records its own chat entries in this
 // form, with the address "local".
 
-#include "model/MappedObject.h"
 #include "protocol/Enumerations.h"
+#include "model/MappedObject.h"
 
 #include <QDateTime>
 #include <QJsonObject>

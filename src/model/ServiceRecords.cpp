@@ -39,9 +39,10 @@ void readPeerTable(const QJsonValue &value, const char *key, QHash<QString, std:
         table.insert(it.key(), MappedObject::make<R>(it.value().toObject()));
     }
     if (skipped > 0) {
-        MappedObject::reportDiagnostic(QStringLiteral("Mapper:: ServicesModel skipped %1 entries of the wrong type under \"%2\"")
-                                           .arg(skipped)
-                                           .arg(QString::fromLatin1(key)));
+        MappedObject::reportDiagnostic(
+            QStringLiteral("Mapper:: ServicesModel skipped %1 entries of the wrong type under \"%2\"")
+                .arg(skipped)
+                .arg(QString::fromLatin1(key)));
     }
 }
 
@@ -186,12 +187,12 @@ QString PeerServiceInfo::versionName() const
         const char *name;
     };
     static constexpr Row rows[] = {
-        {PeerOS::Windows, "10", "10"},          {PeerOS::Windows, "5.1", "XP"},
-        {PeerOS::Windows, "5.2", "XP"},         {PeerOS::Windows, "6.0", "Vista"},
-        {PeerOS::Windows, "6.1", "7"},          {PeerOS::Windows, "6.2", "8"},
-        {PeerOS::Windows, "6.3", "8"},          {PeerOS::MacOS, "10.11", "El Capitan"},
-        {PeerOS::MacOS, "10.12", "Sierra"},     {PeerOS::MacOS, "10.13", "High Sierra"},
-        {PeerOS::MacOS, "10.14", "Mojave"},     {PeerOS::Linux, nullptr, "Linux"},
+        {PeerOS::Windows, "10", "10"},      {PeerOS::Windows, "5.1", "XP"},
+        {PeerOS::Windows, "5.2", "XP"},     {PeerOS::Windows, "6.0", "Vista"},
+        {PeerOS::Windows, "6.1", "7"},      {PeerOS::Windows, "6.2", "8"},
+        {PeerOS::Windows, "6.3", "8"},      {PeerOS::MacOS, "10.11", "El Capitan"},
+        {PeerOS::MacOS, "10.12", "Sierra"}, {PeerOS::MacOS, "10.13", "High Sierra"},
+        {PeerOS::MacOS, "10.14", "Mojave"}, {PeerOS::Linux, nullptr, "Linux"},
     };
     const auto code = PeerOSText.fromText(*os);
     if (!code)

@@ -30,7 +30,7 @@ class Service : public MappedObject
 {
     ZAN_MAPPED_OBJECT(Service)
 public:
-    std::optional<ServiceType> type; // "st"
+    std::optional<ServiceType> type;    // "st"
     std::optional<QJsonObject> details; // "sd"
 
 protected:

@@ -56,7 +56,7 @@ public:
     static bool isRunning(FileTransferStatus status)
     {
         return status == FileTransferStatus::waiting || status == FileTransferStatus::sending
-            || status == FileTransferStatus::receiving;
+               || status == FileTransferStatus::receiving;
     }
     bool isRunning() const { return isRunning(status); }
 };
@@ -64,10 +64,10 @@ public:
 // The words of a remaining-time text, in the user's language.
 struct RemainingTimeWords
 {
-    QString lessThan; // "Less than"
-    QString about; // "About"
-    QString seconds; // "seconds"
-    QString minute; // "minute"
+    QString lessThan;     // "Less than"
+    QString about;        // "About"
+    QString seconds;      // "seconds"
+    QString minute;       // "minute"
     QString minutePlural; // "minutes"
 };
 
@@ -90,8 +90,7 @@ public:
     PeerAddress addressOfPeer() const { return PeerAddress(peerIP.value_or(QString())); }
 
     static std::shared_ptr<TransferDetails> with(const std::shared_ptr<FileTransferStatusInfo> &info,
-                                                 const QString &peerIP, const QString &peerID,
-                                                 const QString &peerName);
+                                                 const QString &peerIP, const QString &peerID, const QString &peerName);
 
     // Stamps completeDate (MainQueue's clock) the first time the transfer is
     // seen complete, in error or rejected.

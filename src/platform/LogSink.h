@@ -36,8 +36,8 @@ public:
     };
 
 protected:
-    virtual void beginBatch() {}
-    virtual void endBatch() {}
+    virtual void beginBatch() { }
+    virtual void endBatch() { }
 
     LogSink() = default;
     LogSink(const LogSink &) = default;

@@ -94,9 +94,7 @@ void NotificationCenter::removeObserver(QObject *receiver)
 
 void NotificationCenter::removeObserver(QObject *receiver, const QString &name)
 {
-    eraseIf([receiver, &name](const Entry &e) {
-        return e.name == name && e.hasReceiver && e.receiverKey == receiver;
-    });
+    eraseIf([receiver, &name](const Entry &e) { return e.name == name && e.hasReceiver && e.receiverKey == receiver; });
 }
 
 void NotificationCenter::post(const QString &name, QObject *object, const QVariantMap &userInfo)

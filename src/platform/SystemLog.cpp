@@ -109,7 +109,8 @@ void OutputBudget::reportLeftOut()
 {
     if (m_leftOut == 0)
         return;
-    const QString line = QStringLiteral("SystemLog:: %1 lines left out of the system log and standard output").arg(m_leftOut);
+    const QString line =
+        QStringLiteral("SystemLog:: %1 lines left out of the system log and standard output").arg(m_leftOut);
     m_leftOut = 0;
     // The report itself always goes out, and counts against the budget.
     refill();

@@ -3,12 +3,14 @@
 // of a text to a case, and the case's text.
 
 #include <QString>
+
 #include <array>
 #include <optional>
 #include <utility>
 
 template <typename E, std::size_t N>
-struct TextEnumTable {
+struct TextEnumTable
+{
     std::array<std::pair<E, const char16_t *>, N> cases;
 
     std::optional<E> fromText(QStringView text) const

@@ -4,25 +4,24 @@
 #include "screens/BaseContentViewController.h"
 // (The class's own header comes first: these are its members.)
 
-#include "screens/ReleaseNotesController.h"
-#include "screens/SceneRegistry.h"
-
+#include "platform/SystemLog.h"
+#include "model/VersionRecords.h"
+#include "core/UpdateChecker.h"
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/Alert.h"
 #include "widgets/AppImages.h"
-#include "core/UpdateChecker.h"
-#include "model/VersionRecords.h"
-#include "platform/SystemLog.h"
-#include "widgets/style/AppColours.h"
-#include "widgets/style/AppFonts.h"
-#include "widgets/style/TextField.h"
-#include "widgets/style/TextMeasure.h"
-#include "core/texts/LocalisedStrings.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/ColourView.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/WebLinks.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
+#include "widgets/style/TextMeasure.h"
+#include "screens/ReleaseNotesController.h"
+#include "screens/SceneRegistry.h"
 
 #include <QLabel>
 
@@ -85,7 +84,8 @@ void BaseContentViewController::showUpgradeView()
     auto *buttonRow = new QWidget(banner);
     buttonRow->setObjectName(u"upgradeButtonRow"_s);
     const qreal buttonRowWidth = updateFrame.right() - infoFrame.left();
-    Frames::setFrame(buttonRow, QRectF((bannerWidth - buttonRowWidth) / 2, 13, buttonRowWidth, updateFrame.height() + 4));
+    Frames::setFrame(buttonRow,
+                     QRectF((bannerWidth - buttonRowWidth) / 2, 13, buttonRowWidth, updateFrame.height() + 4));
     QLabel *infoLabel = whiteLabel(info, infoFont, buttonRow);
     infoLabel->setObjectName(u"upgradeInfo"_s);
     Frames::setFrame(infoLabel, infoFrame);
@@ -116,9 +116,7 @@ void BaseContentViewController::showUpgradeView()
     leaveRoomForBanner(int(bannerHeight + bannerRestingY));
 }
 
-void BaseContentViewController::leaveRoomForBanner(int)
-{
-}
+void BaseContentViewController::leaveRoomForBanner(int) { }
 
 void BaseContentViewController::onUpdateClick()
 {

@@ -1,23 +1,22 @@
 #include "screens/BaseContentViewController.h"
 
-#include "screens/GlobalErrorController.h"
-#include "screens/SceneRegistry.h"
-
-#include "widgets/AppImages.h"
-#include "core/AppError.h"
-#include "core/AppNotifications.h"
-#include "core/PeerDataManager.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
-#include "widgets/style/AppColours.h"
+#include "core/AppError.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
+#include "widgets/AppImages.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/ClickCapture.h"
 #include "widgets/ColourView.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverButton.h"
 #include "widgets/Spinner.h"
+#include "widgets/style/AppColours.h"
+#include "screens/GlobalErrorController.h"
+#include "screens/SceneRegistry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +112,8 @@ void BaseContentViewController::registerObservers()
     NotificationCenter &centre = NotificationCenter::defaultCenter();
     centre.addObserver(AppNotifications::AppErrorNotification, this,
                        [this](const Notification &n) { gotAppErrorNotification(n); });
-    centre.addObserver(AppNotifications::PeerClientConnected, this, [this](const Notification &) { gotClientConnected(); });
+    centre.addObserver(AppNotifications::PeerClientConnected, this,
+                       [this](const Notification &) { gotClientConnected(); });
     centre.addObserver(AppNotifications::PeerClientDisconnected, this,
                        [this](const Notification &) { gotClientDisconnected(); });
     centre.addObserver(AppNotifications::NewVersionAvailable, this,
@@ -223,13 +223,9 @@ void BaseContentViewController::gotClientConnected()
         this);
 }
 
-void BaseContentViewController::gotClientDisconnected()
-{
-}
+void BaseContentViewController::gotClientDisconnected() { }
 
-void BaseContentViewController::gotNewVersionAvailable(const Notification &)
-{
-}
+void BaseContentViewController::gotNewVersionAvailable(const Notification &) { }
 
 void BaseContentViewController::gotErrorResolved()
 {
@@ -261,8 +257,8 @@ void BaseContentViewController::showPowerOffView(bool withSpinner)
 
     m_powerSpinner = new Spinner(m_powerOffView);
     const qreal side = powerSpinnerSide;
-    Frames::setFrame(m_powerSpinner, QRectF((m_powerOffView->width() - side) / 2, (m_powerOffView->height() - side) / 2,
-                                            side, side));
+    Frames::setFrame(m_powerSpinner,
+                     QRectF((m_powerOffView->width() - side) / 2, (m_powerOffView->height() - side) / 2, side, side));
     Autoresizing::setMask(m_powerSpinner, Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin
                                               | Autoresizing::FlexibleBottomMargin | Autoresizing::FlexibleTopMargin);
     m_powerOffView->show();
@@ -350,10 +346,10 @@ void BaseContentViewController::powerWentOff()
     message->setTextInteractionFlags(Qt::NoTextInteraction);
     message->setText(u"<div style=\"font-size:18px; font-weight:bold; color:%1;\">%2</div>"
                      "<div style=\"font-size:14px;\">&nbsp;</div>"
-                     "<div style=\"font-size:14px; color:%3;\">%4</div>"_s
-                         .arg(AppColours::defaultTextColour().name(), LocalisedStrings::powerOffTitle().toHtmlEscaped(),
-                              AppColours::defaultLightTextColour().name(),
-                              LocalisedStrings::powerOffMessageBody().toHtmlEscaped()));
+                     "<div style=\"font-size:14px; color:%3;\">%4</div>"_s.arg(
+                         AppColours::defaultTextColour().name(), LocalisedStrings::powerOffTitle().toHtmlEscaped(),
+                         AppColours::defaultLightTextColour().name(),
+                         LocalisedStrings::powerOffMessageBody().toHtmlEscaped()));
     const qreal overlayWidth = m_powerOffView->width();
     const qreal overlayHeight = m_powerOffView->height();
     Frames::setFrame(message, QRectF(15, overlayHeight - 175, overlayWidth - 30, 150));

@@ -25,10 +25,10 @@
 // behaviour for that notification. Every handler of the base does its view
 // work in a main-queue block.
 
-#include "screens/ViewController.h"
 #include "widgets/ClickCapture.h"
 #include "widgets/HoverButton.h"
 #include "widgets/Spinner.h"
+#include "screens/ViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,20 +1,19 @@
 #include "screens/BaseTopBarViewController.h"
 
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
+#include "link/PeerClient.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
+#include "widgets/Autoresizing.h"
+#include "widgets/FrameAnimator.h"
+#include "widgets/Frames.h"
 #include "screens/BaseContentViewController.h"
 #include "screens/PresentationStack.h"
 #include "screens/SceneRegistry.h"
 #include "screens/SideMenuViewController.h"
-
-#include "core/AppNotifications.h"
-#include "core/PeerDataManager.h"
-#include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
-#include "widgets/Autoresizing.h"
-#include "widgets/FrameAnimator.h"
-#include "widgets/Frames.h"
 
 #include <QLabel>
 
@@ -119,14 +118,16 @@ void BaseTopBarViewController::prepare(const StoryboardSegue &segue, QObject *)
 void BaseTopBarViewController::registerObservers()
 {
     NotificationCenter &centre = NotificationCenter::defaultCenter();
-    centre.addObserver(AppNotifications::TopBarTextUpdate, this, [this](const Notification &n) { updateTopBarText(n); });
+    centre.addObserver(AppNotifications::TopBarTextUpdate, this,
+                       [this](const Notification &n) { updateTopBarText(n); });
     centre.addObserver(AppNotifications::StartChangePeerPowerStatus, this,
                        [this](const Notification &n) { gotStartPowerStatusChange(n); });
     centre.addObserver(AppNotifications::ChangePowerButtonEnableStatus, this,
                        [this](const Notification &n) { gotChangePowerButtonStatus(n); });
     centre.addObserver(AppNotifications::AppErrorNotification, this,
                        [this](const Notification &n) { gotAppErrorNotification(n); });
-    centre.addObserver(AppNotifications::ErrorResolved, this, [this](const Notification &) { gotGlobalErrorResolved(); });
+    centre.addObserver(AppNotifications::ErrorResolved, this,
+                       [this](const Notification &) { gotGlobalErrorResolved(); });
 }
 
 void BaseTopBarViewController::observePeerConnected()
@@ -135,7 +136,8 @@ void BaseTopBarViewController::observePeerConnected()
         return;
     m_observingConnections = true;
     NotificationCenter &centre = NotificationCenter::defaultCenter();
-    centre.addObserver(AppNotifications::PeerClientConnected, this, [this](const Notification &) { gotClientConnected(); });
+    centre.addObserver(AppNotifications::PeerClientConnected, this,
+                       [this](const Notification &) { gotClientConnected(); });
     centre.addObserver(AppNotifications::PeerClientDisconnected, this,
                        [this](const Notification &) { gotClientDisconnected(); });
 }
@@ -280,11 +282,10 @@ void BaseTopBarViewController::slideSideMenu(bool in)
         // would reach back into the window when the window is widened, its
         // click catcher taking the clicks meant for the screens.
         QPointer<QWidget> slid(menu);
-        FrameAnimator::animate(menu, frame.translated(-w, 0), sideMenuSlideMs, FrameAnimator::easeIn(),
-                               [this, slid] {
-                                   m_showingSideMenu = false;
-                                   if (slid)
-                                       slid->hide();
-                               });
+        FrameAnimator::animate(menu, frame.translated(-w, 0), sideMenuSlideMs, FrameAnimator::easeIn(), [this, slid] {
+            m_showingSideMenu = false;
+            if (slid)
+                slid->hide();
+        });
     }
 }

@@ -15,10 +15,10 @@
 // - observePeerConnected() registers the root for "clientconnected" and
 //   "clientdisconnected"; the Home screen calls it on its first model.
 
-#include "screens/PowerButtonRules.h"
-#include "screens/ViewController.h"
 #include "widgets/HoverButton.h"
 #include "widgets/TopBar.h"
+#include "screens/PowerButtonRules.h"
+#include "screens/ViewController.h"
 
 #include <QPointer>
 

@@ -33,8 +33,7 @@ public:
     void animatePresentation(ViewController *presented, ViewController *presenting);
     // `completion` runs at the end of the fade (the owner then removes the
     // dismissed screen).
-    void animateDismissal(ViewController *dismissed, ViewController *presenting,
-                          std::function<void()> completion = {});
+    void animateDismissal(ViewController *dismissed, ViewController *presenting, std::function<void()> completion = {});
 
 signals:
     void frontChanged(ViewController *front);

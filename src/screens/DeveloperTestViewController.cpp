@@ -1,11 +1,11 @@
 #include "screens/DeveloperTestViewController.h"
 
+#include "platform/SystemLog.h"
+#include "link/PeerClient.h"
 #include "core/Logger.h"
 #include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
-#include "platform/SystemLog.h"
-#include "screens/BaseTopBarViewController.h"
 #include "widgets/HoverButton.h"
+#include "screens/BaseTopBarViewController.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,6 +68,4 @@ void DeveloperTestViewController::disconnectClient()
     dismiss();
 }
 
-void DeveloperTestViewController::getPeers()
-{
-}
+void DeveloperTestViewController::getPeers() { }

@@ -8,11 +8,10 @@
 // so the frame follows it while the screen is up; when the screen goes, the
 // frame shows the application link's own state again.
 
+#include "link/PeerClient.h"
 #include "screens/BaseContentViewController.h"
 
 #include <QPointer>
-
-#include "link/PeerClient.h"
 class QPushButton;
 
 class DeveloperTestViewController : public BaseContentViewController

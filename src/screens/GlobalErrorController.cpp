@@ -1,13 +1,13 @@
 #include "screens/GlobalErrorController.h"
 
-#include "widgets/AppImages.h"
 #include "platform/SystemLog.h"
-#include "widgets/style/AppColours.h"
-#include "widgets/style/AppFonts.h"
-#include "widgets/style/TextField.h"
+#include "widgets/AppImages.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/ClickCapture.h"
 #include "widgets/Frames.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -18,7 +18,7 @@ namespace {
 constexpr qreal imageSide = 96;
 constexpr qreal textMargin = 30;
 const auto centred = Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin
-    | Autoresizing::FlexibleBottomMargin | Autoresizing::FlexibleTopMargin;
+                     | Autoresizing::FlexibleBottomMargin | Autoresizing::FlexibleTopMargin;
 } // namespace
 
 GlobalErrorController::GlobalErrorController(const SceneRegistry &scenes, QWidget *parent)

@@ -6,9 +6,8 @@
 // once, when the view loads (the message label stays empty for an error
 // without a message). Both texts show as plain text.
 
-#include "screens/ViewController.h"
-
 #include "core/AppError.h"
+#include "screens/ViewController.h"
 
 #include <QPointer>
 

@@ -5,20 +5,20 @@
 #include "screens/HomeViewController.h"
 // (Home's own header comes first: these are Home's members.)
 
-#include "core/PeerDataManager.h"
-#include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
 #include "protocol/AgentErrorCodes.h"
-#include "screens/HelpViewController.h"
-#include "screens/HomeListView.h"
-#include "screens/SceneRegistry.h"
-#include "screens/models/ZanListModel.h"
+#include "link/PeerClient.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/Alert.h"
 #include "widgets/Popover.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/TextField.h"
+#include "screens/HelpViewController.h"
+#include "screens/HomeListView.h"
+#include "screens/SceneRegistry.h"
+#include "screens/models/ZanListModel.h"
 
 using namespace Qt::StringLiterals;
 namespace LS = LocalisedStrings;
@@ -50,7 +50,9 @@ void HomeViewController::raiseCertificateAlertIfDue()
     request.buttonTitles = {LS::joinZanButton(), LS::cancel()};
     const std::optional<QString> errorURL = invite->errorURL;
     MainQueue::async(
-        [this, request, errorURL] { answerCertificateAlert(Alert::run(request, window()) == Alert::firstButton, errorURL); },
+        [this, request, errorURL] {
+            answerCertificateAlert(Alert::run(request, window()) == Alert::firstButton, errorURL);
+        },
         this);
 }
 
@@ -63,7 +65,8 @@ void HomeViewController::answerCertificateAlert(bool join, const std::optional<Q
     PeerClient *client = peerClient();
     if (client)
         client->clearInvite();
-    MainQueue::after(certificateAlertRearmMs, [this] { m_canAlertZANCertWarning = true; }, this);
+    MainQueue::after(
+        certificateAlertRearmMs, [this] { m_canAlertZANCertWarning = true; }, this);
     if (join && errorURL && client)
         client->joinZan(*errorURL, true);
     // The failed invite is gone from the kept model: so is its row.

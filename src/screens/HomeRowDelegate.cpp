@@ -1,30 +1,30 @@
 #include "screens/HomeRowDelegate.h"
 
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/AppImages.h"
-#include "screens/models/ZanListModel.h"
-#include "widgets/style/AppColours.h"
 #include "widgets/HoverRowTableView.h"
 #include "widgets/HoverTableRowView.h"
 #include "widgets/PlainToolTip.h"
+#include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
-#include "core/texts/LocalisedStrings.h"
+#include "screens/models/ZanListModel.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int textLeft = 55;        // the status box's right edge plus 5
+constexpr int textLeft = 55; // the status box's right edge plus 5
 constexpr int statusBoxSize = 40;
 constexpr int spinnerSize = 24;
-constexpr int emptyLabelWidth = 4;  // a fitted label without text
+constexpr int emptyLabelWidth = 4; // a fitted label without text
 
 // Rows are laid out in the frames of a view whose origin is its bottom
 // left; this turns such a frame into the row's top-left coordinates.
@@ -33,10 +33,22 @@ QRect fromBottomLeft(int x, int y, int width, int height, int rowHeight)
     return QRect(x, rowHeight - y - height, width, height);
 }
 
-QFont brokerTitleFont() { return AppFonts::appSemiBoldFont(15); }
-QFont brokerTextFont() { return AppFonts::appFontWithSize(13); }
-QFont removeButtonFont() { return AppFonts::appSemiBoldFont(12); }
-QFont clearButtonFont() { return AppFonts::appBoldFont(14); }
+QFont brokerTitleFont()
+{
+    return AppFonts::appSemiBoldFont(15);
+}
+QFont brokerTextFont()
+{
+    return AppFonts::appFontWithSize(13);
+}
+QFont removeButtonFont()
+{
+    return AppFonts::appSemiBoldFont(12);
+}
+QFont clearButtonFont()
+{
+    return AppFonts::appBoldFont(14);
+}
 
 int fittedHeight(const QFont &font)
 {
@@ -265,7 +277,8 @@ void HomeRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                  QStringLiteral("?"), Qt::AlignCenter);
         if (!layout.removeButton.isEmpty()) {
             painter->setPen(Qt::NoPen);
-            const bool overRemove = hover && table
+            const bool overRemove =
+                hover && table
                 && layout.removeButton.translated(option.rect.topLeft()).contains(table->lastMousePoint());
             painter->setBrush(overRemove ? AppColours::buttonDarkBlue() : AppColours::buttonBlue());
             painter->drawRoundedRect(QRectF(layout.removeButton), 3, 3);
@@ -357,8 +370,7 @@ bool HomeRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, cons
                                   const QModelIndex &index)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)

@@ -11,13 +11,13 @@
 // background over it. Texts from the agent are drawn as plain text, elided
 // where they do not fit.
 
+#include "widgets/PaintedButtons.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <QStyledItemDelegate>
-
-#include "widgets/PaintedButtons.h"
 
 #include <utility>
 

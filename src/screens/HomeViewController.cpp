@@ -4,21 +4,15 @@
 
 #include "screens/HomeViewController.h"
 
-#include "screens/BaseTopBarViewController.h"
-
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
+#include "link/LinkNotifications.h"
+#include "link/PeerClient.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
-#include "link/LinkNotifications.h"
-#include "link/PeerClient.h"
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
-#include "screens/HomeListView.h"
-#include "screens/HomeRowDelegate.h"
-#include "screens/ZanDetailController.h"
-#include "screens/models/ZanListModel.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverButton.h"
@@ -26,6 +20,11 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "widgets/style/TextField.h"
+#include "screens/BaseTopBarViewController.h"
+#include "screens/HomeListView.h"
+#include "screens/HomeRowDelegate.h"
+#include "screens/ZanDetailController.h"
+#include "screens/models/ZanListModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -106,7 +105,8 @@ void HomeViewController::viewDidLoad()
                        [this](const Notification &n) { gotSideMenuEvent(n); });
     centre.addObserver(AppNotifications::PeerClientJoinZANStarted, this,
                        [this](const Notification &) { gotJoinZanStarted(); });
-    centre.addObserver(AppNotifications::ErrorResolved, this, [this](const Notification &) { gotGlobalErrorResolved(); });
+    centre.addObserver(AppNotifications::ErrorResolved, this,
+                       [this](const Notification &) { gotGlobalErrorResolved(); });
 
     m_spin = new Spinner(this);
     m_spin->resize(spinnerSide, spinnerSide);
@@ -171,13 +171,13 @@ void HomeViewController::buildWelcomeView()
     column->setContentsMargins(30, 0, 30, 0);
     column->setSpacing(0);
     m_welcomeHeading = TextField::centredLabel(LS::welcomeHeadingString(), AppFonts::appSemiBoldFont(17),
-                                    AppColours::defaultTextColour(), m_firstRunContainer);
+                                               AppColours::defaultTextColour(), m_firstRunContainer);
     m_welcomeHeading->setObjectName(u"welcomeHeading"_s);
     m_welcomeSubHeading = TextField::centredLabel(LS::welcomeSubHeadingString(), AppFonts::appBoldFont(19),
-                                       AppColours::defaultTextColour(), m_firstRunContainer);
+                                                  AppColours::defaultTextColour(), m_firstRunContainer);
     m_welcomeInfo = TextField::centredLabel(LS::welcomeFooterString() + u"\n"_s + LS::welcomeSubFooterString(),
-                                 AppFonts::appSemiBoldFont(15), AppColours::defaultLightTextColour(),
-                                 m_firstRunContainer);
+                                            AppFonts::appSemiBoldFont(15), AppColours::defaultLightTextColour(),
+                                            m_firstRunContainer);
     m_welcomeInfo->setObjectName(u"welcomeInfo"_s);
 
     m_addButton = new HoverButton(m_firstRunContainer);

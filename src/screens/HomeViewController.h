@@ -22,13 +22,12 @@
 // row they were drawn for (a broker by its id).
 
 #include "screens/BaseContentViewController.h"
+#include "screens/HomeListView.h"
 
 #include <QList>
 #include <QPointer>
 
 #include <memory>
-
-#include "screens/HomeListView.h"
 class HomeRowDelegate;
 class HoverButton;
 class PeerClient;

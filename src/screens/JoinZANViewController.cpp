@@ -1,10 +1,9 @@
 #include "screens/JoinZANViewController.h"
 
-#include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
-#include "screens/models/HomeRowPolicy.h"
+#include "link/PeerClient.h"
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverBackgroundButton.h"
@@ -12,6 +11,7 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "widgets/style/TextField.h"
+#include "screens/models/HomeRowPolicy.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,8 +86,7 @@ void JoinZANViewController::viewDidLoad()
     m_cancelButton->setObjectName(u"cancelButton"_s);
     styleButton(m_cancelButton, LS::cancel(), AppFonts::appFontWithSize(14), AppColours::buttonGrey(),
                 AppColours::buttonDarkGrey());
-    Frames::setFrame(m_cancelButton,
-                     QRectF(w - sideMargin - 2 * buttonWidth - 10, h - 200, buttonWidth, buttonHeight));
+    Frames::setFrame(m_cancelButton, QRectF(w - sideMargin - 2 * buttonWidth - 10, h - 200, buttonWidth, buttonHeight));
     Autoresizing::setMask(m_cancelButton, Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleBottomMargin);
     connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { onCancelClick(); });
 }
@@ -131,7 +130,8 @@ void JoinZANViewController::join()
     m_linkField->setReadOnly(true);
     if (PeerClient *client = services().link())
         client->joinZan(link, false);
-    MainQueue::after(closeDelayMs, [this] { close(); }, this);
+    MainQueue::after(
+        closeDelayMs, [this] { close(); }, this);
 }
 
 void JoinZANViewController::onCancelClick()

@@ -6,11 +6,10 @@
 // empty link sends nothing and leaves the screen open. Cancel closes it at
 // once and sends nothing.
 
+#include "widgets/HoverBackgroundButton.h"
 #include "screens/BaseContentViewController.h"
 
 #include <QPointer>
-
-#include "widgets/HoverBackgroundButton.h"
 class QLabel;
 class QLineEdit;
 

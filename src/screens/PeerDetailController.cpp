@@ -1,18 +1,18 @@
 #include "screens/PeerDetailController.h"
 
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
 #include "widgets/AppImages.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
+#include "widgets/PeerText.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
-#include "widgets/PeerText.h"
-#include "widgets/style/TextField.h"
 #include "widgets/style/Background.h"
+#include "widgets/style/TextField.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

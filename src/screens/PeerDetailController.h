@@ -7,11 +7,10 @@
 // left the model. The top-bar title (the device's name) is pushed once,
 // when the screen loads.
 
-#include "screens/BaseContentViewController.h"
-
 #include "model/NetworkRecords.h"
-#include "screens/models/PeerDetailRows.h"
 #include "widgets/FittedLabel.h"
+#include "screens/BaseContentViewController.h"
+#include "screens/models/PeerDetailRows.h"
 
 #include <QLabel>
 #include <QList>

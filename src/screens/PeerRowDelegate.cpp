@@ -1,13 +1,13 @@
 #include "screens/PeerRowDelegate.h"
 
 #include "core/texts/LocalisedStrings.h"
-#include "screens/models/ZanPeerListModel.h"
 #include "widgets/AppImages.h"
 #include "widgets/HoverRowTableView.h"
 #include "widgets/HoverTableRowView.h"
+#include "widgets/PeerText.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
-#include "widgets/PeerText.h"
+#include "screens/models/ZanPeerListModel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,8 +115,10 @@ void PeerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const ServiceControl control = m_controlFor ? m_controlFor(index) : ServiceControl::None;
     if (control == ServiceControl::Button || control == ServiceControl::ButtonConnected) {
         const bool hovered = index.row() == m_hoveredButtonRow;
-        drawImage(painter, hovered ? servicesHoverImage : control == ServiceControl::ButtonConnected ? servicesOnImage
-                                                                                                   : servicesImage,
+        drawImage(painter,
+                  hovered                                      ? servicesHoverImage
+                  : control == ServiceControl::ButtonConnected ? servicesOnImage
+                                                               : servicesImage,
                   g.control);
     }
 
@@ -125,13 +127,14 @@ void PeerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QFont nameFont = AppFonts::tableRowHeading();
     painter->setFont(nameFont);
     painter->drawText(g.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetrics(nameFont).elidedText(PeerText::forLine(index.data().toString()), Qt::ElideRight, g.name.width()));
+                      QFontMetrics(nameFont).elidedText(PeerText::forLine(index.data().toString()), Qt::ElideRight,
+                                                        g.name.width()));
     const QFont addressFont = AppFonts::tableRowSubHeading();
     painter->setFont(addressFont);
     painter->drawText(g.address, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(addressFont)
-                          .elidedText(PeerText::forLine(index.data(ZanPeerListModel::AddressTextRole).toString()), Qt::ElideRight,
-                                      g.address.width()));
+                          .elidedText(PeerText::forLine(index.data(ZanPeerListModel::AddressTextRole).toString()),
+                                      Qt::ElideRight, g.address.width()));
     painter->restore();
 }
 

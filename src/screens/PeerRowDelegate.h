@@ -12,8 +12,8 @@
 // accessible push button of its row (PaintedButtons), named "Services";
 // pressing it is the same as clicking it.
 
-#include "screens/models/DeviceRowRules.h"
 #include "widgets/PaintedButtons.h"
+#include "screens/models/DeviceRowRules.h"
 
 #include <QPointer>
 #include <QRect>

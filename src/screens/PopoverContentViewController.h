@@ -5,9 +5,9 @@
 // Popover of the given size next to an anchor; its closeHandler closes
 // that popover.
 
-#include "screens/ViewController.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/Popover.h"
+#include "screens/ViewController.h"
 
 #include <QPointer>
 

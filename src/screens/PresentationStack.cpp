@@ -1,8 +1,8 @@
 #include "screens/PresentationStack.h"
 
-#include "screens/ViewController.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
+#include "screens/ViewController.h"
 
 #include <QWidget>
 

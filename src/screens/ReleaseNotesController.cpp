@@ -1,8 +1,8 @@
 #include "screens/ReleaseNotesController.h"
 
+#include "platform/SystemLog.h"
 #include "core/UpdateChecker.h"
 #include "core/texts/LocalisedStrings.h"
-#include "platform/SystemLog.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/Frames.h"
 #include "widgets/WebLinks.h"
@@ -20,7 +20,7 @@ constexpr qreal closeArea = 10 + 24 + 10;
 // White above the notes, so that a band at the page's top (a heading's
 // background) stands clear of the popover's rounded top edge.
 constexpr qreal topInset = 12;
-}
+} // namespace
 
 NotesBrowser::NotesBrowser(QWidget *parent)
     : QTextBrowser(parent)

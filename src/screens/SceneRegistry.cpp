@@ -1,7 +1,7 @@
 #include "screens/SceneRegistry.h"
 
-#include "screens/GlobalErrorController.h"
 #include "screens/DeveloperTestViewController.h"
+#include "screens/GlobalErrorController.h"
 #include "screens/HelpViewController.h"
 #include "screens/HomeViewController.h"
 #include "screens/JoinZANViewController.h"

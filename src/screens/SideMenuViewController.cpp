@@ -1,11 +1,11 @@
 #include "screens/SideMenuViewController.h"
 
-#include "core/AppNotifications.h"
-#include "core/PeerDataManager.h"
-#include "core/texts/LocalisedStrings.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/AppShortcuts.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/ColourView.h"
@@ -228,9 +228,7 @@ void SideMenuViewController::gotErrorResolved()
     MainQueue::async([this] { reloadTable(); }, this);
 }
 
-void SideMenuViewController::gotStartPowerStatusChange(const Notification &)
-{
-}
+void SideMenuViewController::gotStartPowerStatusChange(const Notification &) { }
 
 void SideMenuViewController::gotPowerStatusChanged(const Notification &)
 {

@@ -12,6 +12,7 @@
 // so a change of `options` that waits for its reload in a main-queue block
 // never makes the table read a row that `options` no longer holds.
 
+#include "widgets/HoverRowTableView.h"
 #include "screens/BaseContentViewController.h"
 
 #include <QAbstractListModel>
@@ -19,8 +20,6 @@
 
 #include <functional>
 #include <optional>
-
-#include "widgets/HoverRowTableView.h"
 
 struct MenuOption
 {

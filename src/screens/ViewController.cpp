@@ -1,9 +1,8 @@
 #include "screens/ViewController.h"
 
+#include "platform/SystemLog.h"
 #include "screens/PresentationStack.h"
 #include "screens/SceneRegistry.h"
-
-#include "platform/SystemLog.h"
 
 ViewController::ViewController(const SceneRegistry &scenes, QWidget *parent)
     : QWidget(parent)
@@ -26,9 +25,7 @@ void ViewController::loadViewIfNeeded()
     viewDidLoad();
 }
 
-void ViewController::prepare(const StoryboardSegue &, QObject *)
-{
-}
+void ViewController::prepare(const StoryboardSegue &, QObject *) { }
 
 bool ViewController::performSegue(const QString &identifier, QObject *sender)
 {

@@ -46,9 +46,9 @@ public:
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_loaded; }
 
-    virtual void viewDidLoad() {}
-    virtual void viewWillAppear() {}
-    virtual void viewWillDisappear() {}
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear() { }
+    virtual void viewWillDisappear() { }
     virtual void prepare(const StoryboardSegue &segue, QObject *sender);
 
     // False when the segue or its scene is unknown, or this screen is in no

@@ -14,11 +14,10 @@
 // The list is a ZanPeerListModel painted by PeerRowDelegate: a model change
 // on a ZAN of thousands of devices touches only the rows that changed.
 
-#include "screens/BaseContentViewController.h"
-
-#include "core/PeerDataManager.h"
 #include "model/NetworkRecords.h"
+#include "core/PeerDataManager.h"
 #include "widgets/HoverRowTableView.h"
+#include "screens/BaseContentViewController.h"
 
 #include <QHash>
 #include <QPointer>

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,10 +42,9 @@ bool isInvisible(char32_t c)
 // braille pattern.
 bool isDrawnBlank(char32_t c)
 {
-    return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5)
-        || (c >= 0x180B && c <= 0x180F) || c == 0x2065 || c == 0x2800 || c == 0x3164
-        || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8)
-        || (c >= 0xE0000 && c <= 0xE0FFF);
+    return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F)
+           || c == 0x2065 || c == 0x2800 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0
+           || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 // The code points that Unicode keeps out of interchange for good: U+FDD0
@@ -135,7 +135,8 @@ Attempt createExclusively(const QString &path, QString &error)
 
 Attempt checkFree(const QString &path, QString &error)
 {
-    struct stat status {};
+    struct stat status
+    { };
     const QByteArray native = QFile::encodeName(path);
     if (::lstat(native.constData(), &status) == 0)
         return Attempt::Taken; // a file, a folder or a link, dangling or not

@@ -31,7 +31,7 @@ QString candidateName(const QString &safeName, int n);
 struct Result
 {
     std::optional<QString> path; // none on failure
-    QString error; // why, for the log and the user
+    QString error;               // why, for the log and the user
 };
 
 // The first free path for the peer's name in folder. With createFile the

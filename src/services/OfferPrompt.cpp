@@ -1,7 +1,7 @@
 #include "services/OfferPrompt.h"
 
-#include "core/texts/LocalisedStrings.h"
 #include "model/TransferRecords.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/DownloadFolder.h"
 
 FileOfferQuestion OfferPrompt::question(std::shared_ptr<const TransferDetails> offer)
@@ -19,7 +19,7 @@ FileOfferQuestion OfferPrompt::question(std::shared_ptr<const TransferDetails> o
 QString OfferPrompt::informativeText(const TransferDetails &offer)
 {
     QString text = offer.peerName.value_or(QStringLiteral("Peer")) + QLatin1Char(' ')
-        + LocalisedStrings::fileTransferWouldLikeToSendYou() + QLatin1Char(' ');
+                   + LocalisedStrings::fileTransferWouldLikeToSendYou() + QLatin1Char(' ');
     if (!offer.info)
         return text + QLatin1Char('?');
     const FileTransferStatusInfo &transfer = *offer.info;

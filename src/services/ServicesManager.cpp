@@ -2,15 +2,15 @@
 
 #include "services/ServicesManager.h"
 
-#include "core/AppNotifications.h"
 #include "platform/LogSink.h"
-#include "core/PeerDataManager.h"
-#include "link/PeerClient.h"
-#include "model/NetworkRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
+#include "model/NetworkRecords.h"
+#include "link/PeerClient.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
 #include "services/ServicesUi.h"
 
 #include <QJsonDocument>

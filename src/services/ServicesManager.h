@@ -89,7 +89,8 @@ public:
     void connectToPeer(const std::shared_ptr<Peer> &peer);
     // Opens the peer's window, or brings the open one forward, on the tab of
     // the service when one is given.
-    void openServicesForPeer(const std::shared_ptr<Peer> &peer, std::optional<ServiceType> toServiceType = std::nullopt);
+    void openServicesForPeer(const std::shared_ptr<Peer> &peer,
+                             std::optional<ServiceType> toServiceType = std::nullopt);
     // Ends the peer's services on this side: "service-active" false, the
     // window and the chat history forgotten. A window calls it with itself
     // as caller; it then acts only while the map holds that window or no

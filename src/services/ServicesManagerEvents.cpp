@@ -3,17 +3,17 @@
 
 #include "services/ServicesManager.h"
 
-#include "core/AppError.h"
-#include "core/AppNotifications.h"
-#include "core/PeerDataManager.h"
-#include "link/PeerClient.h"
-#include "protocol/ProtocolNames.h"
-#include "model/NetworkRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
-#include "services/ServicesUi.h"
+#include "protocol/ProtocolNames.h"
+#include "model/NetworkRecords.h"
+#include "link/PeerClient.h"
+#include "core/AppError.h"
+#include "core/AppNotifications.h"
+#include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
+#include "services/ServicesUi.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "services/ServicesManager.h"
 
 #include "platform/LogSink.h"
-#include "core/PeerDataManager.h"
-#include "link/PeerClient.h"
-#include "model/NetworkRecords.h"
 #include "platform/SystemLog.h"
+#include "model/NetworkRecords.h"
+#include "link/PeerClient.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/DownloadFolder.h"
 #include "services/OfferPrompt.h"
 #include "services/ServicesUi.h"
-#include "core/texts/LocalisedStrings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -16,9 +16,9 @@ class QWidget;
 struct AlertRequest
 {
     QString messageText;
-    QString informativeText; // empty: none
+    QString informativeText;  // empty: none
     QStringList buttonTitles; // first = default, second = escape
-    QString iconName; // an image of the application's; empty: the warning icon
+    QString iconName;         // an image of the application's; empty: the warning icon
 };
 
 class Alert

@@ -64,7 +64,8 @@ public:
 
     static ResizeRule *of(QWidget *parent, bool create)
     {
-        if (auto *rule = parent->findChild<ResizeRule *>(QStringLiteral("zan_autoresizing"), Qt::FindDirectChildrenOnly))
+        if (auto *rule = parent->findChild<ResizeRule *>(QStringLiteral("zan_autoresizing"),
+                                                         Qt::FindDirectChildrenOnly))
             return rule;
         return create ? new ResizeRule(parent) : nullptr;
     }
@@ -99,7 +100,7 @@ Entry &entryFor(QWidget *widget)
 bool standsAtRecordedFrame(const QWidget *widget, const Entry &entry)
 {
     return entry.parent == widget->parentWidget() && entry.parent
-        && Frames::toQt(entry.frame, entry.parentSize.height()) == widget->geometry();
+           && Frames::toQt(entry.frame, entry.parentSize.height()) == widget->geometry();
 }
 
 void relayout(QWidget *child, QWidget *parent)

@@ -19,8 +19,7 @@ QRect toQt(const QRectF &frame, qreal parentHeight)
 
 QRectF fromQt(const QRectF &geometry, qreal parentHeight)
 {
-    return QRectF(geometry.x(), parentHeight - geometry.y() - geometry.height(), geometry.width(),
-                  geometry.height());
+    return QRectF(geometry.x(), parentHeight - geometry.y() - geometry.height(), geometry.width(), geometry.height());
 }
 
 void setFrame(QWidget *widget, const QRectF &frame)

@@ -26,7 +26,7 @@ QList<QUrl> OpenPanel::run(const OpenPanelRequest &request, QWidget *parent)
     QPointer<QFileDialog> dialog = new QFileDialog(parent, request.title);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(request.canChooseDirectories ? QFileDialog::Directory
+    dialog->setFileMode(request.canChooseDirectories      ? QFileDialog::Directory
                         : request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                           : QFileDialog::ExistingFile);
     QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs;

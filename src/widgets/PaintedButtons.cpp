@@ -50,7 +50,8 @@ class PaintedButtonItem : public QAccessibleInterface, public QAccessibleActionI
 {
 public:
     PaintedButtonItem(const PaintedRowCell *cell, int number)
-        : m_cell(cell), m_number(number)
+        : m_cell(cell)
+        , m_number(number)
     {
     }
 
@@ -62,7 +63,7 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
+    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::PushButton; }
     QAccessible::State state() const override;
@@ -89,7 +90,8 @@ class PaintedRowCell : public QAccessibleInterface, public QAccessibleTableCellI
 {
 public:
     PaintedRowCell(QAbstractItemView *view, const QModelIndex &index)
-        : m_view(view), m_index(index)
+        : m_view(view)
+        , m_index(index)
     {
     }
 
@@ -102,7 +104,10 @@ public:
     QAbstractItemView *view() const { return m_view; }
     QModelIndex index() const { return m_index; }
     bool isAt(const QModelIndex &index) const { return m_index.isValid() && QModelIndex(m_index) == index; }
-    QList<PaintedButtons::Button> buttons() const { return isValid() ? buttonsOf(m_view, m_index) : QList<PaintedButtons::Button>(); }
+    QList<PaintedButtons::Button> buttons() const
+    {
+        return isValid() ? buttonsOf(m_view, m_index) : QList<PaintedButtons::Button>();
+    }
 
     bool isValid() const override { return m_view && m_index.isValid(); }
     QObject *object() const override { return nullptr; }
@@ -140,7 +145,7 @@ public:
             return m_index.data(Qt::AccessibleDescriptionRole).toString();
         return {};
     }
-    void setText(QAccessible::Text, const QString &) override {}
+    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override { return isValid() ? onScreen(m_view, m_view->visualRect(m_index)) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override

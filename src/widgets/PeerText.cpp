@@ -13,16 +13,16 @@ bool isHidden(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0))
         return true;
-    if (c == 0x2028 || c == 0x2029)                        // line and paragraph separators
+    if (c == 0x2028 || c == 0x2029) // line and paragraph separators
         return true;
     return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x200e || c == 0x200f
-        || c == 0x061c;                                    // direction marks and overrides
+           || c == 0x061c; // direction marks and overrides
 }
 
 // Calls `take` with each character of the text (a surrogate pair as one
 // code point, its two units at `at`) until it answers false; a lone
 // surrogate comes as U+FFFD.
-template<typename Take>
+template <typename Take>
 void forEachCharacter(const QString &text, Take take)
 {
     for (auto it = text.cbegin(); it != text.cend(); ++it) {

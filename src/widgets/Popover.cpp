@@ -93,8 +93,7 @@ int roomOn(const QRect &anchor, const QRect &available, Popover::Edge edge)
 
 } // namespace
 
-Popover::Placement Popover::place(const QRect &anchor, const QSize &contentSize, const QRect &available,
-                                  Edge preferred)
+Popover::Placement Popover::place(const QRect &anchor, const QSize &contentSize, const QRect &available, Edge preferred)
 {
     // Across the edge: the preferred side, the other one when only that
     // one has room, and when neither has, the roomier one with the content
@@ -166,8 +165,7 @@ void Popover::showRelativeTo(const QRect &anchorRect, QWidget *anchorView, Edge 
     if (anchorView) {
         anchor.moveTopLeft(anchorView->mapToGlobal(anchorRect.topLeft()));
         if (QScreen *screen = anchorView->screen())
-            available = screen->availableGeometry().adjusted(screenMargin, screenMargin, -screenMargin,
-                                                             -screenMargin);
+            available = screen->availableGeometry().adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
     }
     m_placement = place(anchor, contentSize, available, preferredEdge);
     if (m_content && m_placement.contentSize != contentSize)

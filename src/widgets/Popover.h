@@ -33,9 +33,9 @@ public:
 
     struct Placement
     {
-        QRect geometry;   // the whole popover, in global coordinates
-        Edge edge;        // where it stands
-        int arrowOffset;  // the arrow tip along that edge, from the popover's left (or top)
+        QRect geometry;    // the whole popover, in global coordinates
+        Edge edge;         // where it stands
+        int arrowOffset;   // the arrow tip along that edge, from the popover's left (or top)
         QSize contentSize; // the content's size in it: shortened where the screen has too little room
     };
 

@@ -1,12 +1,12 @@
 #include "widgets/TopBar.h"
 
-#include "widgets/style/AppColours.h"
-#include "widgets/style/AppFonts.h"
-#include "widgets/style/TextField.h"
 #include "widgets/Autoresizing.h"
 #include "widgets/ColourView.h"
 #include "widgets/FittedLabel.h"
 #include "widgets/Frames.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
+#include "widgets/style/TextField.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -26,7 +26,8 @@ FittedLabel *barLabel(const QFont &font, const QColor &colour, QWidget *parent)
 
 void centreIn(QWidget *view, QWidget *container)
 {
-    const QRectF frame(QPointF((container->width() - view->width()) / 2.0, (container->height() - view->height()) / 2.0),
+    const QRectF frame(QPointF((container->width() - view->width()) / 2.0,
+                               (container->height() - view->height()) / 2.0),
                        QSizeF(view->size()));
     view->setParent(container);
     Frames::setFrame(view, frame);

@@ -4,17 +4,17 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -69,8 +69,9 @@ bool windowManagerRunning()
     if (check == xcb_atom_t(XCB_ATOM_NONE))
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr);
     const bool running = reply && xcb_get_property_value_length(reply) > 0;
     free(reply);
     return running;
@@ -107,8 +108,7 @@ bool askWindowManager(QWindow *window, const QRect &geometry)
     message.data.data32[2] = uint32_t(native.y());
     message.data.data32[3] = uint32_t(native.width());
     message.data.data32[4] = uint32_t(native.height());
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
     return true;

@@ -41,7 +41,9 @@ QString SimClient::command(const QString &name, const QJsonObject &details)
 QJsonObject SimClient::serviceCommand(const QString &address, const QString &service, const QString &command,
                                       const QJsonObject &params)
 {
-    const QJsonObject details{{u"address"_s, address}, {u"service"_s, service}, {u"command"_s, command},
+    const QJsonObject details{{u"address"_s, address},
+                              {u"service"_s, service},
+                              {u"command"_s, command},
                               {u"params"_s, params}};
     this->command(u"service-command"_s, details);
     return details;

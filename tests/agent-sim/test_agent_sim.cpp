@@ -5,6 +5,7 @@
 #include "Scenario.h"
 #include "SimClient.h"
 #include "SimWire.h"
+
 #include "model/NetworkModel.h"
 #include "model/ServiceRecords.h"
 
@@ -104,8 +105,8 @@ QString jsonText(const QJsonValue &value)
 
 QByteArray commandLine(const QString &name, const QJsonObject &details)
 {
-    return QJsonDocument(QJsonObject{{u"type"_s, u"command"_s}, {u"name"_s, name}, {u"id"_s, u"7"_s},
-                                     {u"details"_s, details}})
+    return QJsonDocument(
+               QJsonObject{{u"type"_s, u"command"_s}, {u"name"_s, name}, {u"id"_s, u"7"_s}, {u"details"_s, details}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -113,7 +114,7 @@ SimClient::Match serviceModelWhere(std::function<bool(const QJsonObject &)> test
 {
     return [test](const QJsonObject &message) {
         return message.value(u"name"_s).toString() == u"service-model-change"_s
-            && test(message.value(u"details"_s).toObject());
+               && test(message.value(u"details"_s).toObject());
     };
 }
 
@@ -143,9 +144,8 @@ SimClient::Match transferWhere(const QString &peerId, std::function<bool(const Q
 SimClient::Match serviceEvent(const QString &command)
 {
     return [command](const QJsonObject &message) {
-        return message.value(u"name"_s).toString() == u"service"_s
-            && message.value(u"type"_s).toString() == u"event"_s
-            && at(message, u"details/command"_s).toString() == command;
+        return message.value(u"name"_s).toString() == u"service"_s && message.value(u"type"_s).toString() == u"event"_s
+               && at(message, u"details/command"_s).toString() == command;
     };
 }
 
@@ -169,7 +169,8 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Fetched {
+struct Fetched
+{
     int status = 0;
     QString contentType;
     QByteArray body;
@@ -213,7 +214,7 @@ QByteArray rawExchange(quint16 port, const QByteArray &request)
     return closed ? answer + socket.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class TestAgentSim : public QObject
 {
@@ -408,23 +409,23 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("extra");  // state, broker+code, or name+size
         QTest::newRow("ring") << u"ring p-anna"_s << u"ring"_s << u"p-anna"_s << u""_s << u""_s << u""_s;
-        QTest::newRow("quoted name") << u"ring \"Anna's iMac\""_s << u"ring"_s << u"Anna's iMac"_s << u""_s
-                                     << u""_s << u""_s;
-        QTest::newRow("offer file") << u"offer p-anna /tmp/a b.pdf"_s << u"offer"_s << u"p-anna"_s
-                                    << u"/tmp/a b.pdf"_s << u""_s << u""_s;
-        QTest::newRow("offer made up") << u"offer p-ben notes.txt 1234"_s << u"offer"_s << u"p-ben"_s << u""_s
-                                       << u""_s << u"notes.txt 1234"_s;
-        QTest::newRow("say keeps the text") << u"say p-anna  hi  there"_s << u"say"_s << u"p-anna"_s << u""_s
-                                            << u" hi  there"_s << u""_s;
+        QTest::newRow("quoted name") << u"ring \"Anna's iMac\""_s << u"ring"_s << u"Anna's iMac"_s << u""_s << u""_s
+                                     << u""_s;
+        QTest::newRow("offer file") << u"offer p-anna /tmp/a b.pdf"_s << u"offer"_s << u"p-anna"_s << u"/tmp/a b.pdf"_s
+                                    << u""_s << u""_s;
+        QTest::newRow("offer made up") << u"offer p-ben notes.txt 1234"_s << u"offer"_s << u"p-ben"_s << u""_s << u""_s
+                                       << u"notes.txt 1234"_s;
+        QTest::newRow("say keeps the text")
+            << u"say p-anna  hi  there"_s << u"say"_s << u"p-anna"_s << u""_s << u" hi  there"_s << u""_s;
         QTest::newRow("network") << u"network OFF"_s << u"network"_s << u""_s << u""_s << u""_s << u"off"_s;
-        QTest::newRow("broker default code") << u"broker-error b-iad"_s << u"broker-error"_s << u""_s << u""_s
-                                             << u""_s << u"b-iad 7"_s;
+        QTest::newRow("broker default code")
+            << u"broker-error b-iad"_s << u"broker-error"_s << u""_s << u""_s << u""_s << u"b-iad 7"_s;
         QTest::newRow("broker code") << u"broker-error b-iad 10"_s << u"broker-error"_s << u""_s << u""_s << u""_s
                                      << u"b-iad 10"_s;
         QTest::newRow("raw escapes") << uR"(raw {"a":1}\n\n)"_s << u"raw"_s << u""_s << u""_s << u"{\"a\":1}\n\n"_s
                                      << u""_s;
-        QTest::newRow("json offer") << uR"({"cmd":"offer","peer":"p-anna","name":"x.bin","size":10})"_s
-                                    << u"offer"_s << u"p-anna"_s << u""_s << u""_s << u"x.bin 10"_s;
+        QTest::newRow("json offer") << uR"({"cmd":"offer","peer":"p-anna","name":"x.bin","size":10})"_s << u"offer"_s
+                                    << u"p-anna"_s << u""_s << u""_s << u"x.bin 10"_s;
         QTest::newRow("json state bool") << uR"({"cmd":"power","state":false})"_s << u"power"_s << u""_s << u""_s
                                          << u""_s << u"off"_s;
         QTest::newRow("flood") << u"flood 1000"_s << u"flood"_s << u""_s << u""_s << u""_s << u"1000"_s;
@@ -526,12 +527,12 @@ private slots:
             << u"global/brokers/0=b1"_s;
         QTest::newRow("unknown zan dropped from broker")
             << QByteArray(R"({"brokers":{"b1":{"zans":["nope"]}}})") << true << u"brokers/b1/zans/0="_s;
-        QTest::newRow("peers list added") << QByteArray(R"({"zans":{"z":{"name":"Z"}}})") << true
-                                          << u"zans/z/peers/0="_s;
+        QTest::newRow("peers list added")
+            << QByteArray(R"({"zans":{"z":{"name":"Z"}}})") << true << u"zans/z/peers/0="_s;
         QTest::newRow("not json") << QByteArray("{") << false << u"not JSON"_s;
         QTest::newRow("not an object") << QByteArray("[]") << false << u"JSON object"_s;
-        QTest::newRow("peers not object of objects") << QByteArray(R"({"peers":{"p":1}})") << false
-                                                     << u"\"peers\" → \"p\""_s;
+        QTest::newRow("peers not object of objects")
+            << QByteArray(R"({"peers":{"p":1}})") << false << u"\"peers\" → \"p\""_s;
         QTest::newRow("bad timing") << QByteArray(R"({"timing":{"typingMs":-1}})") << false << u"typingMs"_s;
         QTest::newRow("unknown timing") << QByteArray(R"({"timing":{"typingMS":5}})") << false << u"typingMS"_s;
     }
@@ -621,36 +622,38 @@ private slots:
         QTest::addColumn<QString>("answerName");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");  // JSON text of the value at path
-        QTest::newRow("get-model") << u"get-model"_s << QByteArray("{}") << u"model-change"_s
-                                   << u"global/machineName"_s << u"\"Robin's MacBook Pro\""_s;
-        QTest::newRow("refresh") << u"refresh"_s << QByteArray("{}") << u"model-change"_s << u"zans/z-lab/waitingApproval"_s
-                                 << uR"("true")"_s;
+        QTest::newRow("get-model") << u"get-model"_s << QByteArray("{}") << u"model-change"_s << u"global/machineName"_s
+                                   << u"\"Robin's MacBook Pro\""_s;
+        QTest::newRow("refresh") << u"refresh"_s << QByteArray("{}") << u"model-change"_s
+                                 << u"zans/z-lab/waitingApproval"_s << uR"("true")"_s;
         QTest::newRow("clear-invite") << u"clear-invite"_s << QByteArray("{}") << u"model-change"_s << u"invites"_s
                                       << u"[]"_s;
         QTest::newRow("version") << u"version"_s << QByteArray("{}") << u"version"_s << u"needs_upgrade"_s
                                  << u"false"_s;
-        QTest::newRow("version has no upgrade") << u"version"_s << QByteArray("{}") << u"version"_s << u"upgrade"_s
-                                                << u"null"_s;
+        QTest::newRow("version has no upgrade")
+            << u"version"_s << QByteArray("{}") << u"version"_s << u"upgrade"_s << u"null"_s;
         QTest::newRow("set-logging") << u"set-logging"_s << QByteArray(R"({"level":5,"streaming":true})")
                                      << u"set-logging"_s << u"streaming"_s << u"true"_s;
-        QTest::newRow("set-power on while on") << u"set-power"_s << QByteArray(R"({"power":"on"})") << u"set-power"_s
-                                               << u"power"_s << uR"("on")"_s;
+        QTest::newRow("set-power on while on")
+            << u"set-power"_s << QByteArray(R"({"power":"on"})") << u"set-power"_s << u"power"_s << uR"("on")"_s;
         QTest::newRow("set-power off") << u"set-power"_s << QByteArray(R"({"power":"off"})") << u"set-power"_s
                                        << u"power"_s << uR"("off")"_s;
-        QTest::newRow("invite answers pending") << u"invite"_s
-                                                << QByteArray("{\"url\":\"https://a.example/x\",\"ignore-warning\":\"false\"}")
-                                                << u"model-change"_s << u"invites/0/status"_s << uR"("pending")"_s;
+        QTest::newRow("invite answers pending")
+            << u"invite"_s << QByteArray("{\"url\":\"https://a.example/x\",\"ignore-warning\":\"false\"}")
+            << u"model-change"_s << u"invites/0/status"_s << uR"("pending")"_s;
         QTest::newRow("invite link not text") << u"invite"_s << QByteArray(R"({"url":42})") << u"model-change"_s
                                               << u"invites/0/status"_s << uR"("pending")"_s;
         QTest::newRow("service command to nobody")
-            << u"service-command"_s << QByteArray(R"({"address":"10.9.9.9","service":"2","command":"call","params":{}})")
+            << u"service-command"_s
+            << QByteArray(R"({"address":"10.9.9.9","service":"2","command":"call","params":{}})")
             << u"service-command"_s << u"result"_s << uR"("unknown-peer")"_s;
         QTest::newRow("service without commands")
             << u"service-command"_s
             << QByteArray(R"({"address":"10.20.0.11","service":"7","command":"start","params":{}})")
             << u"service-command"_s << u"result"_s << uR"("unsupported")"_s;
         QTest::newRow("service command params not object")
-            << u"service-command"_s << QByteArray(R"({"address":"10.20.0.11","service":"5","command":"cancel","params":"x"})")
+            << u"service-command"_s
+            << QByteArray(R"({"address":"10.20.0.11","service":"5","command":"cancel","params":"x"})")
             << u"service-command"_s << u"result"_s << uR"("ok")"_s;
     }
 
@@ -680,11 +683,13 @@ private slots:
         QTest::newRow("not a command") << QByteArray(R"({"type":"event","name":"get-model"})");
         QTest::newRow("unknown command") << QByteArray(R"({"type":"command","name":"self-destruct"})");
         QTest::newRow("shutdown") << QByteArray(R"({"type":"command","name":"shutdown"})");
-        QTest::newRow("power not text") << QByteArray(R"({"type":"command","name":"set-power","details":{"power":true}})");
+        QTest::newRow("power not text") << QByteArray(
+            R"({"type":"command","name":"set-power","details":{"power":true}})");
         QTest::newRow("details not object") << QByteArray(R"({"type":"command","name":"set-power","details":"off"})");
-        QTest::newRow("active not bool")
-            << QByteArray(R"({"type":"command","name":"service-active","details":{"address":"10.20.0.11","active":1}})");
-        QTest::newRow("clear unknown broker") << QByteArray(R"({"type":"command","name":"clear-broker","details":{"broker-id":"b-x"}})");
+        QTest::newRow("active not bool") << QByteArray(
+            R"({"type":"command","name":"service-active","details":{"address":"10.20.0.11","active":1}})");
+        QTest::newRow("clear unknown broker")
+            << QByteArray(R"({"type":"command","name":"clear-broker","details":{"broker-id":"b-x"}})");
         QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\x01", 5);
     }
 
@@ -706,25 +711,34 @@ private slots:
         QRandomGenerator random(20240514);  // fixed, so a failure can be replayed
         auto anyValue = [&random](int depth) -> QJsonValue {
             switch (random.bounded(depth > 0 ? 7 : 5)) {
-            case 0: return QJsonValue();
-            case 1: return random.bounded(2) == 1;
-            case 2: return random.generateDouble() * 1e6 - 5e5;
-            case 3: return u"zz-noise-%1"_s.arg(random.bounded(1000));  // never an existing path
-            case 4: return QString();
-            case 5: return QJsonArray{u"10.20.0.11"_s, 3};
-            default: return QJsonObject{{u"file-id"_s, u"ft-1"_s}, {u"message"_s, 7}};
+            case 0:
+                return QJsonValue();
+            case 1:
+                return random.bounded(2) == 1;
+            case 2:
+                return random.generateDouble() * 1e6 - 5e5;
+            case 3:
+                return u"zz-noise-%1"_s.arg(random.bounded(1000));  // never an existing path
+            case 4:
+                return QString();
+            case 5:
+                return QJsonArray{u"10.20.0.11"_s, 3};
+            default:
+                return QJsonObject{{u"file-id"_s, u"ft-1"_s}, {u"message"_s, 7}};
             }
         };
-        const QStringList names{u"get-model"_s, u"refresh"_s, u"clear-invite"_s, u"set-logging"_s, u"invite"_s,
-                                u"set-power"_s, u"clear-broker"_s, u"version"_s, u"service-connect"_s,
+        const QStringList names{u"get-model"_s,          u"refresh"_s,        u"clear-invite"_s,
+                                u"set-logging"_s,        u"invite"_s,         u"set-power"_s,
+                                u"clear-broker"_s,       u"version"_s,        u"service-connect"_s,
                                 u"service-disconnect"_s, u"service-active"_s, u"service-command"_s};
-        const QStringList keys{u"url"_s, u"ignore-warning"_s, u"power"_s, u"broker-id"_s, u"address"_s,
-                               u"active"_s, u"service"_s, u"command"_s, u"params"_s, u"level"_s, u"streaming"_s};
-        const QStringList paramKeys{u"file"_s, u"file-id"_s, u"accept"_s, u"message"_s, u"talking"_s, u"user"_s,
-                                    u"reason"_s};
+        const QStringList keys{u"url"_s,     u"ignore-warning"_s, u"power"_s,    u"broker-id"_s,
+                               u"address"_s, u"active"_s,         u"service"_s,  u"command"_s,
+                               u"params"_s,  u"level"_s,          u"streaming"_s};
+        const QStringList paramKeys{u"file"_s,    u"file-id"_s, u"accept"_s, u"message"_s,
+                                    u"talking"_s, u"user"_s,    u"reason"_s};
         const QStringList addresses{u"10.20.0.11"_s, u"10.20.0.12"_s, u"10.20.0.16"_s, u"nowhere"_s};
-        const QStringList words{u"call"_s, u"answer"_s, u"text"_s, u"hangup"_s, u"talk"_s, u"file-send"_s,
-                                u"file-receive"_s, u"clear"_s, u"cancel"_s, u"bogus"_s};
+        const QStringList words{u"call"_s,      u"answer"_s,       u"text"_s,  u"hangup"_s, u"talk"_s,
+                                u"file-send"_s, u"file-receive"_s, u"clear"_s, u"cancel"_s, u"bogus"_s};
         for (int i = 0; i < 400; ++i) {
             if (i % 10 == 0) {
                 QByteArray noise(random.bounded(1, 200), Qt::Uninitialized);
@@ -759,9 +773,11 @@ private slots:
         }
         m_client->skipAll();
         const QString id = m_client->command(u"version"_s);
-        QVERIFY(m_client->waitFor([id](const QJsonObject &m) {
-            return m.value(u"name"_s).toString() == u"version"_s && m.value(u"id"_s).toString() == id;
-        }, 10000));
+        QVERIFY(m_client->waitFor(
+            [id](const QJsonObject &m) {
+                return m.value(u"name"_s).toString() == u"version"_s && m.value(u"id"_s).toString() == id;
+            },
+            10000));
         QVERIFY(m_agent->hasClient());
     }
 
@@ -831,13 +847,11 @@ private slots:
         scenario.timing.powerStepMs = 400;  // room to turn back while shutting down
         QVERIFY(startGreeted(scenario));
         m_client->command(u"set-power"_s, {{u"power"_s, u"off"_s}});
-        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/global/status"_s).toString() == u"shutting_down"_s;
-        }));
+        QVERIFY(m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/global/status"_s).toString() == u"shutting_down"_s; }));
         m_client->command(u"set-power"_s, {{u"power"_s, u"on"_s}});
-        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/global/status"_s).toString() == u"connected"_s;
-        }));
+        QVERIFY(m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/global/status"_s).toString() == u"connected"_s; }));
         // It never got to "off", and does not later.
         QVERIFY(m_client->staysQuiet(SimClient::named(u"model-change"_s), 500));
         const QList<QJsonObject> all = m_client->messages();
@@ -852,7 +866,7 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("ignoreWarning");
-        QTest::addColumn<QString>("code");      // empty: joins
+        QTest::addColumn<QString>("code");  // empty: joins
         QTest::addColumn<bool>("hasErrorUrl");
         QTest::newRow("fetch fails") << u"https://fetch-fail.zan.example/j/abc"_s << false << u"1"_s << false;
         QTest::newRow("conflict") << u"https://conflict.zan.example/j/abc"_s << false << u"3"_s << false;
@@ -864,8 +878,8 @@ private slots:
         QTest::newRow("expired") << u"https://expired.zan.example/j/abc"_s << false << u"6"_s << true;
         QTest::newRow("self-signed") << u"https://self-signed.zan.example/j/abc"_s << false << u"7"_s << true;
         QTest::newRow("expired ignored joins") << u"https://expired.zan.example/j/abc"_s << true << u""_s << false;
-        QTest::newRow("self-signed ignored joins") << u"https://self-signed.zan.example/j/abc"_s << true << u""_s
-                                                   << false;
+        QTest::newRow("self-signed ignored joins")
+            << u"https://self-signed.zan.example/j/abc"_s << true << u""_s << false;
         QTest::newRow("demo link joins") << u"zan://garden.zan.example/j/abc"_s << false << u""_s << false;
     }
 
@@ -882,7 +896,8 @@ private slots:
         QCOMPARE(at(detailsOf(pending), u"invites/0/status"_s).toString(), u"pending"_s);
         const auto result = m_client->waitFor([](const QJsonObject &m) {
             const QString status = at(m, u"details/invites/0/status"_s).toString();
-            return m.value(u"name"_s).toString() == u"model-change"_s && (status == u"fail"_s || status == u"connected"_s);
+            return m.value(u"name"_s).toString() == u"model-change"_s
+                   && (status == u"fail"_s || status == u"connected"_s);
         });
         QVERIFY(result);
         const QJsonObject invite = at(detailsOf(result), u"invites/0"_s).toObject();
@@ -903,19 +918,17 @@ private slots:
     void certificateFailureJoinsWhenSentAgainFromErrorUrl()
     {
         QVERIFY(startGreeted());
-        m_client->command(u"invite"_s, {{u"url"_s, u"https://self-signed.lab.example/j/k"_s},
-                                     {u"ignore-warning"_s, u"false"_s}});
-        const auto failed = m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/invites/0/status"_s).toString() == u"fail"_s;
-        });
+        m_client->command(u"invite"_s,
+                          {{u"url"_s, u"https://self-signed.lab.example/j/k"_s}, {u"ignore-warning"_s, u"false"_s}});
+        const auto failed = m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/invites/0/status"_s).toString() == u"fail"_s; });
         const QString errorUrl = at(detailsOf(failed), u"invites/0/errorURL"_s).toString();
         QVERIFY(!errorUrl.isEmpty());
         m_client->command(u"clear-invite"_s);
         QCOMPARE(at(detailsOf(m_client->waitForName(u"model-change"_s)), u"invites"_s).toArray().size(), 0);
         m_client->command(u"invite"_s, {{u"url"_s, errorUrl}, {u"ignore-warning"_s, u"true"_s}});
-        const auto joined = m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/invites/0/status"_s).toString() == u"connected"_s;
-        });
+        const auto joined = m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/invites/0/status"_s).toString() == u"connected"_s; });
         QVERIFY(joined);
         QCOMPARE(at(detailsOf(joined), u"invites/0/brokerCertificateValidity"_s).toString(), u"self_signed"_s);
     }
@@ -956,9 +969,8 @@ private slots:
 
         // The same link again conflicts.
         m_client->command(u"invite"_s, {{u"url"_s, link}, {u"ignore-warning"_s, u"false"_s}});
-        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/invites/0/errorCode"_s).toString() == u"3"_s;
-        }));
+        QVERIFY(m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/invites/0/errorCode"_s).toString() == u"3"_s; }));
     }
 
     void partialChangesAddUpToTheFullModel()
@@ -969,9 +981,8 @@ private slots:
         // Walk through changes of every kind, then compare with a full model.
         m_client->command(u"invite"_s,
                           {{u"url"_s, u"https://orchard.example/j/1"_s}, {u"ignore-warning"_s, u"false"_s}});
-        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/invites/0/status"_s).toString() == u"connected"_s;
-        }));
+        QVERIFY(m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/invites/0/status"_s).toString() == u"connected"_s; }));
         QVERIFY(m_agent->control(u"broker-error b-iad 7"_s).startsWith(u"ok"_s));
         QVERIFY(m_agent->control(u"peer-offline p-ben"_s).startsWith(u"ok"_s));
         QVERIFY(m_agent->control(u"network off"_s).startsWith(u"ok"_s));
@@ -979,18 +990,16 @@ private slots:
         m_client->command(u"clear-broker"_s, {{u"broker-id"_s, u"b-iad"_s}});
         QVERIFY(m_client->waitFor(SimClient::named(u"response"_s, u"model-change"_s)));
         m_client->command(u"set-power"_s, {{u"power"_s, u"off"_s}});
-        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/global/status"_s).toString() == u"off"_s;
-        }));
+        QVERIFY(m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/global/status"_s).toString() == u"off"_s; }));
         m_client->command(u"set-power"_s, {{u"power"_s, u"on"_s}});
-        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/global/status"_s).toString() == u"connected"_s;
-        }));
+        QVERIFY(m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/global/status"_s).toString() == u"connected"_s; }));
         m_client->command(u"clear-invite"_s);
         m_client->command(u"get-model"_s);
         const auto full = m_client->waitFor([](const QJsonObject &m) {
             return m.value(u"type"_s).toString() == u"response"_s && at(m, u"details/global"_s).isObject()
-                && at(m, u"details/zans"_s).isObject();
+                   && at(m, u"details/zans"_s).isObject();
         });
         QVERIFY(full);
 
@@ -1032,12 +1041,11 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("network off") << u"network off"_s << u"global/network_status"_s << uR"("off")"_s;
         QTest::newRow("broker error 7") << u"broker-error b-iad"_s << u"brokers/b-iad/errorCode"_s << uR"("7")"_s;
-        QTest::newRow("broker keeps its zans") << u"broker-error b-iad"_s << u"brokers/b-iad/zans"_s
-                                               << uR"(["z-lab"])"_s;
+        QTest::newRow("broker keeps its zans")
+            << u"broker-error b-iad"_s << u"brokers/b-iad/zans"_s << uR"(["z-lab"])"_s;
         QTest::newRow("broker by name") << u"broker-error \"Frankfurt broker\" 10"_s << u"brokers/b-fra/errorCode"_s
                                         << uR"("10")"_s;
-        QTest::newRow("peer offline") << u"peer-offline p-anna"_s << u"peers/p-anna/status"_s
-                                      << uR"("disconnected")"_s;
+        QTest::newRow("peer offline") << u"peer-offline p-anna"_s << u"peers/p-anna/status"_s << uR"("disconnected")"_s;
         QTest::newRow("peer online") << u"peer-online p-fay"_s << u"peers/p-fay/status"_s << uR"("connected")"_s;
         QTest::newRow("full model") << u"model"_s << u"zans/z-home/status"_s << uR"("pending")"_s;
     }
@@ -1217,9 +1225,8 @@ private slots:
                                       << QByteArray("HTTP/1.1 404 Not Found") << true;
         QTest::newRow("language") << QByteArray("GET /release-notes/1.5.0/fr HTTP/1.1\r\n\r\n")
                                   << QByteArray("HTTP/1.1 404 Not Found") << true;
-        QTest::newRow("markup in the version")
-            << QByteArray("GET /release-notes/%3Cb%3E/en HTTP/1.1\r\n\r\n") << QByteArray("HTTP/1.1 404 Not Found")
-            << true;
+        QTest::newRow("markup in the version") << QByteArray("GET /release-notes/%3Cb%3E/en HTTP/1.1\r\n\r\n")
+                                               << QByteArray("HTTP/1.1 404 Not Found") << true;
         QTest::newRow("query") << QByteArray("GET /release-notes/1.5.0/en?x=<b> HTTP/1.1\r\n\r\n")
                                << QByteArray("HTTP/1.1 200 OK") << true;
         QTest::newRow("bare line feeds") << QByteArray("GET /release-notes/1.5.0/zh HTTP/1.0\n\n")
@@ -1231,8 +1238,8 @@ private slots:
         QTest::newRow("not http") << QByteArray("hello\r\n\r\n") << QByteArray("HTTP/1.1 400 Bad Request") << true;
         QTest::newRow("absolute target") << QByteArray("GET http://evil.example/ HTTP/1.1\r\n\r\n")
                                          << QByteArray("HTTP/1.1 400 Bad Request") << true;
-        QTest::newRow("head without end") << QByteArray("GET /" + QByteArray(9000, 'a'))
-                                          << QByteArray("HTTP/1.1 400 Bad Request") << true;
+        QTest::newRow("head without end")
+            << QByteArray("GET /" + QByteArray(9000, 'a')) << QByteArray("HTTP/1.1 400 Bad Request") << true;
         QTest::newRow("binary") << QByteArray("\x00\xff\x01\r\n\r\n", 7) << QByteArray("HTTP/1.1 400 Bad Request")
                                 << true;
     }
@@ -1391,9 +1398,8 @@ private slots:
             return chatOf(d, u"p-anna"_s).value(u"status"_s).toString() == u"on_call"_s;
         })));
         m_client->command(u"service-active"_s, {{u"address"_s, u"10.20.0.11"_s}, {u"active"_s, false}});
-        const auto ended = m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return at(d, u"status/p-anna/status"_s).toString() == u"inactive"_s;
-        }));
+        const auto ended = m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return at(d, u"status/p-anna/status"_s).toString() == u"inactive"_s; }));
         QVERIFY(ended);
         QCOMPARE(chatOf(detailsOf(ended), u"p-anna"_s).value(u"status"_s).toString(), u"idle"_s);
     }
@@ -1416,24 +1422,20 @@ private slots:
         QCOMPARE(chatOf(detailsOf(onCall), u"p-anna"_s).value(u"status"_s).toString(), u"on_call"_s);
 
         m_client->serviceCommand(anna, u"2"_s, u"talk"_s, {{u"talking"_s, true}});
-        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return chatOf(d, u"p-anna"_s).value(u"talking_me"_s).toBool();
-        })));
+        QVERIFY(m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return chatOf(d, u"p-anna"_s).value(u"talking_me"_s).toBool(); })));
         m_client->serviceCommand(anna, u"2"_s, u"text"_s, {{u"message"_s, u"hello zebra"_s}});
-        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return chatOf(d, u"p-anna"_s).value(u"talking_them"_s).toBool();
-        })));
+        QVERIFY(m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return chatOf(d, u"p-anna"_s).value(u"talking_them"_s).toBool(); })));
         const auto reply = m_client->waitFor(serviceEvent(u"text"_s));
         QVERIFY(reply);
         QVERIFY(at(detailsOf(reply), u"params/message"_s).toString().contains(u"hello zebra"_s));
-        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return !chatOf(d, u"p-anna"_s).value(u"talking_them"_s).toBool();
-        })));
+        QVERIFY(m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return !chatOf(d, u"p-anna"_s).value(u"talking_them"_s).toBool(); })));
 
         m_client->serviceCommand(anna, u"2"_s, u"hangup"_s, {{u"reason"_s, u"2"_s}});
-        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return chatOf(d, u"p-anna"_s).value(u"status"_s).toString() == u"idle"_s;
-        })));
+        QVERIFY(m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return chatOf(d, u"p-anna"_s).value(u"status"_s).toString() == u"idle"_s; })));
         // Nothing the peer says comes after the hang-up.
         QVERIFY(m_client->staysQuiet(serviceEvent(u"text"_s), 100));
     }
@@ -1461,9 +1463,8 @@ private slots:
         QCOMPARE(at(detailsOf(hangup), u"params/reason"_s).toString(), u"1"_s);
         const QList<QJsonObject> all = m_client->messages();
         QVERIFY(std::none_of(all.cbegin(), all.cend(), serviceEvent(u"answer"_s)));
-        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return chatOf(d, u"p-hal"_s).value(u"status"_s).toString() == u"idle"_s;
-        })));
+        QVERIFY(m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return chatOf(d, u"p-hal"_s).value(u"status"_s).toString() == u"idle"_s; })));
     }
 
     void textOutsideACallIsNotAnswered()
@@ -1485,9 +1486,8 @@ private slots:
         QCOMPARE(at(detailsOf(call), u"service"_s).toString(), u"2"_s);
 
         m_client->serviceCommand(u"10.20.0.12"_s, u"2"_s, u"answer"_s, {{u"user"_s, u"robin"_s}});
-        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return chatOf(d, u"p-ben"_s).value(u"status"_s).toString() == u"on_call"_s;
-        })));
+        QVERIFY(m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return chatOf(d, u"p-ben"_s).value(u"status"_s).toString() == u"on_call"_s; })));
         const auto greeting = m_client->waitFor(serviceEvent(u"text"_s));
         QVERIFY(at(detailsOf(greeting), u"params/message"_s).toString().contains(u"robin"_s));
 
@@ -1497,9 +1497,8 @@ private slots:
         QVERIFY(m_agent->control(u"hangup p-ben"_s).startsWith(u"ok"_s));
         const auto hangup = m_client->waitFor(serviceEvent(u"hangup"_s));
         QCOMPARE(at(detailsOf(hangup), u"params/reason"_s).toString(), u"2"_s);
-        QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return chatOf(d, u"p-ben"_s).value(u"status"_s).toString() == u"idle"_s;
-        })));
+        QVERIFY(m_client->waitFor(serviceModelWhere(
+            [](const QJsonObject &d) { return chatOf(d, u"p-ben"_s).value(u"status"_s).toString() == u"idle"_s; })));
     }
 
     void unansweredIncomingCallGivesUp()
@@ -1521,9 +1520,8 @@ private slots:
         QVERIFY(writeFile(path, randomBytes(30000)));
         QVERIFY(startGreeted());
         m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-send"_s, {{u"user"_s, u"robin"_s}, {u"file"_s, path}});
-        const auto waiting = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
-            return t.value(u"status"_s).toString() == u"0"_s;
-        }));
+        const auto waiting = m_client->waitFor(
+            transferWhere(u"p-anna"_s, [](const QJsonObject &t) { return t.value(u"status"_s).toString() == u"0"_s; }));
         QVERIFY(waiting);
         const QJsonObject offered = transferOf(detailsOf(waiting), u"p-anna"_s);
         QCOMPARE(offered.value(u"sending"_s).toBool(), true);
@@ -1554,7 +1552,7 @@ private slots:
         m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, fileId}});
         QVERIFY(m_client->waitFor(serviceModelWhere([](const QJsonObject &d) {
             return at(d, u"status/p-anna/services/5/transfers"_s).toArray().isEmpty()
-                && at(d, u"status/p-anna/services/5/transfers"_s).isArray();
+                   && at(d, u"status/p-anna/services/5/transfers"_s).isArray();
         })));
     }
 
@@ -1628,15 +1626,14 @@ private slots:
         QDir(dir.path()).mkdir(u"Downloads"_s);
         const QString target = dir.filePath(u"Downloads/holiday.zip"_s);
         QVERIFY(writeFile(target, {}));
-        m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
-                              {{u"file-id"_s, fileId}, {u"user"_s, u"robin"_s}, {u"file"_s, target},
-                               {u"accept"_s, u"true"_s}});
+        m_client->serviceCommand(
+            u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
+            {{u"file-id"_s, fileId}, {u"user"_s, u"robin"_s}, {u"file"_s, target}, {u"accept"_s, u"true"_s}});
         QVERIFY(m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"status"_s).toString() == u"2"_s;
         })));
-        const auto complete = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
-            return t.value(u"status"_s).toString() == u"3"_s;
-        }));
+        const auto complete = m_client->waitFor(
+            transferWhere(u"p-anna"_s, [](const QJsonObject &t) { return t.value(u"status"_s).toString() == u"3"_s; }));
         QVERIFY(complete);
         QCOMPARE(transferOf(detailsOf(complete), u"p-anna"_s).value(u"size_complete"_s).toInteger(), 25000);
         QCOMPARE(transferOf(detailsOf(complete), u"p-anna"_s).value(u"path"_s).toString(), target);
@@ -1657,10 +1654,15 @@ private slots:
     {
         QVERIFY(startGreeted());
         const QString hostile = u"../../etc/\u0007passwd"_s;
-        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-anna","name":"x","size":0,"id":"same","filename":"../../etc/\u0007passwd"})"_s)
+        QVERIFY(
+            m_agent
+                ->control(
+                    uR"({"cmd":"offer","peer":"p-anna","name":"x","size":0,"id":"same","filename":"../../etc/\u0007passwd"})"_s)
+                .startsWith(u"ok"_s));
+        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"y","size":5,"id":"same"})"_s)
                     .startsWith(u"ok"_s));
-        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"y","size":5,"id":"same"})"_s).startsWith(u"ok"_s));
-        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"z","size":5,"id":"same"})"_s).startsWith(u"error"_s));
+        QVERIFY(m_agent->control(uR"({"cmd":"offer","peer":"p-ben","name":"z","size":5,"id":"same"})"_s)
+                    .startsWith(u"error"_s));
         const auto anna = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
             return t.value(u"file_id"_s).toString() == u"same"_s;
         }));
@@ -1708,12 +1710,11 @@ private slots:
         QVERIFY(m_agent->control(u"offer p-anna notes.txt 5000"_s).startsWith(u"ok"_s));
         const auto offer = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &) { return true; }));
         const QString fileId = transferOf(detailsOf(offer), u"p-anna"_s).value(u"file_id"_s).toString();
-        m_client->serviceCommand(u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
-                              {{u"file-id"_s, fileId}, {u"user"_s, u"robin"_s}, {u"file"_s, path},
-                               {u"accept"_s, u"true"_s}});
-        const auto failed = m_client->waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
-            return t.value(u"status"_s).toString() == u"5"_s;
-        }));
+        m_client->serviceCommand(
+            u"10.20.0.11"_s, u"5"_s, u"file-receive"_s,
+            {{u"file-id"_s, fileId}, {u"user"_s, u"robin"_s}, {u"file"_s, path}, {u"accept"_s, u"true"_s}});
+        const auto failed = m_client->waitFor(
+            transferWhere(u"p-anna"_s, [](const QJsonObject &t) { return t.value(u"status"_s).toString() == u"5"_s; }));
         QVERIFY(failed);
         QCOMPARE(transferOf(detailsOf(failed), u"p-anna"_s).value(u"errorCode"_s).toString(), errorCode);
         QCOMPARE(readFile(victim), QByteArray("keep me"));
@@ -1729,13 +1730,12 @@ private slots:
         const auto offer = m_client->waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &) { return true; }));
         const QString fileId = transferOf(detailsOf(offer), u"p-ben"_s).value(u"file_id"_s).toString();
         m_client->serviceCommand(u"10.20.0.12"_s, u"5"_s, u"file-receive"_s,
-                              {{u"file-id"_s, fileId}, {u"accept"_s, u"false"_s}});
-        QVERIFY(m_client->waitFor(transferWhere(u"p-ben"_s, [](const QJsonObject &t) {
-            return t.value(u"status"_s).toString() == u"4"_s;
-        })));
+                                 {{u"file-id"_s, fileId}, {u"accept"_s, u"false"_s}});
+        QVERIFY(m_client->waitFor(
+            transferWhere(u"p-ben"_s, [](const QJsonObject &t) { return t.value(u"status"_s).toString() == u"4"_s; })));
         // A second answer to the same offer changes nothing.
         m_client->serviceCommand(u"10.20.0.12"_s, u"5"_s, u"file-receive"_s,
-                              {{u"file-id"_s, fileId}, {u"accept"_s, u"true"_s}, {u"file"_s, u"/tmp/x"_s}});
+                                 {{u"file-id"_s, fileId}, {u"accept"_s, u"true"_s}, {u"file"_s, u"/tmp/x"_s}});
         QVERIFY(m_client->staysQuiet(SimClient::named(u"service-model-change"_s), 100));
     }
 
@@ -1749,9 +1749,8 @@ private slots:
         // A running transfer is not cleared.
         r.client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, r.fileId}});
         r.client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"cancel"_s, {{u"file-id"_s, r.fileId}});
-        const auto cancelled = r.client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
-            return t.value(u"status"_s).toString() == u"6"_s;
-        }));
+        const auto cancelled = r.client.waitFor(
+            transferWhere(u"p-anna"_s, [](const QJsonObject &t) { return t.value(u"status"_s).toString() == u"6"_s; }));
         QVERIFY(cancelled);
         const qint64 done = transferOf(detailsOf(cancelled), u"p-anna"_s).value(u"size_complete"_s).toInteger();
         QVERIFY(done < 10000000);
@@ -1760,9 +1759,8 @@ private slots:
         QCOMPARE(QFileInfo(r.target).size(), done);
         // A finished one is.
         r.client.serviceCommand(u"10.20.0.11"_s, u"5"_s, u"clear"_s, {{u"file-id"_s, r.fileId}});
-        QVERIFY(r.client.waitFor(serviceModelWhere([](const QJsonObject &d) {
-            return transferOf(d, u"p-anna"_s).isEmpty();
-        })));
+        QVERIFY(r.client.waitFor(
+            serviceModelWhere([](const QJsonObject &d) { return transferOf(d, u"p-anna"_s).isEmpty(); })));
     }
 
     void powerOffStopsRunningTransfers()
@@ -1770,9 +1768,8 @@ private slots:
         BigReceive r;
         QVERIFY(startBigReceive(r));
         r.client.command(u"set-power"_s, {{u"power"_s, u"off"_s}});
-        const auto stopped = r.client.waitFor(transferWhere(u"p-anna"_s, [](const QJsonObject &t) {
-            return t.value(u"status"_s).toString() == u"5"_s;
-        }));
+        const auto stopped = r.client.waitFor(
+            transferWhere(u"p-anna"_s, [](const QJsonObject &t) { return t.value(u"status"_s).toString() == u"5"_s; }));
         QVERIFY(stopped);
         const auto down = r.client.waitFor(serviceModelWhere([](const QJsonObject &d) {
             return !d.value(u"active"_s).toBool() && d.value(u"peers"_s).toArray().isEmpty();
@@ -1823,10 +1820,9 @@ private slots:
         options.recordPath = dir.filePath(u"record.jsonl"_s);
         QVERIFY(startGreeted(fastDemo(), options));
         m_client->command(u"invite"_s, {{u"url"_s, u"https://expired.zan.example/join/TOPSECRET42"_s},
-                                     {u"ignore-warning"_s, u"false"_s}});
-        QVERIFY(m_client->waitFor([](const QJsonObject &m) {
-            return at(m, u"details/invites/0/status"_s).toString() == u"fail"_s;
-        }));
+                                        {u"ignore-warning"_s, u"false"_s}});
+        QVERIFY(m_client->waitFor(
+            [](const QJsonObject &m) { return at(m, u"details/invites/0/status"_s).toString() == u"fail"_s; }));
         m_client->serviceCommand(u"10.20.0.11"_s, u"2"_s, u"call"_s, {{u"user"_s, u"robin"_s}});
         QVERIFY(m_client->waitFor(serviceEvent(u"answer"_s)));
         m_client->serviceCommand(u"10.20.0.11"_s, u"2"_s, u"text"_s, {{u"message"_s, u"my pin is PLATYPUS"_s}});

@@ -52,7 +52,7 @@ bool stopWithSignal(QProcess &process, int signal)
     return process.waitForFinished(5000);
 }
 
-} // namespace
+}  // namespace
 
 class TestAgentSimBinary : public QObject
 {
@@ -82,14 +82,14 @@ private slots:
         process.write("network off\n");
         const auto off = client.waitFor([](const QJsonObject &m) {
             return m.value(u"details"_s).toObject().value(u"global"_s).toObject().value(u"network_status"_s)
-                == u"off"_s;
+                   == u"off"_s;
         });
         QVERIFY(off);
         process.write("{\"cmd\":\"ring\",\"peer\":\"Anna\x27s iMac\"}\n");
         QVERIFY(client.waitFor([](const QJsonObject &m) {
             const QJsonObject details = m.value(u"details"_s).toObject();
             return m.value(u"name"_s).toString() == u"service"_s && details.value(u"command"_s).toString() == u"call"_s
-                && details.value(u"address"_s).toString() == u"10.20.0.11"_s;
+                   && details.value(u"address"_s).toString() == u"10.20.0.11"_s;
         }));
 
         QVERIFY(stopWithSignal(process, SIGTERM));
@@ -145,8 +145,8 @@ private slots:
         QTest::newRow("notes port") << QStringList{u"--port"_s, u"0"_s, u"--notes-port"_s, u"-1"_s}
                                     << QByteArray("--notes-port");
         QTest::newRow("speed") << QStringList{u"--speed"_s, u"0"_s} << QByteArray("--speed");
-        QTest::newRow("missing scenario") << QStringList{u"--scenario"_s, u"/no/such/scenario.json"_s}
-                                          << QByteArray("cannot read");
+        QTest::newRow("missing scenario")
+            << QStringList{u"--scenario"_s, u"/no/such/scenario.json"_s} << QByteArray("cannot read");
         QTest::newRow("host") << QStringList{u"--port"_s, u"0"_s, u"--host"_s, u"not-an-address"_s}
                               << QByteArray("not an address");
     }
@@ -191,9 +191,9 @@ private slots:
         client.sendLine("v1:JSON");
         const auto greeting = client.waitForName(u"model-change"_s);
         QVERIFY(greeting);
-        QCOMPARE(greeting->value(u"details"_s).toObject().value(u"global"_s).toObject().value(u"machineName"_s)
-                     .toString(),
-                 u"edited-machine"_s);
+        QCOMPARE(
+            greeting->value(u"details"_s).toObject().value(u"global"_s).toObject().value(u"machineName"_s).toString(),
+            u"edited-machine"_s);
         QVERIFY(stopWithSignal(process, SIGTERM));
     }
 };

@@ -5,25 +5,25 @@
 // popover over the list.
 // Usage: shell_screens <folder>   (under xvfb-run -a; LANG chooses the language)
 
-#include "app/AppDelegate.h"
-#include "app/AppMenuBar.h"
-#include "app/MainWindowController.h"
-#include "app/StatusItem.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/Translations.h"
+#include "widgets/AppImages.h"
 #include "screens/BaseTopBarViewController.h"
 #include "screens/HomeListView.h"
 #include "screens/HomeRowDelegate.h"
 #include "screens/HomeViewController.h"
 #include "screens/PresentationStack.h"
 #include "screens/models/ZanListModel.h"
-#include "widgets/AppImages.h"
+#include "app/AppDelegate.h"
+#include "app/AppMenuBar.h"
+#include "app/MainWindowController.h"
+#include "app/StatusItem.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
-#include <QJsonDocument>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>

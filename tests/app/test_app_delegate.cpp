@@ -10,20 +10,20 @@
 #include "ShellFixture.h"
 #include "TestJson.h"
 
-#include "app/AppDelegate.h"
-#include "app/MainWindowController.h"
-#include "app/StatusItem.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
+#include "link/PeerClient.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
 #include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
 #include "widgets/Alert.h"
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "app/StatusItem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,10 +205,12 @@ void TestAppDelegate::flagsFollowTheNotifications_data()
     QTest::newRow("reconnected") << QStringList{u"disconnected"_s, u"connected"_s} << true << true << on;
     QTest::newRow("power off") << QStringList{u"connected"_s, u"modelOn"_s, u"modelOff"_s} << true << false << off;
     QTest::newRow("power back on") << QStringList{u"modelOff"_s, u"modelOn"_s} << true << true << on;
-    QTest::newRow("power-off post while the model is on") << QStringList{u"modelOn"_s, u"postOff"_s} << true << true << on;
+    QTest::newRow("power-off post while the model is on")
+        << QStringList{u"modelOn"_s, u"postOff"_s} << true << true << on;
     QTest::newRow("error") << QStringList{u"connected"_s, u"error"_s} << true << false << on;
     QTest::newRow("error resolved") << QStringList{u"error"_s, u"resolved"_s} << true << true << on;
-    QTest::newRow("disconnected, then resolved") << QStringList{u"disconnected"_s, u"resolved"_s} << false << true << off;
+    QTest::newRow("disconnected, then resolved")
+        << QStringList{u"disconnected"_s, u"resolved"_s} << false << true << off;
 }
 
 void TestAppDelegate::flagsFollowTheNotifications()
@@ -323,7 +325,8 @@ void TestAppDelegate::oneReconnectHoweverManyDisconnects()
     for (int i = 0; i < disconnects; ++i) {
         if (i > 0)
             m_shell->clock->queue.advance(spacingMs);
-        NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected, m_shell->delegate->peerClient());
+        NotificationCenter::defaultCenter().post(AppNotifications::PeerClientDisconnected,
+                                                 m_shell->delegate->peerClient());
     }
     m_shell->clock->queue.advance(AppDelegate::reconnectDelayMs - 1);
     QCOMPARE(log.systemLogCount(connectLine), connectsAtLaunch);
@@ -365,7 +368,8 @@ void TestAppDelegate::quitCheck_data()
 
     QTest::newRow("link down") << false << true << true << Alert::firstButton << false << false << true;
     QTest::newRow("power off") << true << false << true << Alert::firstButton << false << false << true;
-    QTest::newRow("no ZAN, a join in progress") << true << true << false << Alert::firstButton << false << false << true;
+    QTest::newRow("no ZAN, a join in progress")
+        << true << true << false << Alert::firstButton << false << false << true;
     QTest::newRow("confirmed") << true << true << true << Alert::firstButton << true << true << true;
     QTest::newRow("cancelled") << true << true << true << Alert::secondButton << true << false << false;
     QTest::newRow("closed unanswered") << true << true << true << Alert::noAnswer << true << false << false;
@@ -506,16 +510,15 @@ void TestAppDelegate::showAlert()
     AlertAnswers alerts(answer);
     QList<bool> results;
     m_shell->delegate->showAlert(QStringLiteral("<b>Title</b>"), QStringLiteral("Info"), QStringLiteral("Join"),
-                          withAlternate ? std::optional<QString>(QStringLiteral("Cancel")) : std::nullopt,
-                          [&results](bool first) { results.append(first); });
+                                 withAlternate ? std::optional<QString>(QStringLiteral("Cancel")) : std::nullopt,
+                                 [&results](bool first) { results.append(first); });
     QVERIFY(alerts.requests.isEmpty()); // after the caller has returned
     m_shell->clock->queue.runDue();
     QCOMPARE(alerts.requests.size(), 1);
     const AlertRequest &request = alerts.requests.first();
     QCOMPARE(request.messageText, QStringLiteral("<b>Title</b>"));
     QCOMPARE(request.informativeText, QStringLiteral("Info"));
-    QCOMPARE(request.buttonTitles,
-             withAlternate ? (QStringList{u"Join"_s, u"Cancel"_s}) : QStringList{u"Join"_s});
+    QCOMPARE(request.buttonTitles, withAlternate ? (QStringList{u"Join"_s, u"Cancel"_s}) : QStringList{u"Join"_s});
     QCOMPARE(results.size(), 1);
     QTEST(results.first(), "actionGets");
 }
@@ -531,8 +534,8 @@ void TestAppDelegate::serviceErrorAlert()
     m_shell->clock->queue.runDue();
     QCOMPARE(alerts.requests.size(), 0);
 
-    const AppErrorObject error =
-        AppError::error(QStringLiteral("Could not connect"), QStringLiteral("The peer <i>left</i>"), AppErrorCode::serviceError);
+    const AppErrorObject error = AppError::error(QStringLiteral("Could not connect"),
+                                                 QStringLiteral("The peer <i>left</i>"), AppErrorCode::serviceError);
     centre.post(AppNotifications::ErrorAlertNotification, nullptr, {{u"error"_s, QVariant::fromValue(error)}});
     QCOMPARE(alerts.requests.size(), 0);
     m_shell->clock->queue.runDue();

@@ -9,19 +9,19 @@
 #include "ShellFixture.h"
 #include "TestJson.h"
 
-#include "app/AppDelegate.h"
-#include "app/AppWindows.h"
-#include "core/Logger.h"
-#include "core/PeerDataManager.h"
-#include "core/texts/LocalisedStrings.h"
-#include "link/PeerClient.h"
-#include "model/TransferRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserNotificationCenter.h"
+#include "model/TransferRecords.h"
+#include "link/PeerClient.h"
+#include "core/Logger.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "services/ServicesUi.h"
 #include "widgets/Alert.h"
+#include "app/AppDelegate.h"
+#include "app/AppWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,13 +32,16 @@
 
 namespace {
 
-const char *networkModel = "{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a']}},"
-                           "'peers':{'p-a':{'id':'p-a','name':'Ann <i>iMac</i>','ip':'10.0.0.1','status':'connected'}}}";
+const char *networkModel =
+    "{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a']}},"
+    "'peers':{'p-a':{'id':'p-a','name':'Ann <i>iMac</i>','ip':'10.0.0.1','status':'connected'}}}";
 
 QByteArray offerMessage(const char *filename)
 {
-    QJsonObject transfer{{QStringLiteral("file_id"), QStringLiteral("f1")}, {QStringLiteral("status"), QStringLiteral("0")},
-                         {QStringLiteral("sending"), false}, {QStringLiteral("filename"), QString::fromUtf8(filename)},
+    QJsonObject transfer{{QStringLiteral("file_id"), QStringLiteral("f1")},
+                         {QStringLiteral("status"), QStringLiteral("0")},
+                         {QStringLiteral("sending"), false},
+                         {QStringLiteral("filename"), QString::fromUtf8(filename)},
                          {QStringLiteral("size_total"), 1500000}};
     const QJsonObject details{
         {QStringLiteral("peers"), QJsonArray{QStringLiteral("p-a")}},
@@ -47,9 +50,10 @@ QByteArray offerMessage(const char *filename)
                       QJsonObject{{QStringLiteral("ip"), QStringLiteral("10.0.0.1")},
                                   {QStringLiteral("peer_id"), QStringLiteral("p-a")},
                                   {QStringLiteral("services"),
-                                   QJsonObject{{QStringLiteral("5"),
-                                                QJsonObject{{QStringLiteral("transfers"), QJsonArray{transfer}}}}}}}}}}};
-    return QJsonDocument(FakeAgent::event(QStringLiteral("service-model-change"), details)).toJson(QJsonDocument::Compact);
+                                   QJsonObject{{QStringLiteral("5"), QJsonObject{{QStringLiteral("transfers"),
+                                                                                  QJsonArray{transfer}}}}}}}}}}};
+    return QJsonDocument(FakeAgent::event(QStringLiteral("service-model-change"), details))
+        .toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -146,7 +150,8 @@ void TestAppServices::offerAcceptedLandsUnderAFreeName()
 
     const QList<QJsonObject> receives = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(receives.size(), 1);
-    const QJsonObject params = receives[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
+    const QJsonObject params =
+        receives[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
     const QString target = m_downloads + QStringLiteral("/(1) notes.txt");
     QCOMPARE(params.value(QStringLiteral("file")).toString(), target);
     QCOMPARE(params.value(QStringLiteral("accept")).toString(), QStringLiteral("true"));
@@ -163,8 +168,9 @@ void TestAppServices::offerAcceptedLandsUnderAFreeName()
     QCOMPARE(m_answers->requests.size(), 1);
     QCOMPARE(m_answers->requests[0].iconName, QStringLiteral("ft-alert-receive-icon"));
     QCOMPARE(m_answers->requests[0].messageText, LocalisedStrings::fileTransferAcceptAlertTitle());
-    QCOMPARE(m_answers->requests[0].informativeText, QStringLiteral("Ann <i>iMac</i> ") + LocalisedStrings::fileTransferWouldLikeToSendYou()
-                                              + QStringLiteral(" notes.txt (1.50\u00A0MB)?"));
+    QCOMPARE(m_answers->requests[0].informativeText, QStringLiteral("Ann <i>iMac</i> ")
+                                                         + LocalisedStrings::fileTransferWouldLikeToSendYou()
+                                                         + QStringLiteral(" notes.txt (1.50\u00A0MB)?"));
     QCOMPARE(m_answers->requests[0].buttonTitles,
              (QStringList{LocalisedStrings::fileTransferAccept(), LocalisedStrings::fileTransferReject()}));
 }
@@ -175,7 +181,8 @@ void TestAppServices::offerRefusedSendsOnlyTheRefusal()
     m_shell->agent.send(offerMessage("plans.pdf") + "\n\n");
     const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(commands.size(), 1);
-    const QJsonObject params = commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
+    const QJsonObject params =
+        commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
     QCOMPARE(params, jsonObject("{'file-id':'f1','accept':'false'}"));
     QVERIFY(QDir(m_downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     QVERIFY(!m_shell->delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
@@ -184,7 +191,8 @@ void TestAppServices::offerRefusedSendsOnlyTheRefusal()
 void TestAppServices::notificationClickAcceptsWithoutPromptOrWindow()
 {
     auto info = MappedObject::make<FileTransferStatusInfo>(jsonObject("{'file_id':'f9','filename':'/etc/cron.d/job'}"));
-    const auto record = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
+    const auto record = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"),
+                                              QStringLiteral("Ann"));
     UserNotification notification;
     notification.identifier = QStringLiteral("n1");
     notification.userInfo.insert(QStringLiteral("details"),
@@ -209,7 +217,8 @@ void TestAppServices::notificationClickAcceptsWithoutPromptOrWindow()
                               + QStringLiteral(" \n(null)")}));
     const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(commands.size(), 1);
-    const QJsonObject params = commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
+    const QJsonObject params =
+        commands[0].value(QStringLiteral("details")).toObject().value(QStringLiteral("params")).toObject();
     QCOMPARE(params.value(QStringLiteral("file")).toString(), m_downloads + QStringLiteral("/job"));
     QVERIFY(centre.deliveredNotifications().isEmpty());
     QVERIFY(m_answers->requests.isEmpty());
@@ -218,15 +227,16 @@ void TestAppServices::notificationClickAcceptsWithoutPromptOrWindow()
 
 void TestAppServices::incomingCallAnsweredOpensTheChat()
 {
-    m_shell->agent.sendMessage(FakeAgent::event(
-        QStringLiteral("service"), jsonObject("{'address':'10.0.0.1','service':'2','command':'call'}")));
+    m_shell->agent.sendMessage(FakeAgent::event(QStringLiteral("service"),
+                                                jsonObject("{'address':'10.0.0.1','service':'2','command':'call'}")));
     const QList<QJsonObject> commands = commandsNamed(QStringLiteral("service-command"), 1);
     QCOMPARE(commands.size(), 1);
     const QJsonObject details = commands[0].value(QStringLiteral("details")).toObject();
     QCOMPARE(details.value(QStringLiteral("command")).toString(), QStringLiteral("answer"));
     QCOMPARE(details.value(QStringLiteral("params")).toObject().value(QStringLiteral("user")).toString(),
              SystemInfo::loginUserName());
-    QCOMPARE(m_answers->requests.value(0).informativeText, QStringLiteral("Ann <i>iMac</i> wants to start a chat call."));
+    QCOMPARE(m_answers->requests.value(0).informativeText,
+             QStringLiteral("Ann <i>iMac</i> wants to start a chat call."));
     QTRY_VERIFY(m_shell->delegate->servicesManager()->windowForPeer(QStringLiteral("p-a")));
 }
 

@@ -6,19 +6,19 @@
 #include "NotificationRecorder.h"
 #include "TsCatalogue.h"
 
+#include "platform/NotificationCenter.h"
+#include "core/AppNotifications.h"
+#include "core/Logger.h"
+#include "core/texts/Translations.h"
+#include "widgets/Alert.h"
+#include "widgets/AppImages.h"
+#include "screens/SceneRegistry.h"
 #include "app/AppDelegate.h"
 #include "app/AppMenuBar.h"
 #include "app/AppWindows.h"
 #include "app/MainWindowController.h"
 #include "app/SingleInstance.h"
 #include "app/StatusItem.h"
-#include "core/AppNotifications.h"
-#include "core/Logger.h"
-#include "core/texts/Translations.h"
-#include "platform/NotificationCenter.h"
-#include "screens/SceneRegistry.h"
-#include "widgets/Alert.h"
-#include "widgets/AppImages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,12 +34,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+#include <functional>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cstring>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -610,7 +610,8 @@ void TestAppShell::altInAnotherWindowLeavesTheMenuBarAlone()
 
 void TestAppShell::menusSpeakChinese()
 {
-    QVERIFY(LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::Chinese, QLocale::China)));
+    QVERIFY(
+        LocalisedStrings::installTranslator(*QCoreApplication::instance(), QLocale(QLocale::Chinese, QLocale::China)));
     AppDelegate delegate;
     MainWindowController window(delegate.scenes());
     auto *bar = new AppMenuBar(delegate, window);

@@ -41,8 +41,7 @@ void TestAppError::notifyPostsTheErrorObject_data()
         << LocalisedStrings::errorInfoBrokerBadConnection();
     QTest::newRow("agent down") << AppErrorCode::peerDown << -30 << LocalisedStrings::errorPeerService()
                                 << LocalisedStrings::errorInfoPeerService();
-    QTest::newRow("service error") << AppErrorCode::serviceError << -40 << LocalisedStrings::error()
-                                   << "Unknown Error";
+    QTest::newRow("service error") << AppErrorCode::serviceError << -40 << LocalisedStrings::error() << "Unknown Error";
 }
 
 void TestAppError::notifyPostsTheErrorObject()
@@ -73,14 +72,16 @@ void TestAppError::errorPostsNothing()
     NotificationRecorder recorder({AppNotifications::AppErrorNotification, AppNotifications::ErrorAlertNotification});
     const AppErrorObject object = AppError::error(QStringLiteral("T"), QStringLiteral("M"), AppErrorCode::serviceError);
     QVERIFY(recorder.posted().isEmpty());
-    QCOMPARE(object, (AppErrorObject{QStringLiteral("ZANConnectErrorDomain"), -40, QStringLiteral("T"),
-                                     QStringLiteral("M")}));
+    QCOMPARE(object,
+             (AppErrorObject{QStringLiteral("ZANConnectErrorDomain"), -40, QStringLiteral("T"), QStringLiteral("M")}));
 }
 
 void TestAppError::errorObjectShowsAsText()
 {
-    const AppErrorObject object = AppError::error(QStringLiteral("Title"), QStringLiteral("Why"), AppErrorCode::peerDown);
-    const Notification notification{QStringLiteral("AppErrNotify"), nullptr,
+    const AppErrorObject object = AppError::error(QStringLiteral("Title"), QStringLiteral("Why"),
+                                                  AppErrorCode::peerDown);
+    const Notification notification{QStringLiteral("AppErrNotify"),
+                                    nullptr,
                                     {{QStringLiteral("error"), QVariant::fromValue(object)}}};
     QVERIFY(notification.description().contains(QStringLiteral("ZANConnectErrorDomain -30: Title (Why)")));
 }

@@ -3,29 +3,31 @@
 
 #include "ModelTestSupport.h"
 
+#include "platform/MainQueue.h"
+#include "platform/SystemLog.h"
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
 #include "core/PeerDataManager.h"
 #include "core/UpdateChecker.h"
-#include "platform/MainQueue.h"
-#include "platform/SystemLog.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+using TestSupport::DataManagerFixture;
 using TestSupport::json;
 using TestSupport::list;
-using TestSupport::DataManagerFixture;
 using TestSupport::LoggedContext;
 using TestSupport::NotificationRecorder;
 using TestSupport::opt;
 
 namespace {
 
-const QStringList mergeNotifications = {
-    AppNotifications::PeerPowerStatusOn, AppNotifications::PeerPowerStatusOff, AppNotifications::ModelChanged,
-    AppNotifications::ErrorResolved,     AppNotifications::AppErrorNotification,
-    AppNotifications::StartChangePeerPowerStatus};
+const QStringList mergeNotifications = {AppNotifications::PeerPowerStatusOn,
+                                        AppNotifications::PeerPowerStatusOff,
+                                        AppNotifications::ModelChanged,
+                                        AppNotifications::ErrorResolved,
+                                        AppNotifications::AppErrorNotification,
+                                        AppNotifications::StartChangePeerPowerStatus};
 
 
 void postJoining()
@@ -103,20 +105,21 @@ void TestDataManager::changeArrivingDuringProcessingWaitsForTheDrain()
     QStringList mergedNames;
     bool fedMore = false;
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(AppNotifications::ModelChanged, &observer, [&](const Notification &) {
-        mergedNames << m_manager->getZanPeers(QStringLiteral("none")).first()->name.value_or(QString());
-        if (fedMore)
-            return;
-        fedMore = true;
-        // Three more changes arrive while the first one is being processed.
-        m_manager->clientModelChange(json("{'global':{'machineName':'B'}}"));
-        m_manager->clientModelChange(json("{'global':{'machineName':'C'}}"));
-        m_manager->clientModelChange(json("{'global':{'machineName':'D'}}"));
-        // None of them is merged inside this observer.
-        mergedNames << QStringLiteral("(after feeding: ")
-                + m_manager->getZanPeers(QStringLiteral("none")).first()->name.value_or(QString())
-                + QLatin1Char(')');
-    });
+    NotificationCenter::defaultCenter().addObserver(
+        AppNotifications::ModelChanged, &observer, [&](const Notification &) {
+            mergedNames << m_manager->getZanPeers(QStringLiteral("none")).first()->name.value_or(QString());
+            if (fedMore)
+                return;
+            fedMore = true;
+            // Three more changes arrive while the first one is being processed.
+            m_manager->clientModelChange(json("{'global':{'machineName':'B'}}"));
+            m_manager->clientModelChange(json("{'global':{'machineName':'C'}}"));
+            m_manager->clientModelChange(json("{'global':{'machineName':'D'}}"));
+            // None of them is merged inside this observer.
+            mergedNames << QStringLiteral("(after feeding: ")
+                               + m_manager->getZanPeers(QStringLiteral("none")).first()->name.value_or(QString())
+                               + QLatin1Char(')');
+        });
     m_manager->clientModelChange(json("{'global':{'machineName':'A'}}"));
 
     QCOMPARE(mergedNames, list({"A", "(after feeding: A)", "B", "C", "D"}));
@@ -158,19 +161,23 @@ void TestDataManager::powerNotificationFollowsStatusChange_data()
     QTest::addColumn<QStringList>("posted");
 
     const QString modelChanged = AppNotifications::ModelChanged;
-    QTest::newRow("first status connected") << "" << R"({"global":{"status":"connected"}})"
-                                            << QStringList{AppNotifications::PeerPowerStatusOn, modelChanged};
-    QTest::newRow("off to on") << R"({"status":"off"})" << R"({"global":{"status":"on"}})"
+    QTest::newRow("first status connected")
+        << ""
+        << R"({"global":{"status":"connected"}})" << QStringList{AppNotifications::PeerPowerStatusOn, modelChanged};
+    QTest::newRow("off to on") << R"({"status":"off"})"
+                               << R"({"global":{"status":"on"}})"
                                << QStringList{AppNotifications::PeerPowerStatusOn, modelChanged};
-    QTest::newRow("on to off") << R"({"status":"on"})" << R"({"global":{"status":"off"}})"
+    QTest::newRow("on to off") << R"({"status":"on"})"
+                               << R"({"global":{"status":"off"}})"
                                << QStringList{AppNotifications::PeerPowerStatusOff, modelChanged};
-    QTest::newRow("on to shutting down") << R"({"status":"on"})" << R"({"global":{"status":"shutting_down"}})"
-                                         << QStringList{modelChanged};
-    QTest::newRow("unchanged") << R"({"status":"on"})" << R"({"global":{"status":"on"}})"
-                               << QStringList{modelChanged};
-    QTest::newRow("change without status") << R"({"status":"connected"})" << R"({"global":{"machineName":"m"}})"
-                                           << QStringList{modelChanged};
-    QTest::newRow("no status at all") << "" << "{}" << QStringList{modelChanged};
+    QTest::newRow("on to shutting down") << R"({"status":"on"})"
+                                         << R"({"global":{"status":"shutting_down"}})" << QStringList{modelChanged};
+    QTest::newRow("unchanged") << R"({"status":"on"})"
+                               << R"({"global":{"status":"on"}})" << QStringList{modelChanged};
+    QTest::newRow("change without status") << R"({"status":"connected"})"
+                                           << R"({"global":{"machineName":"m"}})" << QStringList{modelChanged};
+    QTest::newRow("no status at all") << ""
+                                      << "{}" << QStringList{modelChanged};
 }
 
 void TestDataManager::powerNotificationFollowsStatusChange()
@@ -195,13 +202,15 @@ void TestDataManager::networkStatusDecidesErrorAndVersionChecks_data()
 
     const QString brokers = QStringLiteral(R"("brokers":{"b1":{"errorCode":"7"},"b2":{"errorCode":"7"},
                                               "b3":{"errorCode":"0"},"b4":{}})");
-    QTest::newRow("no network") << QStringLiteral("{") + brokers + QStringLiteral(R"(,"global":{"network_status":"off"}})")
+    QTest::newRow("no network") << QStringLiteral("{") + brokers
+                                       + QStringLiteral(R"(,"global":{"network_status":"off"}})")
                                 << QStringList{AppNotifications::ModelChanged, AppNotifications::AppErrorNotification}
                                 << 0;
-    QTest::newRow("network on") << QStringLiteral("{") + brokers + QStringLiteral(R"(,"global":{"network_status":"on"}})")
+    QTest::newRow("network on") << QStringLiteral("{") + brokers
+                                       + QStringLiteral(R"(,"global":{"network_status":"on"}})")
                                 << QStringList{AppNotifications::ModelChanged, AppNotifications::ErrorResolved} << 2;
-    QTest::newRow("network status absent") << QStringLiteral("{") + brokers + QStringLiteral("}") << QStringList{AppNotifications::ModelChanged}
-                                           << 2;
+    QTest::newRow("network status absent")
+        << QStringLiteral("{") + brokers + QStringLiteral("}") << QStringList{AppNotifications::ModelChanged} << 2;
     QTest::newRow("no broker below the minimum version")
         << R"({"global":{"network_status":"on"},"brokers":{"b1":{"errorCode":"6"}}})"
         << QStringList{AppNotifications::ModelChanged, AppNotifications::ErrorResolved} << 0;
@@ -240,13 +249,19 @@ void TestDataManager::powerAnswer_data()
     QTest::addColumn<QString>("posted"); // "" for nothing
     QTest::addColumn<bool>("fromManager");
 
-    QTest::newRow("off answered off") << "off" << "off" << AppNotifications::PeerPowerStatusOff << false;
-    QTest::newRow("on answered on") << "on" << "on" << AppNotifications::PeerPowerStatusOn << false;
-    QTest::newRow("odd word answered alike") << "sleeping" << "sleeping" << AppNotifications::PeerPowerStatusOff
-                                             << false;
-    QTest::newRow("on asked while off") << "off" << "on" << AppNotifications::StartChangePeerPowerStatus << true;
-    QTest::newRow("off asked while on") << "on" << "off" << AppNotifications::StartChangePeerPowerStatus << true;
-    QTest::newRow("power status absent") << "" << "on" << "" << false;
+    QTest::newRow("off answered off") << "off"
+                                      << "off" << AppNotifications::PeerPowerStatusOff << false;
+    QTest::newRow("on answered on") << "on"
+                                    << "on" << AppNotifications::PeerPowerStatusOn << false;
+    QTest::newRow("odd word answered alike") << "sleeping"
+                                             << "sleeping" << AppNotifications::PeerPowerStatusOff << false;
+    QTest::newRow("on asked while off") << "off"
+                                        << "on" << AppNotifications::StartChangePeerPowerStatus << true;
+    QTest::newRow("off asked while on") << "on"
+                                        << "off" << AppNotifications::StartChangePeerPowerStatus << true;
+    QTest::newRow("power status absent") << ""
+                                         << "on"
+                                         << "" << false;
 }
 
 void TestDataManager::powerAnswer()
@@ -370,8 +385,7 @@ void TestDataManager::isPowerOn_data()
     QTest::newRow("connected") << R"({"global":{"status":"connected"}})" << true << "connected";
     QTest::newRow("off") << R"({"global":{"status":"off"}})" << false << "off";
     QTest::newRow("shutting down") << R"({"global":{"status":"shutting_down"}})" << false << "shutting_down";
-    QTest::newRow("power status is not read")
-        << R"({"global":{"status":"off","power_status":"on"}})" << false << "off";
+    QTest::newRow("power status is not read") << R"({"global":{"status":"off","power_status":"on"}})" << false << "off";
 }
 
 void TestDataManager::isPowerOn()

@@ -3,9 +3,10 @@
 // the logger runs, and lines that wait in memory (batches, flushes, crashes).
 
 #include "LogCapture.h"
-#include "core/Logger.h"
+
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
+#include "core/Logger.h"
 
 #include <QDir>
 #include <QFile>

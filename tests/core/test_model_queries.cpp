@@ -4,18 +4,18 @@
 
 #include "ModelTestSupport.h"
 
-#include "core/PeerDataManager.h"
-#include "core/texts/Locale.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLocale.h"
 #include "platform/SystemLog.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/Locale.h"
 
 #include <QJsonArray>
 #include <QTest>
 
+using TestSupport::DataManagerFixture;
 using TestSupport::json;
 using TestSupport::list;
-using TestSupport::DataManagerFixture;
 using TestSupport::LoggedContext;
 using TestSupport::opt;
 using TestSupport::ScopedLocale;
@@ -122,11 +122,11 @@ void TestModelQueries::cleanup()
 
 void TestModelQueries::markerRowsComeFirst()
 {
-    m_manager->clientModelChange(
-        json("{'brokers':{'b1':{'id':'B1','name':'Broker One','errorCode':'4','errorMessage':'no answer'},"
-             "'b2':{'errorCode':'0'},'b3':{},'b4':{'errorCode':'7'}},"
-             "'zans':{'z1':{'id':'z1','status':'connected','domain':'b'},'z2':{'id':'z2','status':'pending','domain':'a'}},"
-             "'invites':[{'status':'fail'}]}"));
+    m_manager->clientModelChange(json(
+        "{'brokers':{'b1':{'id':'B1','name':'Broker One','errorCode':'4','errorMessage':'no answer'},"
+        "'b2':{'errorCode':'0'},'b3':{},'b4':{'errorCode':'7'}},"
+        "'zans':{'z1':{'id':'z1','status':'connected','domain':'b'},'z2':{'id':'z2','status':'pending','domain':'a'}},"
+        "'invites':[{'status':'fail'}]}"));
     NotificationCenter::defaultCenter().post(QStringLiteral("clientjoining"));
 
     const auto rows = m_manager->getZANs(true);
@@ -159,8 +159,8 @@ void TestModelQueries::zanSelection_data()
 
     QTest::newRow("connected") << R"({"status":"connected"})" << false << 1;
     QTest::newRow("pending") << R"({"status":"pending"})" << false << 1;
-    QTest::newRow("pending and waiting listed once") << R"({"status":"pending","waitingApproval":"true"})"
-                                                      << false << 1;
+    QTest::newRow("pending and waiting listed once")
+        << R"({"status":"pending","waitingApproval":"true"})" << false << 1;
     QTest::newRow("failed but waiting") << R"({"status":"fail","waitingApproval":"true"})" << false << 1;
     QTest::newRow("failed") << R"({"status":"fail","waitingApproval":"false"})" << false << 0;
     QTest::newRow("no status") << "{}" << false << 0;
@@ -173,8 +173,7 @@ void TestModelQueries::zanSelection()
     QFETCH(QString, zan);
     QFETCH(bool, debug);
     m_manager->clientModelChange(
-        QJsonObject{{QStringLiteral("zans"),
-                     QJsonObject{{QStringLiteral("z1"), parsedJsonObject(zan)}}}});
+        QJsonObject{{QStringLiteral("zans"), QJsonObject{{QStringLiteral("z1"), parsedJsonObject(zan)}}}});
     m_log->debug = debug;
     QTEST(int(m_manager->getZANs(false).size()), "listed");
     QTEST(int(m_manager->getZANs(true).size()), "listed");
@@ -196,13 +195,13 @@ void TestModelQueries::brokerErrorOrder_data()
     // Brokers in error as "key id name" ("-": no name); the rows as "name/id".
     QTest::addColumn<QStringList>("brokers");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("by name, not by key")
-        << list({"k1 b1 Zurich", "k2 b2 Oslo", "k3 b3 Lima", "k4 b4 Frankfurt", "k5 b5 Cairo", "k6 b6 Accra",
-                 "k7 b7 Madrid", "k8 b8 Bern"})
-        << list({"Accra/b6", "Bern/b8", "Cairo/b5", "Frankfurt/b4", "Lima/b3", "Madrid/b7", "Oslo/b2", "Zurich/b1"});
-    QTest::newRow("one name, by id")
-        << list({"a id-f Main", "b id-c Main", "c id-a Main", "d id-e Main", "e id-b Main", "f id-d Main"})
-        << list({"Main/id-a", "Main/id-b", "Main/id-c", "Main/id-d", "Main/id-e", "Main/id-f"});
+    QTest::newRow("by name, not by key") << list({"k1 b1 Zurich", "k2 b2 Oslo", "k3 b3 Lima", "k4 b4 Frankfurt",
+                                                  "k5 b5 Cairo", "k6 b6 Accra", "k7 b7 Madrid", "k8 b8 Bern"})
+                                         << list({"Accra/b6", "Bern/b8", "Cairo/b5", "Frankfurt/b4", "Lima/b3",
+                                                  "Madrid/b7", "Oslo/b2", "Zurich/b1"});
+    QTest::newRow("one name, by id") << list(
+        {"a id-f Main", "b id-c Main", "c id-a Main", "d id-e Main", "e id-b Main",
+         "f id-d Main"}) << list({"Main/id-a", "Main/id-b", "Main/id-c", "Main/id-d", "Main/id-e", "Main/id-f"});
     QTest::newRow("without a name last, by id")
         << list({"a x3 -", "b x1 -", "c x2 Relay", "d x0 -", "e x4 Edge", "f x5 -"})
         << list({"Edge/x4", "Relay/x2", "-/x0", "-/x1", "-/x3", "-/x5"});
@@ -238,8 +237,7 @@ void TestModelQueries::sortOrder_data()
     QTest::newRow("prefix first") << list({"ab", "a", "abc", ""}) << false << list({"", "a", "ab", "abc"});
     QTest::newRow("without a domain last") << list({"-", "b", "-", "a"}) << false << list({"a", "b", "-", "-"});
     QTest::newRow("code points, not UTF-16 units")
-        << list({"\xF0\x9F\x98\x80", "\xEF\xBC\xA1", "z"}) << false
-        << list({"z", "\xEF\xBC\xA1", "\xF0\x9F\x98\x80"});
+        << list({"\xF0\x9F\x98\x80", "\xEF\xBC\xA1", "z"}) << false << list({"z", "\xEF\xBC\xA1", "\xF0\x9F\x98\x80"});
     // "A" + combining ring is canonically the letter U+00C5, after "B".
     QTest::newRow("canonical form") << list({"A\xCC\x8A", "B", "A"}) << false << list({"A", "B", "A\xCC\x8A"});
     QTest::newRow("Chinese after Latin without the transform")
@@ -269,9 +267,10 @@ void TestModelQueries::sortOrder()
         peers.insert(QStringLiteral("p%1").arg(i), peer);
         ids.append(QStringLiteral("p%1").arg(i));
     }
-    m_manager->clientModelChange(QJsonObject{
-        {QStringLiteral("zans"), QJsonObject{{QStringLiteral("zp"), QJsonObject{{QStringLiteral("peers"), ids}}}}},
-        {QStringLiteral("peers"), peers}});
+    m_manager->clientModelChange(
+        QJsonObject{{QStringLiteral("zans"),
+                     QJsonObject{{QStringLiteral("zp"), QJsonObject{{QStringLiteral("peers"), ids}}}}},
+                    {QStringLiteral("peers"), peers}});
     const QStringList names = namesOf(m_manager->getZanPeers(QStringLiteral("zp")));
     QCOMPARE(names.mid(1), expected);
 }
@@ -301,12 +300,18 @@ void TestModelQueries::codePointOrder_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("equal") << "abc" << "abc" << 0;
-    QTest::newRow("case") << "B" << "a" << -1;
-    QTest::newRow("shorter first") << "ab" << "abc" << -1;
-    QTest::newRow("supplementary after U+FFxx") << "\xF0\x9F\x98\x80" << "\xEF\xBC\xA1" << 1;
-    QTest::newRow("supplementary after U+E000") << "\xF0\x90\x80\x80" << "\xEE\x80\x80" << 1;
-    QTest::newRow("below surrogates") << "\xED\x9F\xBF" << "\xF0\x90\x80\x80" << -1;
+    QTest::newRow("equal") << "abc"
+                           << "abc" << 0;
+    QTest::newRow("case") << "B"
+                          << "a" << -1;
+    QTest::newRow("shorter first") << "ab"
+                                   << "abc" << -1;
+    QTest::newRow("supplementary after U+FFxx") << "\xF0\x9F\x98\x80"
+                                                << "\xEF\xBC\xA1" << 1;
+    QTest::newRow("supplementary after U+E000") << "\xF0\x90\x80\x80"
+                                                << "\xEE\x80\x80" << 1;
+    QTest::newRow("below surrogates") << "\xED\x9F\xBF"
+                                      << "\xF0\x90\x80\x80" << -1;
 }
 
 void TestModelQueries::codePointOrder()
@@ -330,8 +335,8 @@ void TestModelQueries::zanPeers_data()
     QTest::newRow("ids without a peer are skipped") << R"(["p1","ghost","p3"])" << false << list({"Ann", "Cid"});
     QTest::newRow("no connected peer") << R"(["p2","ghost"])" << false << QStringList();
     QTest::newRow("no peer list") << "" << false << QStringList();
-    QTest::newRow("debug switch: every known peer") << R"(["p1","p2","p3","p4","ghost"])" << true
-                                                    << list({"Ann", "Bob", "Cid", "-"});
+    QTest::newRow("debug switch: every known peer")
+        << R"(["p1","p2","p3","p4","ghost"])" << true << list({"Ann", "Bob", "Cid", "-"});
 }
 
 void TestModelQueries::zanPeers()
@@ -342,10 +347,11 @@ void TestModelQueries::zanPeers()
     QJsonObject zan{{QStringLiteral("ip"), QStringLiteral("10.1.0.2")}};
     if (!zanPeers.isEmpty())
         zan.insert(QStringLiteral("peers"), QJsonDocument::fromJson(zanPeers.toUtf8()).array());
-    QJsonObject change = json("{'global':{'machineName':'my-mac'},"
-                              "'peers':{'p1':{'id':'p1','name':'Cid','status':'connected'},"
-                              "'p2':{'id':'p2','name':'Bob','status':'off'},"
-                              "'p3':{'id':'p3','name':'Ann','status':'connected'},'p4':{'id':'p4','status':'pending'}}}");
+    QJsonObject change = json(
+        "{'global':{'machineName':'my-mac'},"
+        "'peers':{'p1':{'id':'p1','name':'Cid','status':'connected'},"
+        "'p2':{'id':'p2','name':'Bob','status':'off'},"
+        "'p3':{'id':'p3','name':'Ann','status':'connected'},'p4':{'id':'p4','status':'pending'}}}");
     change.insert(QStringLiteral("zans"), QJsonObject{{QStringLiteral("z1"), zan}});
     m_manager->clientModelChange(change);
     m_log->debug = debug;
@@ -397,7 +403,8 @@ void TestModelQueries::modelDumpIsTheDescription()
     m_manager->logPrintModel();
     const QStringList entries = m_log->entries();
     QCOMPARE(entries.size(), 1);
-    const QString expected = QStringLiteral("\n--- Model ----\nNetworkModel = ")
+    const QString expected =
+        QStringLiteral("\n--- Model ----\nNetworkModel = ")
         + QString::fromUtf8(QJsonDocument(json("{'global':{'status':'on'},'zans':{'z1':{'domain':'d'}},'peers':{}}"))
                                 .toJson(QJsonDocument::Compact))
         + QStringLiteral("\n----------------");
@@ -406,13 +413,13 @@ void TestModelQueries::modelDumpIsTheDescription()
 
 void TestModelQueries::statusDumpText()
 {
-    m_manager->clientModelChange(json(
-        "{'brokers':{'b1':{'status':'up','endpoint':'broker.example:443','name':'Main','brokerStatus':'ok'}},"
-        "'zans':{'z1':{'status':'connected','domain':'alpha','gateway':'10.0.0.1','peers':['p1','p2','gone']},"
-        "'z2':{'status':'pending'},"
-        "'z3':{'status':'fail','domain':'hidden'}},"
-        "'peers':{'p1':{'status':'connected','connection_type':'Direct','name':'Ann','ip':'10.0.0.5',"
-        "'publicAddress':'1.2.3.4'},'p2':{'connection_type':'Relay'}}}"));
+    m_manager->clientModelChange(
+        json("{'brokers':{'b1':{'status':'up','endpoint':'broker.example:443','name':'Main','brokerStatus':'ok'}},"
+             "'zans':{'z1':{'status':'connected','domain':'alpha','gateway':'10.0.0.1','peers':['p1','p2','gone']},"
+             "'z2':{'status':'pending'},"
+             "'z3':{'status':'fail','domain':'hidden'}},"
+             "'peers':{'p1':{'status':'connected','connection_type':'Direct','name':'Ann','ip':'10.0.0.5',"
+             "'publicAddress':'1.2.3.4'},'p2':{'connection_type':'Relay'}}}"));
     m_log->clear();
     m_manager->logPrintStatus();
     const QString expected = QStringLiteral("\n--- Status ----\n\n"

@@ -1,17 +1,16 @@
 // The version check: one request per call, a single repetition every 300 s
 // from the latest call, the reply records and the release-notes address.
 
+#include "FakeAgent.h"
 #include "LogCapture.h"
 #include "ModelTestSupport.h"
 
-#include "FakeAgent.h"
-
-#include "core/AppNotifications.h"
-#include "core/UpdateChecker.h"
-#include "link/PeerClient.h"
-#include "model/VersionRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
+#include "model/VersionRecords.h"
+#include "link/PeerClient.h"
+#include "core/AppNotifications.h"
+#include "core/UpdateChecker.h"
 
 #include <QSignalSpy>
 #include <QTest>

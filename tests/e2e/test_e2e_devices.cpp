@@ -9,10 +9,10 @@
 #include "E2ESupport.h"
 #include "ProcessControl.h"
 
-#include "app/AppDelegate.h"
-#include "app/MainWindowController.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
+#include "services/ServicesManager.h"
+#include "widgets/Alert.h"
 #include "screens/HomeListView.h"
 #include "screens/HomeViewController.h"
 #include "screens/PeerRowDelegate.h"
@@ -23,8 +23,8 @@
 #include "screens/services/ChatServiceViewController.h"
 #include "screens/services/ServiceCollectionViewItem.h"
 #include "screens/services/ServiceSelectController.h"
-#include "services/ServicesManager.h"
-#include "widgets/Alert.h"
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
 
 #include <QApplication>
 #include <QFile>
@@ -77,7 +77,7 @@ QJsonObject oneZanScenario()
     return scenario;
 }
 
-template<class T>
+template <class T>
 T *findInWindows()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {

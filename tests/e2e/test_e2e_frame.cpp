@@ -24,15 +24,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Colours of the frame, as the application paints them.
-const QColor topDivider(127, 127, 127);    // the bar's top line
-const QColor bottomDivider(190, 190, 190); // the bar's bottom line
-const QColor menuStrokes(0x5a, 0x5a, 0x5a);   // "main-menu"
-const QColor powerOnGreen(0x3f, 0xc0, 0x2d);  // "power-on"
-const QColor powerOffGrey(0x8c, 0x8c, 0x8c);  // "power-off"
-const QColor connectedZan(0x2e, 0xaa, 0x4f);  // a connected ZAN's status image in the list
+const QColor topDivider(127, 127, 127);      // the bar's top line
+const QColor bottomDivider(190, 190, 190);   // the bar's bottom line
+const QColor menuStrokes(0x5a, 0x5a, 0x5a);  // "main-menu"
+const QColor powerOnGreen(0x3f, 0xc0, 0x2d); // "power-on"
+const QColor powerOffGrey(0x8c, 0x8c, 0x8c); // "power-off"
+const QColor connectedZan(0x2e, 0xaa, 0x4f); // a connected ZAN's status image in the list
 const QColor bannerBackground(10, 31, 68);
 const QColor buttonBlue(106, 162, 210);
-const QColor notesHeading(0xe4, 0xf2, 0xe7);  // the band behind the notes' heading
+const QColor notesHeading(0xe4, 0xf2, 0xe7); // the band behind the notes' heading
 
 // The rows of the image that are this colour from one side of `area` to the other.
 QList<int> fullRows(const QImage &image, const QColor &colour, const QRect &area)
@@ -88,8 +88,8 @@ private:
     QString m_record;
     QString m_agentLog;
     QString m_window;
-    QRect m_frame;      // the window on the screen
-    QRect m_topBar;     // the 60-point bar, found on the screen
+    QRect m_frame;  // the window on the screen
+    QRect m_topBar; // the 60-point bar, found on the screen
     QRect m_powerButton;
 };
 

@@ -54,7 +54,7 @@ QJsonObject emptyScenario()
     return scenario;
 }
 
-const QColor joiningRow(220, 231, 241); // a join in progress
+const QColor joiningRow(220, 231, 241);      // a join in progress
 const QColor connectedZan(0x2e, 0xaa, 0x4f); // a connected ZAN's status image
 
 } // namespace
@@ -135,7 +135,8 @@ void TestE2EHome::cleanupTestCase()
 void TestE2EHome::joinsWithThePastedLinkAndTheCertificateAlert()
 {
     bool ok = false;
-    const QString window = x({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^ZAN Connect$"_s}, &ok);
+    const QString window =
+        x({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^ZAN Connect$"_s}, &ok);
     QVERIFY2(ok && !window.isEmpty(), "the main window did not show");
     const QString mainWindow = window.split(u'\n').first();
     // The model arrived: the welcome view, nothing listed yet.

@@ -189,7 +189,8 @@ void TestE2EServices::acceptedOfferLandsUnderAFreeName()
 
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
     const QString target = m_downloads + u"/(1) notes.txt"_s;
-    const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
+    const QJsonObject params =
+        detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
     QCOMPARE(params.value(u"file"_s).toString(), target);
     QCOMPARE(params.value(u"accept"_s).toString(), u"true"_s);
     QVERIFY(params.contains(u"user"_s));
@@ -220,7 +221,8 @@ void TestE2EServices::refusedOfferSendsOnlyTheRefusal()
     control(R"({"cmd":"offer","peer":"p-ben","name":"plans.pdf","size":250000,"id":"refused-1"})");
     answerNewWindow(offerTitle, windows, "Escape");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
-    const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
+    const QJsonObject params =
+        detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
     QCOMPARE(params, (QJsonObject{{u"file-id"_s, u"refused-1"_s}, {u"accept"_s, u"false"_s}}));
     QCOMPARE(QDir(m_downloads).entryList(QDir::Files), before);
 }
@@ -233,7 +235,9 @@ void TestE2EServices::hostileNamesStayInDownloads()
         const char *name;
         const char *lands;
     };
-    const Case cases[] = {{"../../.bashrc", "bashrc"}, {"/etc/cron.d/evil", "evil"}, {"a\\u0007b\\nc.txt", "abc.txt"},
+    const Case cases[] = {{"../../.bashrc", "bashrc"},
+                          {"/etc/cron.d/evil", "evil"},
+                          {"a\\u0007b\\nc.txt", "abc.txt"},
                           {"..", "download"}};
     int n = 0;
     for (const Case &c : cases) {
@@ -243,7 +247,8 @@ void TestE2EServices::hostileNamesStayInDownloads()
                 + QByteArray::number(++n) + R"(","filename":")" + c.name + R"("})");
         answerNewWindow(offerTitle, windows, "Return");
         QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"file-receive"_s).size(), 1, 10000);
-        const QJsonObject params = detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
+        const QJsonObject params =
+            detailsOf(serviceCommandsSince(mark, u"file-receive"_s).first()).value(u"params"_s).toObject();
         QCOMPARE(params.value(u"file"_s).toString(), m_downloads + u'/' + QString::fromUtf8(c.lands));
         QVERIFY(QFileInfo(params.value(u"file"_s).toString()).isFile());
     }
@@ -268,7 +273,8 @@ void TestE2EServices::sameFileIdFromTwoPeersIsAskedTwice()
 void TestE2EServices::callFromAnUnknownAddressRingsNothing()
 {
     const qsizetype mark = recordedCommands(m_record).size();
-    control(R"(raw {"type":"event","name":"service","details":{"address":"10.99.0.1","service":"2","command":"call"}}\n\n)");
+    control(
+        R"(raw {"type":"event","name":"service","details":{"address":"10.99.0.1","service":"2","command":"call"}}\n\n)");
     // Something the client answers, to know the event was handled.
     control("services");
     QTest::qWait(1500);
@@ -286,7 +292,8 @@ void TestE2EServices::answeredCallOpensTheWindowThatKeepsItsServicesActive()
     control("ring p-dee");
     answerNewWindow(callTitle, windows, "Return");
     QTRY_COMPARE_WITH_TIMEOUT(serviceCommandsSince(mark, u"answer"_s).size(), 1, 10000);
-    QVERIFY(detailsOf(serviceCommandsSince(mark, u"answer"_s).first()).value(u"params"_s).toObject().contains(u"user"_s));
+    QVERIFY(
+        detailsOf(serviceCommandsSince(mark, u"answer"_s).first()).value(u"params"_s).toObject().contains(u"user"_s));
     const QString opened = newServicesWindow(servicesBefore);
     QVERIFY2(!opened.isEmpty(), "no services window opened");
 

@@ -31,8 +31,7 @@ QString binary()
 
 QString logFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + u"/ZAN Connect/ZAN Connect.log"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/ZAN Connect/ZAN Connect.log"_s;
 }
 
 // The log's texts, without their time stamps.
@@ -245,8 +244,9 @@ void TestE2EShell::secondLaunchHandsOver()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
-    QVERIFY(QTest::qWaitFor(
-        [&] { return logTexts().count(u"App:: reopen, visible windows: true"_s) == reopensBefore + 1; }, 5000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return logTexts().count(u"App:: reopen, visible windows: true"_s) == reopensBefore + 1; },
+                        5000));
     // The second launch never reached the agent; the first is still there.
     QCOMPARE(m_agent->connectionCount(), 1);
     QCOMPARE(m_app->state(), QProcess::Running);

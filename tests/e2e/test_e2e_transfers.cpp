@@ -8,20 +8,20 @@
 #include "E2ESupport.h"
 #include "ProcessControl.h"
 
-#include "app/AppDelegate.h"
-#include "core/PeerDataManager.h"
 #include "model/NetworkRecords.h"
 #include "model/TransferRecords.h"
-#include "screens/services/FileTransferServiceViewController.h"
-#include "screens/models/TransferListModel.h"
-#include "screens/services/TransferListView.h"
-#include "screens/services/TransferTableViewController.h"
+#include "core/PeerDataManager.h"
 #include "services/ServicesManager.h"
 #include "widgets/Alert.h"
 #include "widgets/DragDropView.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/HoverButton.h"
 #include "widgets/OpenPanel.h"
+#include "screens/models/TransferListModel.h"
+#include "screens/services/FileTransferServiceViewController.h"
+#include "screens/services/TransferListView.h"
+#include "screens/services/TransferTableViewController.h"
+#include "app/AppDelegate.h"
 
 #include <QApplication>
 #include <QDir>

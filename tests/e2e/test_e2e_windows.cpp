@@ -77,8 +77,8 @@ private:
 void TestE2EWindows::initTestCase()
 {
     QCoreApplication::setApplicationName(u"ZAN Connect"_s);
-    const QString missing =
-        missingForDisplayTest({u"Xvfb"_s, u"xdotool"_s, u"xwininfo"_s, u"xprop"_s, u"openbox"_s, u"fluxbox"_s});
+    const QString missing = missingForDisplayTest(
+        {u"Xvfb"_s, u"xdotool"_s, u"xwininfo"_s, u"xprop"_s, u"openbox"_s, u"fluxbox"_s});
     QVERIFY2(missing.isEmpty(), qPrintable(missing + u" is needed"_s));
     QVERIFY2(!agentListening(), "port 7719 is taken");
 }

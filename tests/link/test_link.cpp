@@ -2,23 +2,23 @@
 // command's exact details, framing, dispatch, the connection's life, and what
 // the log may and may not contain.
 
-#include "LogCapture.h"
 #include "FakeAgent.h"
+#include "LogCapture.h"
 #include "TestJson.h"
 
-#include "core/AppNotifications.h"
-#include "core/Logger.h"
-#include "link/PeerClient.h"
-#include "link/PeerMessage.h"
-#include "model/NetworkModel.h"
-#include "model/NetworkRecords.h"
-#include "model/ServiceEvent.h"
-#include "model/TransferIds.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
 #include "protocol/AgentText.h"
 #include "protocol/Enumerations.h"
+#include "model/NetworkModel.h"
+#include "model/NetworkRecords.h"
+#include "model/ServiceEvent.h"
+#include "model/TransferIds.h"
+#include "link/PeerClient.h"
+#include "link/PeerMessage.h"
+#include "core/AppNotifications.h"
+#include "core/Logger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,22 +29,21 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <QTimer>
-#include <QUrl>
-
-#include <functional>
-#include <map>
-#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -69,11 +68,10 @@ struct LinkEvents
             if (n.object == client)
                 ++connected;
         });
-        centre.addObserver(AppNotifications::PeerClientDisconnected, &receiver,
-                           [this, client](const Notification &n) {
-                               if (n.object == client)
-                                   ++disconnected;
-                           });
+        centre.addObserver(AppNotifications::PeerClientDisconnected, &receiver, [this, client](const Notification &n) {
+            if (n.object == client)
+                ++disconnected;
+        });
         centre.addObserver(AppNotifications::PeerClientJoinZANStarted, &receiver,
                            [this, client](const Notification &n) {
                                if (n.object == client)
@@ -143,8 +141,7 @@ const std::map<QString, CommandCase> &commandCases()
         {QStringLiteral("clear-broker"),
          {[](PeerClient &c) { c.clearBroker(QStringLiteral("b-1")); }, "clear-broker", "{'broker-id':'b-1'}"}},
         {QStringLiteral("service-connect"),
-         {[](PeerClient &c) { c.serviceConnect(*peerAt("10.0.0.7")); }, "service-connect",
-          "{'address':'10.0.0.7'}"}},
+         {[](PeerClient &c) { c.serviceConnect(*peerAt("10.0.0.7")); }, "service-connect", "{'address':'10.0.0.7'}"}},
         {QStringLiteral("service-disconnect"),
          {[](PeerClient &c) { c.serviceDisconnect(*peerAt("10.0.0.7")); }, "service-disconnect",
           "{'address':'10.0.0.7'}"}},
@@ -155,7 +152,9 @@ const std::map<QString, CommandCase> &commandCases()
          {[](PeerClient &c) { c.serviceActive(false, QStringLiteral("10.0.0.7")); }, "service-active",
           "{'address':'10.0.0.7','active':false}"}},
         {QStringLiteral("file-send"),
-         {[](PeerClient &c) { c.transferFile(QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt")), *peerAt("10.0.0.7")); },
+         {[](PeerClient &c) {
+              c.transferFile(QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt")), *peerAt("10.0.0.7"));
+          },
           "service-command",
           "{'service':'5','address':'10.0.0.7','command':'file-send','params':{'user':'@USER@','file':'/tmp/a b.txt'}}"}},
         {QStringLiteral("file-receive accept"),
@@ -361,8 +360,7 @@ void TestLink::commands()
     QVERIFY(!command.contains(QStringLiteral("timestamp")));
     QCOMPARE(command.size(), 4);
     const QString expected = J(c.details).replace(QStringLiteral("@USER@"), SystemInfo::loginUserName());
-    QCOMPARE(command.value(QStringLiteral("details")).toObject(),
-             parsedJsonObject(expected));
+    QCOMPARE(command.value(QStringLiteral("details")).toObject(), parsedJsonObject(expected));
     // One line each, ended by one line feed.
     QVERIFY(m_agent->received().endsWith("}\n"));
     QCOMPARE(m_agent->lines().size(), 2);
@@ -400,9 +398,9 @@ void TestLink::joinPostsJoiningAndSendsLater()
 
     m_client->joinZan(QStringLiteral("https://join.example.net/i/OTHER"), true);
     QVERIFY(m_agent->waitForCommands(3));
-    QCOMPARE(m_agent->commands().at(2).value(QStringLiteral("details")).toObject().value(
-                 QStringLiteral("ignore-warning")),
-             QJsonValue(QStringLiteral("true")));
+    QCOMPARE(
+        m_agent->commands().at(2).value(QStringLiteral("details")).toObject().value(QStringLiteral("ignore-warning")),
+        QJsonValue(QStringLiteral("true")));
 }
 
 void TestLink::toggleLoggingAlternates()
@@ -466,14 +464,12 @@ void TestLink::framing_data()
     QTest::newRow("object over three lines")
         << QList<QByteArray>{jsonBytes("{'type':'response',\n'name':'set-power',\n'details':{'power':'off'}}\n\n")}
         << QStringList{QStringLiteral("off")};
-    QTest::newRow("two messages in one write")
-        << QList<QByteArray>{power + "\n\n" + version + "\n\n"}
-        << QStringList{QStringLiteral("on"), QStringLiteral("version")};
+    QTest::newRow("two messages in one write") << QList<QByteArray>{power + "\n\n" + version + "\n\n"}
+                                               << QStringList{QStringLiteral("on"), QStringLiteral("version")};
     QTest::newRow("message split across writes")
         << QList<QByteArray>{power.left(10), power.mid(10) + "\n", "\n"} << QStringList{QStringLiteral("on")};
-    QTest::newRow("CRLF line ends")
-        << QList<QByteArray>{power + "\r\n\r\n" + version + "\r\n\r\n"}
-        << QStringList{QStringLiteral("on"), QStringLiteral("version")};
+    QTest::newRow("CRLF line ends") << QList<QByteArray>{power + "\r\n\r\n" + version + "\r\n\r\n"}
+                                    << QStringList{QStringLiteral("on"), QStringLiteral("version")};
     QTest::newRow("CRLF split between CR and LF")
         << QList<QByteArray>{power + "\r", "\n\r", "\n"} << QStringList{QStringLiteral("on")};
     QTest::newRow("CR line ends") << QList<QByteArray>{power + "\r\r"} << QStringList{QStringLiteral("on")};
@@ -481,8 +477,8 @@ void TestLink::framing_data()
     QTest::newRow("text without any line end") << QList<QByteArray>{power} << QStringList{};
     QTest::newRow("garbage before a message")
         << QList<QByteArray>{"not json\n\n" + power + "\n\n"} << QStringList{QStringLiteral("on")};
-    QTest::newRow("extra empty lines")
-        << QList<QByteArray>{"\n\n" + power + "\n\n\n"} << QStringList{QStringLiteral("on")};
+    QTest::newRow("extra empty lines") << QList<QByteArray>{"\n\n" + power + "\n\n\n"}
+                                       << QStringList{QStringLiteral("on")};
 }
 
 void TestLink::framing()
@@ -491,7 +487,8 @@ void TestLink::framing()
     QFETCH(QStringList, expected);
     QStringList calls;
     connect(m_client.get(), &PeerClient::powerStatusReceived, this, [&](const QString &p) { calls << p; });
-    connect(m_client.get(), &PeerClient::versionReceived, this, [&](const QJsonObject &) { calls << QStringLiteral("version"); });
+    connect(m_client.get(), &PeerClient::versionReceived, this,
+            [&](const QJsonObject &) { calls << QStringLiteral("version"); });
     for (const QByteArray &piece : pieces)
         m_client->processIncomingForTesting(piece);
     QCOMPARE(calls, expected);
@@ -507,8 +504,8 @@ void TestLink::framingOverTheSocketInPieces()
     for (int i = 0; i < 200; ++i)
         machine += QStringLiteral(" ü€𝄞");
     QJsonObject details{{QStringLiteral("global"), QJsonObject{{QStringLiteral("machineName"), machine}}}};
-    QByteArray bytes = QJsonDocument(FakeAgent::response(QStringLiteral("model-change"), details))
-                           .toJson(QJsonDocument::Compact);
+    QByteArray bytes =
+        QJsonDocument(FakeAgent::response(QStringLiteral("model-change"), details)).toJson(QJsonDocument::Compact);
     // JSON writers escape nothing above U+007F: the characters travel raw.
     QVERIFY(bytes.contains("\xE2\x80\xA8"));
     bytes += "\n\n";
@@ -527,7 +524,8 @@ void TestLink::oversizedMessageIsDroppedAndTheLinkGoesOn()
     m_client->processIncomingForTesting("\"}}\n\n");
     QVERIFY(m_inbound.powers.isEmpty());
     QVERIFY(logText().contains(QStringLiteral("dropped")));
-    m_client->processIncomingForTesting(jsonBytes("{'type':'response','name':'set-power','details':{'power':'on'}}\n\n"));
+    m_client->processIncomingForTesting(
+        jsonBytes("{'type':'response','name':'set-power','details':{'power':'on'}}\n\n"));
     QCOMPARE(m_inbound.powers, QStringList{QStringLiteral("on")});
 }
 
@@ -535,8 +533,8 @@ void TestLink::dispatch_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("model-change response")
-        << J("{'type':'response','name':'model-change','details':{'zans':{}}}") << QStringList{QStringLiteral("model-change")};
+    QTest::newRow("model-change response") << J("{'type':'response','name':'model-change','details':{'zans':{}}}")
+                                           << QStringList{QStringLiteral("model-change")};
     QTest::newRow("model-change event is the same")
         << J("{'type':'event','name':'model-change','details':{}}") << QStringList{QStringLiteral("model-change")};
     QTest::newRow("model-change without details") << J("{'type':'response','name':'model-change'}") << QStringList{};
@@ -544,15 +542,14 @@ void TestLink::dispatch_data()
         << J("{'type':'response','name':'model-change','details':[1]}") << QStringList{};
     QTest::newRow("set-power") << J("{'type':'response','name':'set-power','details':{'power':'on'}}")
                                << QStringList{QStringLiteral("set-power")};
-    QTest::newRow("set-power with number") << J("{'type':'response','name':'set-power','details':{'power':1}}")
-                                           << QStringList{};
-    QTest::newRow("set-power without power") << J("{'type':'response','name':'set-power','details':{}}")
-                                             << QStringList{};
+    QTest::newRow("set-power with number")
+        << J("{'type':'response','name':'set-power','details':{'power':1}}") << QStringList{};
+    QTest::newRow("set-power without power")
+        << J("{'type':'response','name':'set-power','details':{}}") << QStringList{};
     QTest::newRow("version event") << J("{'type':'event','name':'version','details':{}}")
                                    << QStringList{QStringLiteral("version")};
-    QTest::newRow("service-model-change")
-        << J("{'type':'event','name':'service-model-change','details':{'peers':[]}}")
-        << QStringList{QStringLiteral("service-model-change")};
+    QTest::newRow("service-model-change") << J("{'type':'event','name':'service-model-change','details':{'peers':[]}}")
+                                          << QStringList{QStringLiteral("service-model-change")};
     QTest::newRow("service event") << J("{'type':'event','name':'service','details':{'address':'10.0.0.7'}}")
                                    << QStringList{QStringLiteral("service")};
     QTest::newRow("service event without details") << J("{'type':'event','name':'service'}") << QStringList{};
@@ -579,12 +576,13 @@ void TestLink::dispatch()
 void TestLink::unreadableMessagesKeepTheirValuesOutOfEveryOutput_data()
 {
     QTest::addColumn<QByteArray>("message");
-    QTest::addColumn<QString>("line");   // the diagnostic that names the message
+    QTest::addColumn<QString>("line");     // the diagnostic that names the message
     QTest::addColumn<QString>("expected"); // what it says of it
     const QString unparsed = u"PeerClient:: couldn't serialise: "_s;
     // The keys as an agent may sort them: the chat text comes early.
-    const QByteArray sorted = "{\"details\":{\"address\":\"10.0.0.2\",\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\xff\","
-                              "\"user\":\"alice\"},\"service\":\"2\"},\"name\":\"service\",\"type\":\"event\"}";
+    const QByteArray sorted =
+        "{\"details\":{\"address\":\"10.0.0.2\",\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\xff\","
+        "\"user\":\"alice\"},\"service\":\"2\"},\"name\":\"service\",\"type\":\"event\"}";
     QTest::newRow("sorted keys, invalid UTF-8")
         << sorted << unparsed
         << u"145 bytes, type \"event\", name \"service\": {\"details\":{\"address\":<8>,\"command\":<4>,\"params\":"
@@ -592,20 +590,22 @@ void TestLink::unreadableMessagesKeepTheirValuesOutOfEveryOutput_data()
     const QByteArray chat = "{\"type\":\"event\",\"name\":\"service\",\"details\":{\"address\":\"10.0.0.7\","
                             "\"service\":\"2\",\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\"}}";
     // Its outline as far as the message goes.
-    const QString chatOutline = u"{\"type\":<5>,\"name\":<7>,\"details\":{\"address\":<8>,\"service\":<1>,\"command\":<4>,\"params\":{\"message\":<8>"_s;
+    const QString chatOutline =
+        u"{\"type\":<5>,\"name\":<7>,\"details\":{\"address\":<8>,\"service\":<1>,\"command\":<4>,\"params\":{\"message\":<8>"_s;
     QTest::newRow("trailing comma") << chat + ",}" << unparsed
                                     << u"130 bytes, type \"event\", name \"service\": %1}},}"_s.arg(chatOutline);
-    QTest::newRow("no end") << chat.chopped(2) << unparsed << u"126 bytes, type \"event\", name \"service\": %1"_s.arg(chatOutline);
-    QTest::newRow("plain text") << "PIN 4711 is the code"_ba << unparsed << u"20 bytes: <3 other>number<2 other><3 other><4 other>"_s;
+    QTest::newRow("no end") << chat.chopped(2) << unparsed
+                            << u"126 bytes, type \"event\", name \"service\": %1"_s.arg(chatOutline);
+    QTest::newRow("plain text") << "PIN 4711 is the code"_ba << unparsed
+                                << u"20 bytes: <3 other>number<2 other><3 other><4 other>"_s;
     QTest::newRow("secret in a key and in numbers")
         << "{\"type\":\"event\",\"PIN 4711\":4711,\"x\":[true,null,-4711.5e1],}"_ba << unparsed
         << u"59 bytes, type \"event\": {\"type\":<5>,<8>:number,\"x\":[bool,null,number],}"_s;
     QTest::newRow("escaped quote in a value")
         << "{\"name\":\"service\",\"details\":{\"params\":{\"message\":\"say \\\"PIN 4711\\\" \"}},}"_ba << unparsed
         << u"72 bytes, name \"service\": {\"name\":<7>,\"details\":{\"params\":{\"message\":<17>}},}"_s;
-    QTest::newRow("deep nesting")
-        << "{\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":{\"g\":\"PIN 4711\"}}}}}},}"_ba << unparsed
-        << u"53 bytes: {\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":…}}}}},}"_s;
+    QTest::newRow("deep nesting") << "{\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":{\"g\":\"PIN 4711\"}}}}}},}"_ba
+                                  << unparsed << u"53 bytes: {\"a\":{\"b\":{\"c\":{\"d\":{\"e\":{\"f\":…}}}}},}"_s;
     QTest::newRow("model-change without details")
         << "{\"type\":\"response\",\"name\":\"model-change\",\"id\":\"3\",\"x\":\"PIN 4711\"}"_ba << u"response: "_s
         << u"65 bytes, type \"response\", name \"model-change\": {\"id\":<1>,\"name\":<12>,\"type\":<8>,\"x\":<8>}"_s;
@@ -615,8 +615,7 @@ void TestLink::unreadableMessagesKeepTheirValuesOutOfEveryOutput_data()
         << u"80 bytes, type \"response\", name \"set-power\": {\"name\":<9>,\"type\":<8>,\"x\":<35>}"_s;
     QTest::newRow("service-command echoing a chat text")
         << "{\"type\":\"response\",\"name\":\"service-command\",\"details\":{\"command\":\"text\",\"params\":{\"message\":\"PIN 4711\"}}}"_ba
-        << u"service-command response\n "_s
-        << u"50 bytes: {\"command\":<4>,\"params\":{\"message\":<8>}}"_s;
+        << u"service-command response\n "_s << u"50 bytes: {\"command\":<4>,\"params\":{\"message\":<8>}}"_s;
 }
 
 // No value of a message that cannot be read, or that lacks what it needs,
@@ -643,9 +642,10 @@ void TestLink::modelChangeWithoutDetailsIsReported()
     m_client->processIncomingForTesting("{\"type\":\"response\",\"name\":\"model-change\",\"id\":\"3\"}\n\n");
     QVERIFY(m_inbound.order.isEmpty());
     QVERIFY(m_logs->systemLog.contains(QStringLiteral("PeerClient:: Empty or No details in get-model response")));
-    QVERIFY2(m_logs->standardOutput.contains(
-                 u"response: 50 bytes, type \"response\", name \"model-change\": {\"id\":<1>,\"name\":<12>,\"type\":<8>}"_s),
-             qPrintable(m_logs->standardOutput.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        m_logs->standardOutput.contains(
+            u"response: 50 bytes, type \"response\", name \"model-change\": {\"id\":<1>,\"name\":<12>,\"type\":<8>}"_s),
+        qPrintable(m_logs->standardOutput.join(QLatin1Char('\n'))));
 }
 
 void TestLink::agentTextInDiagnosticsIsCutShort_data()
@@ -668,14 +668,15 @@ void TestLink::agentTextInDiagnosticsIsCutShort()
     const auto found = std::find_if(m_logs->systemLog.cbegin(), m_logs->systemLog.cend(),
                                     [&](const QString &line) { return line.startsWith(lineStart); });
     QVERIFY(found != m_logs->systemLog.cend());
-    QVERIFY2(found->size() <= lineStart.size() + AgentText::diagnosticLimit + 40, qPrintable(QString::number(found->size())));
+    QVERIFY2(found->size() <= lineStart.size() + AgentText::diagnosticLimit + 40,
+             qPrintable(QString::number(found->size())));
     QVERIFY(found->contains(QStringLiteral("kkkk")));
 }
 
 void TestLink::modelChangeTextSetsBecomeEmptyObjects()
 {
-    m_client->processIncomingForTesting(
-        jsonBytes("{'type':'response','name':'model-change','details':{'peers':'none','zans':{'z':{}},'brokers':'','global':'x'}}\n\n"));
+    m_client->processIncomingForTesting(jsonBytes(
+        "{'type':'response','name':'model-change','details':{'peers':'none','zans':{'z':{}},'brokers':'','global':'x'}}\n\n"));
     QCOMPARE(m_inbound.modelChanges.size(), 1);
     const NetworkModel &change = *m_inbound.modelChanges.first();
     QVERIFY(change.peers.isEmpty());
@@ -684,7 +685,8 @@ void TestLink::modelChangeTextSetsBecomeEmptyObjects()
     QCOMPARE(change.zans.keys(), QStringList{QStringLiteral("z")});
     // A text is no global record: it is reported and the record stays empty.
     QCOMPARE(change.global->toJson(), QJsonObject());
-    QVERIFY(m_logs->systemLog.contains(QStringLiteral("Mapper:: NetworkModel skipped a value of the wrong type under \"global\"")));
+    QVERIFY(m_logs->systemLog.contains(
+        QStringLiteral("Mapper:: NetworkModel skipped a value of the wrong type under \"global\"")));
 }
 
 void TestLink::serviceEventIsStamped()
@@ -728,8 +730,8 @@ void TestLink::badInputNeverStopsTheLink()
     connectClient();
     QByteArray deep(100000, '[');
     QByteArray bad;
-    bad += "\xff\xfe\xfd garbage\n\n";                    // invalid UTF-8
-    bad += deep + "\n\n";                                  // nested far too deep
+    bad += "\xff\xfe\xfd garbage\n\n"; // invalid UTF-8
+    bad += deep + "\n\n";              // nested far too deep
     bad += "{\"type\":\"response\",\"name\":\"model-change\",\"details\":{\"zans\":\"\xc3\"}}\n\n";
     bad += "null\n\n42\n\n\"text\"\n\ntrue\n\n[]\n\n{}\n\n";
     bad += "{\"type\":[],\"name\":{},\"details\":7}\n\n";
@@ -737,7 +739,8 @@ void TestLink::badInputNeverStopsTheLink()
     m_agent->sendInPieces(bad, 1000);
     QTRY_COMPARE(m_inbound.powers, QStringList{QStringLiteral("on")});
     QVERIFY(m_client->isConnected());
-    QVERIFY(m_logs->standardOutput.join(QLatin1Char('\n')).contains(QStringLiteral("PeerClient:: couldn't serialise: ")));
+    QVERIFY(
+        m_logs->standardOutput.join(QLatin1Char('\n')).contains(QStringLiteral("PeerClient:: couldn't serialise: ")));
     // The link still writes.
     m_client->getModel();
     QVERIFY(m_agent->waitForCommands(1));
@@ -1103,7 +1106,9 @@ void TestLink::connectOnOpenConnectionReplacesItQuietly()
 
 void TestLink::reconnectsDoNotLeakSockets()
 {
-    const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size(); };
+    const auto openDescriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size();
+    };
     connectClient();
     const qsizetype before = openDescriptors();
     for (int i = 0; i < 300; ++i) {
@@ -1118,7 +1123,8 @@ void TestLink::reconnectsDoNotLeakSockets()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(openDescriptors() <= before + 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(openDescriptors())));
+    QVERIFY2(openDescriptors() <= before + 4,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(openDescriptors())));
     QVERIFY(m_client->findChildren<QTcpSocket *>().size() <= 1);
 }
 
@@ -1132,7 +1138,8 @@ void TestLink::secretsStayOutOfTheLogs()
     QVERIFY(m_agent->received().contains("SECRET-TOKEN"));
     QVERIFY(m_agent->received().contains("my private words"));
     // ...the log file and the system log get neither.
-    const QString logged = logText() + m_logs->systemLog.join(QLatin1Char('\n')) + m_logs->standardOutput.join(QLatin1Char('\n'));
+    const QString logged = logText() + m_logs->systemLog.join(QLatin1Char('\n'))
+                           + m_logs->standardOutput.join(QLatin1Char('\n'));
     QVERIFY(!logged.contains(QStringLiteral("SECRET")));
     QVERIFY(!logged.contains(QStringLiteral("PRIVATE")));
     QVERIFY(!logged.contains(QStringLiteral("private words")));
@@ -1144,11 +1151,16 @@ void TestLink::maskedLink_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("https") << "https://zan.example.com/invite/abc" << "https://zan.example.com/…";
-    QTest::newRow("with port") << "http://10.1.2.3:8080/x?y=z" << "http://10.1.2.3:8080/…";
-    QTest::newRow("no host") << "abcdef" << "…";
-    QTest::newRow("empty") << "" << "…";
-    QTest::newRow("user info dropped") << "https://user:pw@host.example/x" << "https://host.example/…";
+    QTest::newRow("https") << "https://zan.example.com/invite/abc"
+                           << "https://zan.example.com/…";
+    QTest::newRow("with port") << "http://10.1.2.3:8080/x?y=z"
+                               << "http://10.1.2.3:8080/…";
+    QTest::newRow("no host") << "abcdef"
+                             << "…";
+    QTest::newRow("empty") << ""
+                           << "…";
+    QTest::newRow("user info dropped") << "https://user:pw@host.example/x"
+                                       << "https://host.example/…";
 }
 
 void TestLink::maskedLink()

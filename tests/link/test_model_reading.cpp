@@ -107,21 +107,23 @@ void TestModelReading::bothRoadsAgree_data()
         << " \t{ \"type\" :\t\"response\" ,\r\"name\":\"model-change\",\n\"details\" : { \"peers\" : { \"p1\" :\n{ \"name\" : \"x\" } } } }\t "_ba
         << true;
     QTest::newRow("escapes") << peerNamed(R"("\"\\\/\b\f\n\r\t\u00e9\u4EAC")") << true;
-    QTest::newRow("surrogate pair escape and raw") << peerNamed("\"\\ud83d\\ude00 \xF0\x9F\x98\x80 \xE2\x80\xA8\"") << true;
+    QTest::newRow("surrogate pair escape and raw")
+        << peerNamed("\"\\ud83d\\ude00 \xF0\x9F\x98\x80 \xE2\x80\xA8\"") << true;
     QTest::newRow("NUL escape") << peerNamed(R"("a\u0000b")") << true;
     QTest::newRow("noncharacter") << peerNamed("\"\xEF\xBF\xBF\"") << true;
     QTest::newRow("empty sets, lists and records")
         << change(R"({"global": {}, "brokers": {}, "zans": {"z": {"peers": []}}, "peers": {}, "invites": []})") << true;
     QTest::newRow("empty details") << change("{}") << true;
     QTest::newRow("texts in place of sets") << change(R"({"brokers": "", "zans": "none", "peers": "x"})") << true;
-    QTest::newRow("nulls") << change(R"({"global": null, "brokers": null, "zans": {"z": {"id": null}}, "invites": null})")
+    QTest::newRow("nulls") << change(
+        R"({"global": null, "brokers": null, "zans": {"z": {"id": null}}, "invites": null})")
                            << true;
-    QTest::newRow("other forms of field names")
-        << change(R"({"Global": {"MachineName": "h"}, "Invites": [], "peers": {"p": {"mac_address": "m", "last_seen": "l"}}})")
-        << true;
-    QTest::newRow("ids differing in case and beyond the BMP")
-        << change("{\"peers\": {\"a\": {}, \"B\": {}, \"A\": {}, \"b\": {}, \"\xF0\x9F\x98\x80\": {}, \"\xEF\xBF\xBF\": {}, \"\\u00e9\": {}}}")
-        << true;
+    QTest::newRow("other forms of field names") << change(
+        R"({"Global": {"MachineName": "h"}, "Invites": [], "peers": {"p": {"mac_address": "m", "last_seen": "l"}}})")
+                                                << true;
+    QTest::newRow("ids differing in case and beyond the BMP") << change(
+        "{\"peers\": {\"a\": {}, \"B\": {}, \"A\": {}, \"b\": {}, \"\xF0\x9F\x98\x80\": {}, \"\xEF\xBF\xBF\": {}, \"\\u00e9\": {}}}")
+                                                              << true;
     QTest::newRow("many ids out of order") << manyPeers(3000) << true;
     QTest::newRow("many ids below and above U+FFFF, raw") << idsAcrossPlanes(3000, false) << true;
     QTest::newRow("many ids below and above U+FFFF, escaped") << idsAcrossPlanes(3000, true) << true;
@@ -136,12 +138,15 @@ void TestModelReading::bothRoadsAgree_data()
         << change(R"({"peers": {"\ufeffp1": {"name": "a"}, "p1": {"name": "b"}}})") << false;
     QTest::newRow("raw byte order mark at the start of an id")
         << change("{\"peers\": {\"\xEF\xBB\xBFp1\": {\"name\": \"a\"}}}") << false;
-    QTest::newRow("ids below and above U+FFFF, raw")
-        << change("{\"peers\": {\"\xEE\x80\x80" "0\": {\"name\": \"a\"}, \"\xF0\x9F\x98\x80" "30\": {\"name\": \"b\"}}}") << true;
+    QTest::newRow("ids below and above U+FFFF, raw") << change("{\"peers\": {\"\xEE\x80\x80"
+                                                               "0\": {\"name\": \"a\"}, \"\xF0\x9F\x98\x80"
+                                                               "30\": {\"name\": \"b\"}}}")
+                                                     << true;
     QTest::newRow("ids below and above U+FFFF, escaped")
         << change(R"({"peers": {"\ue0000": {"name": "a"}, "\ud83d\ude0030": {"name": "b"}}})") << true;
     QTest::newRow("ids below and above U+FFFF, mixed")
-        << change("{\"peers\": {\"\\ue0000\": {\"name\": \"a\"}, \"\xF0\x9F\x98\x80" "30\": {\"name\": \"b\"},"
+        << change("{\"peers\": {\"\\ue0000\": {\"name\": \"a\"}, \"\xF0\x9F\x98\x80"
+                  "30\": {\"name\": \"b\"},"
                   " \"\xEF\xBF\xBD\": {}, \"\\ud83d\\ude01\": {}, \"\xEE\x80\x81\": {}, \"z\": {}}}")
         << true;
 
@@ -160,13 +165,16 @@ void TestModelReading::bothRoadsAgree_data()
     QTest::newRow("not JSON") << "model-change"_ba << false;
 
     QTest::newRow("repeated id") << change(R"({"peers": {"p1": {"name": "a"}, "p1": {"name": "b"}}})") << false;
-    QTest::newRow("repeated id through an escape") << change(R"({"peers": {"p1": {"name": "a"}, "p\u0031": {}}})") << false;
+    QTest::newRow("repeated id through an escape")
+        << change(R"({"peers": {"p1": {"name": "a"}, "p\u0031": {}}})") << false;
     QTest::newRow("repeated field") << change(R"({"peers": {"p1": {"name": "a", "name": "b"}}})") << false;
     QTest::newRow("repeated set") << change(R"({"peers": {"p1": {}}, "peers": {"p2": {}}})") << false;
-    QTest::newRow("repeated details") << R"({"type":"response","name":"model-change","details":{},"details":{"peers":{"p":{}}}})"_ba
-                                      << false;
-    QTest::newRow("two keys for one field") << change(R"({"peers": {"p1": {"macAddress": "a", "mac_address": "b"}}})") << false;
-    QTest::newRow("field names differing in case") << change(R"({"peers": {"p1": {"name": "a", "Name": "b"}}})") << false;
+    QTest::newRow("repeated details")
+        << R"({"type":"response","name":"model-change","details":{},"details":{"peers":{"p":{}}}})"_ba << false;
+    QTest::newRow("two keys for one field")
+        << change(R"({"peers": {"p1": {"macAddress": "a", "mac_address": "b"}}})") << false;
+    QTest::newRow("field names differing in case")
+        << change(R"({"peers": {"p1": {"name": "a", "Name": "b"}}})") << false;
     QTest::newRow("key with a replaced character") << change(R"({"peers": {"p1": {"mac-address": "a"}}})") << false;
     QTest::newRow("unknown key of a record") << change(R"({"peers": {"p1": {"os": "linux"}}})") << false;
     QTest::newRow("unknown key of the change") << change(R"({"junk": [1, 2]})") << false;
@@ -176,10 +184,10 @@ void TestModelReading::bothRoadsAgree_data()
     QTest::newRow("negative number for a text") << peerNamed("-5") << false;
     QTest::newRow("fraction for a text") << peerNamed("1.5") << false;
     QTest::newRow("Boolean for a text") << peerNamed("true") << false;
-    QTest::newRow("underflow beside the envelope") << R"({"t":1e-400,"type":"response","name":"model-change","details":{}})"_ba
-                                                   << false;
-    QTest::newRow("fraction beside the envelope") << R"({"t":0.5,"type":"response","name":"model-change","details":{}})"_ba
-                                                  << false;
+    QTest::newRow("underflow beside the envelope")
+        << R"({"t":1e-400,"type":"response","name":"model-change","details":{}})"_ba << false;
+    QTest::newRow("fraction beside the envelope")
+        << R"({"t":0.5,"type":"response","name":"model-change","details":{}})"_ba << false;
     QTest::newRow("number in a list of texts") << change(R"({"global": {"brokers": ["b1", 2]}})") << false;
     QTest::newRow("null in a list of texts") << change(R"({"zans": {"z": {"peers": [null]}}})") << false;
     QTest::newRow("text in place of a list") << change(R"({"global": {"brokers": "b1"}})") << false;
@@ -192,12 +200,14 @@ void TestModelReading::bothRoadsAgree_data()
     QTest::newRow("deep nesting in a record") << peerNamed(nested(40)) << false;
     QTest::newRow("deep nesting beside the envelope")
         << R"({"x":)" + nested(900) + R"(,"type":"response","name":"model-change","details":{}})" << false;
-    QTest::newRow("too deep for either") << R"({"x":)" + nested(3000) + R"(,"type":"response","name":"model-change","details":{}})"
+    QTest::newRow("too deep for either") << R"({"x":)" + nested(3000)
+                                                + R"(,"type":"response","name":"model-change","details":{}})"
                                          << false;
 
     QTest::newRow("no details") << R"({"type":"response","name":"model-change"})"_ba << false;
     QTest::newRow("details not an object") << R"({"type":"response","name":"model-change","details":[]})"_ba << false;
-    QTest::newRow("another message") << R"({"type":"response","name":"set-power","details":{"power":"on"}})"_ba << false;
+    QTest::newRow("another message") << R"({"type":"response","name":"set-power","details":{"power":"on"}})"_ba
+                                     << false;
     QTest::newRow("type not a text") << R"({"type":1,"name":"model-change","details":{}})"_ba << false;
     QTest::newRow("a command") << R"({"type":"command","name":"model-change","details":{}})"_ba << false;
     QTest::newRow("a list") << "[1]"_ba << false;
@@ -222,9 +232,9 @@ void TestModelReading::bothRoadsAgree()
 
 void TestModelReading::directChangeHoldsTheTextsOfTheMessage()
 {
-    const auto read = ModelChangeReader::read(
-        change("{\"peers\": {\"p\\u00e9\": {\"name\": \"a\\\"\\u0000\\ud83d\\ude00\xE4\xBA\xAC\", \"status\": \"connected\"}},"
-               " \"zans\": {\"z\": {\"peers\": [\"p\\u00e9\", \"q\"]}}, \"invites\": [{\"id\": \"i\"}]}"));
+    const auto read = ModelChangeReader::read(change(
+        "{\"peers\": {\"p\\u00e9\": {\"name\": \"a\\\"\\u0000\\ud83d\\ude00\xE4\xBA\xAC\", \"status\": \"connected\"}},"
+        " \"zans\": {\"z\": {\"peers\": [\"p\\u00e9\", \"q\"]}}, \"invites\": [{\"id\": \"i\"}]}"));
     QVERIFY(read);
     const QString id = QStringLiteral("p\u00e9");
     QCOMPARE(read->peers.keys(), QStringList{id});
@@ -258,7 +268,8 @@ void TestModelReading::messageWithoutSpareRoomIsReadAlike()
 // one; so does the link, on either road, for ids and for values.
 void TestModelReading::leadingByteOrderMarkIsKeptOnlyWhenEscaped()
 {
-    const QByteArray escaped = change(R"({"zans": {"z": {"peers": ["\ufeffp1"]}}, "peers": {"\ufeffp1": {"name": "\ufeffx"}}})");
+    const QByteArray escaped = change(
+        R"({"zans": {"z": {"peers": ["\ufeffp1"]}}, "peers": {"\ufeffp1": {"name": "\ufeffx"}}})");
     const QByteArray raw = change("{\"zans\": {\"z\": {\"peers\": [\"\xEF\xBB\xBFp1\"]}},"
                                   " \"peers\": {\"\xEF\xBB\xBFp1\": {\"name\": \"\xEF\xBB\xBFx\"}}}");
     const QString bom(QChar(0xFEFF));

@@ -2,9 +2,9 @@
 
 #include "TestJson.h"
 
+#include "protocol/Enumerations.h"
 #include "model/MappedObject.h"
 #include "model/NetworkRecords.h"
-#include "protocol/Enumerations.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -152,8 +152,10 @@ void TestMapper::snakeCaseOfAFinalRunOfCapitals()
 
 void TestMapper::repeatedWordsAreKeptOnce()
 {
-    const auto a = MappedObject::make<Peer>(jsonObject("{'status':'connected','connection_type':'Direct','errorCode':'0','ip':'10.0.0.1'}"));
-    const auto b = MappedObject::make<Peer>(jsonObject("{'status':'connected','connection_type':'Direct','errorCode':'0','ip':'10.0.0.1'}"));
+    const auto a = MappedObject::make<Peer>(
+        jsonObject("{'status':'connected','connection_type':'Direct','errorCode':'0','ip':'10.0.0.1'}"));
+    const auto b = MappedObject::make<Peer>(
+        jsonObject("{'status':'connected','connection_type':'Direct','errorCode':'0','ip':'10.0.0.1'}"));
     // The protocol's words are one text in memory, whichever record holds them.
     QCOMPARE(a->status->constData(), b->status->constData());
     QCOMPARE(a->connection_type->constData(), b->connection_type->constData());

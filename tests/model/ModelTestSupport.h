@@ -8,9 +8,9 @@
 #include "NotificationRecorder.h"
 #include "TestJson.h"
 
+#include "platform/MainQueue.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
-#include "platform/MainQueue.h"
 
 #include <QFile>
 #include <QJsonObject>

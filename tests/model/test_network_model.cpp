@@ -4,9 +4,9 @@
 #include "LogCapture.h"
 #include "ModelTestSupport.h"
 
+#include "platform/SystemLog.h"
 #include "model/ModelStatus.h"
 #include "model/NetworkModel.h"
-#include "platform/SystemLog.h"
 
 #include <QTest>
 
@@ -14,8 +14,8 @@
 
 using TestSupport::json;
 using TestSupport::list;
-using TestSupport::opt;
 using TestSupport::LoggedContext;
+using TestSupport::opt;
 
 namespace {
 
@@ -104,16 +104,24 @@ void TestNetworkModel::recordMergeTakesOnlyPresentFields_data()
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("global: nothing received") << "Global" << R"({"status":"on","brokers":["b"]})" << "{}"
+    QTest::newRow("global: nothing received") << "Global"
+                                              << R"({"status":"on","brokers":["b"]})"
+                                              << "{}"
                                               << R"({"status":"on","brokers":["b"]})";
-    QTest::newRow("global: empty text and list are values")
-        << "Global" << R"({"machineName":"m","brokers":["b"]})" << R"({"machineName":"","brokers":[]})"
-        << R"({"machineName":"","brokers":[]})";
-    QTest::newRow("peer: nothing received") << "Peer" << R"({"status":"connected","name":"a"})" << "{}"
+    QTest::newRow("global: empty text and list are values") << "Global"
+                                                            << R"({"machineName":"m","brokers":["b"]})"
+                                                            << R"({"machineName":"","brokers":[]})"
+                                                            << R"({"machineName":"","brokers":[]})";
+    QTest::newRow("peer: nothing received") << "Peer"
+                                            << R"({"status":"connected","name":"a"})"
+                                            << "{}"
                                             << R"({"status":"connected","name":"a"})";
-    QTest::newRow("peer: name only") << "Peer" << R"({"status":"connected","name":"a"})" << R"({"name":"b"})"
+    QTest::newRow("peer: name only") << "Peer"
+                                     << R"({"status":"connected","name":"a"})"
+                                     << R"({"name":"b"})"
                                      << R"({"status":"connected","name":"b"})";
-    QTest::newRow("peer: every field") << "Peer" << "{}"
+    QTest::newRow("peer: every field") << "Peer"
+                                       << "{}"
                                        << R"({"id":"1","status":"s","name":"n","ip":"i","publicAddress":"pa",
                                              "macAddress":"m","peerStatus":"ps","lastSeen":"l",
                                              "connection_type":"Direct","errorCode":"e","errorMessage":"em",
@@ -124,10 +132,13 @@ void TestNetworkModel::recordMergeTakesOnlyPresentFields_data()
                                              "connection_type":"Direct","errorCode":"e","errorMessage":"em",
                                              "snd_direct_request_status":"sd","rcv_direct_request_status":"rd",
                                              "lastSeenDirect":"ld","direct_status":"ds"})";
-    QTest::newRow("broker: zans absent keeps the list")
-        << "Broker" << R"({"zans":["z1"],"errorCode":"7"})" << R"({"errorCode":"0"})"
-        << R"({"zans":["z1"],"errorCode":"0"})";
-    QTest::newRow("broker: nothing received") << "Broker" << R"({"name":"n","endpoint":"e"})" << "{}"
+    QTest::newRow("broker: zans absent keeps the list") << "Broker"
+                                                        << R"({"zans":["z1"],"errorCode":"7"})"
+                                                        << R"({"errorCode":"0"})"
+                                                        << R"({"zans":["z1"],"errorCode":"0"})";
+    QTest::newRow("broker: nothing received") << "Broker"
+                                              << R"({"name":"n","endpoint":"e"})"
+                                              << "{}"
                                               << R"({"name":"n","endpoint":"e"})";
 }
 
@@ -190,13 +201,20 @@ void TestNetworkModel::modelStatusSummarises_data()
     QTest::addColumn<int>("zans");
     QTest::addColumn<int>("peers");
 
-    QTest::newRow("empty") << "{}" << "fail" << "" << "" << 0 << 0 << 0;
+    QTest::newRow("empty") << "{}"
+                           << "fail"
+                           << ""
+                           << "" << 0 << 0 << 0;
     QTest::newRow("global only") << R"({"global":{"status":"on","network_status":"on","power_status":"off",
                                     "brokers":["a","b"]}})"
-                                 << "on" << "on" << "off" << 2 << 0 << 0;
+                                 << "on"
+                                 << "on"
+                                 << "off" << 2 << 0 << 0;
     QTest::newRow("shared peer counts twice")
-        << R"({"zans":{"z1":{"peers":["p1","p2"]},"z2":{"peers":["p1"]},"z3":{}}})" << "fail" << "" << "" << 0 << 3
-        << 3;
+        << R"({"zans":{"z1":{"peers":["p1","p2"]},"z2":{"peers":["p1"]},"z3":{}}})"
+        << "fail"
+        << ""
+        << "" << 0 << 3 << 3;
 }
 
 void TestNetworkModel::modelStatusSummarises()
@@ -270,17 +288,15 @@ void TestNetworkModel::wrongKindsAreSkippedEntryByEntry_data()
     QTest::addColumn<QStringList>("peers");
     QTest::addColumn<int>("skipLines");
 
-    QTest::newRow("zans is a list") << R"({"zans":[{"id":"z1"}],"peers":{"p1":{}}})" << QStringList()
-                                    << list({"p1"}) << 1;
-    QTest::newRow("zans is a number") << R"({"zans":5,"peers":{"p1":{}}})" << QStringList() << list({"p1"})
-                                      << 1;
-    QTest::newRow("peers is true") << R"({"zans":{"z1":{}},"peers":true})" << list({"z1"}) << QStringList()
-                                   << 1;
+    QTest::newRow("zans is a list") << R"({"zans":[{"id":"z1"}],"peers":{"p1":{}}})" << QStringList() << list({"p1"})
+                                    << 1;
+    QTest::newRow("zans is a number") << R"({"zans":5,"peers":{"p1":{}}})" << QStringList() << list({"p1"}) << 1;
+    QTest::newRow("peers is true") << R"({"zans":{"z1":{}},"peers":true})" << list({"z1"}) << QStringList() << 1;
     QTest::newRow("entries that are not objects")
-        << R"({"zans":{"z1":5,"z2":{},"z3":"x","z4":[]},"peers":{"p1":null,"p2":{}}})" << list({"z2"})
-        << list({"p2"}) << 4;
-    QTest::newRow("null record sets are absent") << R"({"zans":null,"peers":null,"brokers":null})" << QStringList()
-                                                 << QStringList() << 0;
+        << R"({"zans":{"z1":5,"z2":{},"z3":"x","z4":[]},"peers":{"p1":null,"p2":{}}})" << list({"z2"}) << list({"p2"})
+        << 4;
+    QTest::newRow("null record sets are absent")
+        << R"({"zans":null,"peers":null,"brokers":null})" << QStringList() << QStringList() << 0;
 }
 
 void TestNetworkModel::wrongKindsAreSkippedEntryByEntry()
@@ -329,17 +345,16 @@ void TestNetworkModel::mergeRemovalRules_data()
             "zans":{"z1":{"peers":["p1","p3"]},"z2":{"peers":["p2","p3"]}},"peers":{"p1":{},"p2":{},"p3":{}}})");
 
     QTest::newRow("global status only changes nothing else")
-        << oneOfEach << R"({"global":{"status":"off"}})" << list({"b1"}) << list({"z1"})
-        << list({"p1"}) << list({"missing brokers []", "missing zans []", "missing peers []"});
+        << oneOfEach << R"({"global":{"status":"off"}})" << list({"b1"}) << list({"z1"}) << list({"p1"})
+        << list({"missing brokers []", "missing zans []", "missing peers []"});
     QTest::newRow("broker leaves the global list with its ZANs and peers")
         << oneOfEach << R"({"global":{"brokers":[]}})" << QStringList() << QStringList() << QStringList()
         << list({R"(missing brokers ["b1"])", R"(missing zans ["z1"])", R"(missing peers ["p1"])"});
     QTest::newRow("a change without a broker list removes no broker")
-        << oneOfEach << R"({"global":{"machineName":"m"}})" << list({"b1"}) << list({"z1"})
-        << list({"p1"}) << list({"missing brokers []", "missing zans []", "missing peers []"});
+        << oneOfEach << R"({"global":{"machineName":"m"}})" << list({"b1"}) << list({"z1"}) << list({"p1"})
+        << list({"missing brokers []", "missing zans []", "missing peers []"});
     QTest::newRow("ZAN leaves its broker: its peers go too")
-        << twoZans << R"({"brokers":{"b1":{"zans":["z2"]}}})" << list({"b1"}) << list({"z2"})
-        << list({"p2", "p3"})
+        << twoZans << R"({"brokers":{"b1":{"zans":["z2"]}}})" << list({"b1"}) << list({"z2"}) << list({"p2", "p3"})
         << list({"missing brokers []", R"(missing zans ["z1"])", R"(missing peers ["p1"])"});
     QTest::newRow("ZAN leaves its broker without a new list")
         << twoZans << R"({"brokers":{"b1":{"name":"B"}}})" << list({"b1"}) << list({"z1", "z2"})
@@ -350,25 +365,23 @@ void TestNetworkModel::mergeRemovalRules_data()
     QTest::newRow("ZAN moves to another broker in the same change")
         << R"({"global":{"brokers":["b1","b2"]},"brokers":{"b1":{"zans":["z1"]},"b2":{"zans":[]}},
               "zans":{"z1":{"peers":["p1"],"domain":"old"}},"peers":{"p1":{}}})"
-        << R"({"brokers":{"b1":{"zans":[]},"b2":{"zans":["z1"]}},"zans":{"z1":{"peers":["p1"]}}})"
-        << list({"b1", "b2"}) << list({"z1"}) << list({"p1"})
-        << list({"missing brokers []", R"(missing zans ["z1"])", "missing peers []"});
+        << R"({"brokers":{"b1":{"zans":[]},"b2":{"zans":["z1"]}},"zans":{"z1":{"peers":["p1"]}}})" << list({"b1", "b2"})
+        << list({"z1"}) << list({"p1"}) << list({"missing brokers []", R"(missing zans ["z1"])", "missing peers []"});
     QTest::newRow("peer leaves its ZAN, even when the change carries it")
         << R"({"zans":{"z1":{"peers":["p1","p2"]}},"peers":{"p1":{},"p2":{}}})"
-        << R"({"zans":{"z1":{"peers":["p2"]}},"peers":{"p1":{"name":"still here?"}}})" << QStringList()
-        << list({"z1"}) << list({"p2"})
-        << list({"missing brokers []", "missing zans []", R"(missing peers ["p1"])"});
+        << R"({"zans":{"z1":{"peers":["p2"]}},"peers":{"p1":{"name":"still here?"}}})" << QStringList() << list({"z1"})
+        << list({"p2"}) << list({"missing brokers []", "missing zans []", R"(missing peers ["p1"])"});
     QTest::newRow("peer leaves one ZAN but another still lists it")
         << R"({"zans":{"z1":{"peers":["p1","p2"]},"z2":{"peers":["p1"]}},"peers":{"p1":{},"p2":{}}})"
-        << R"({"zans":{"z1":{"peers":["p2"]}}})" << QStringList() << list({"z1", "z2"})
-        << list({"p1", "p2"}) << list({"missing brokers []", "missing zans []", "missing peers []"});
+        << R"({"zans":{"z1":{"peers":["p2"]}}})" << QStringList() << list({"z1", "z2"}) << list({"p1", "p2"})
+        << list({"missing brokers []", "missing zans []", "missing peers []"});
     QTest::newRow("peer moves to another ZAN in the same change")
         << R"({"zans":{"z1":{"peers":["p1"]},"z2":{"peers":[]}},"peers":{"p1":{}}})"
         << R"({"zans":{"z1":{"peers":[]},"z2":{"peers":["p1"]}}})" << QStringList() << list({"z1", "z2"})
         << list({"p1"}) << list({"missing brokers []", "missing zans []", "missing peers []"});
     QTest::newRow("ZAN without a peer list loses every peer")
-        << R"({"zans":{"z1":{"peers":["p1"]}},"peers":{"p1":{}}})" << R"({"zans":{"z1":{"status":"on"}}})"
-        << QStringList() << list({"z1"}) << QStringList()
+        << R"({"zans":{"z1":{"peers":["p1"]}},"peers":{"p1":{}}})"
+        << R"({"zans":{"z1":{"status":"on"}}})" << QStringList() << list({"z1"}) << QStringList()
         << list({"missing brokers []", "missing zans []", R"(missing peers ["p1"])"});
     QTest::newRow("missing broker's ZAN shares a device with a kept ZAN")
         << R"({"global":{"brokers":["b1","b2"]},"brokers":{"b1":{"zans":["z1"]},"b2":{"zans":["z2"]}},
@@ -414,7 +427,7 @@ void TestNetworkModel::mergeLogsAddedRecords()
     NetworkModel model(m_log->logger.get());
     model.merge(*modelFrom("{'brokers':{'b1':{}},'zans':{'z1':{}},'peers':{'p1':{}}}"));
     QCOMPARE(m_log->entries(), (list({"missing brokers []", "Model adding broker b1", "missing zans []",
-                                            "Model adding ZAN z1", "Model adding peer p1", "missing peers []"})));
+                                      "Model adding ZAN z1", "Model adding peer p1", "missing peers []"})));
     m_log->clear();
     model.merge(*modelFrom("{'brokers':{'b1':{},'b2':{}},'zans':{'z1':{}},'peers':{'p1':{},'p2':{}}}"));
     QCOMPARE(m_log->entriesStartingWith(QStringLiteral("Model adding")),
@@ -572,7 +585,8 @@ void TestNetworkModel::malformedChangeStillMergesTheRest()
     // Each value of the wrong kind is reported.
     QCOMPARE(m_log->entriesStartingWith(QStringLiteral("NetworkModel:: skipped")).size(), 2);
     QCOMPARE(diagnostics.size(), 5);
-    QCOMPARE(m_logs->standardOutput, QStringList{QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"invites\"\n")});
+    QCOMPARE(m_logs->standardOutput,
+             QStringList{QStringLiteral("\n⚠️ --> NetworkModel:: Couldn't set value for key \"invites\"\n")});
 }
 
 void TestNetworkModel::idListFormat_data()

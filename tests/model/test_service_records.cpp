@@ -6,10 +6,10 @@
 #include "LogCapture.h"
 #include "TestJson.h"
 
-#include "model/ServiceRecords.h"
-#include "model/TransferRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
+#include "model/ServiceRecords.h"
+#include "model/TransferRecords.h"
 
 #include <QTest>
 
@@ -100,18 +100,17 @@ void TestServiceRecords::mergeTable_data()
     QTest::newRow("no peer list in the change: every listed peer goes, the change's own entries come")
         << two << "{'status':{'c':{'ip':'3.3'}}}"
         << "peers=none s.c:3.3" << false;
-    QTest::newRow("a dropped id loses its records, the other keeps them")
-        << two << "{'peers':['a'],'active':true}"
-        << "peers=a i.a:1 s.a:1.1" << true;
+    QTest::newRow("a dropped id loses its records, the other keeps them") << two << "{'peers':['a'],'active':true}"
+                                                                          << "peers=a i.a:1 s.a:1.1" << true;
     QTest::newRow("a carried peer is replaced whole")
         << two << "{'peers':['a','b'],'status':{'a':{}},'info':{'b':{'os':'0'}}}"
         << "peers=a,b i.a:1 i.b:0 s.a:- s.b:2.2" << false;
-    QTest::newRow("kept model without a list takes the change's")
-        << "{'info':{'x':{'os':'3'}}}" << "{'peers':['x','y'],'info':{'y':{'os':'4'}}}"
-        << "peers=x,y i.x:3 i.y:4" << false;
-    QTest::newRow("an entry for an id not listed is still copied")
-        << "{'peers':['a']}" << "{'peers':['a'],'status':{'z':{'ip':'9.9'}}}"
-        << "peers=a s.z:9.9" << false;
+    QTest::newRow("kept model without a list takes the change's") << "{'info':{'x':{'os':'3'}}}"
+                                                                  << "{'peers':['x','y'],'info':{'y':{'os':'4'}}}"
+                                                                  << "peers=x,y i.x:3 i.y:4" << false;
+    QTest::newRow("an entry for an id not listed is still copied") << "{'peers':['a']}"
+                                                                   << "{'peers':['a'],'status':{'z':{'ip':'9.9'}}}"
+                                                                   << "peers=a s.z:9.9" << false;
 }
 
 void TestServiceRecords::mergeTable()
@@ -132,13 +131,14 @@ void TestServiceRecords::mergeLogsMissingPeers()
     const auto m = model("{'peers':['a','b','c']}");
     m->merge(*model("{'peers':['b']}"));
     const QString line = m_logs->systemLog.filter(QStringLiteral("missing peers: ")).value(0);
-    QVERIFY(line == QStringLiteral("missing peers: [\"a\", \"c\"]") ||
-            line == QStringLiteral("missing peers: [\"c\", \"a\"]"));
+    QVERIFY(line == QStringLiteral("missing peers: [\"a\", \"c\"]")
+            || line == QStringLiteral("missing peers: [\"c\", \"a\"]"));
     QVERIFY(m_logs->standardOutput.value(0).startsWith(QStringLiteral("serviceModel merge change\nServicesModel = {")));
 
     m_logs->systemLog.clear();
     m->merge(*model("{'peers':['b']}"));
-    QCOMPARE(m_logs->systemLog.filter(QStringLiteral("missing peers: ")), QStringList{QStringLiteral("missing peers: []")});
+    QCOMPARE(m_logs->systemLog.filter(QStringLiteral("missing peers: ")),
+             QStringList{QStringLiteral("missing peers: []")});
 }
 
 void TestServiceRecords::mergeKeepsFirstMyinfo()
@@ -184,9 +184,10 @@ void TestServiceRecords::readsTheWholeModel()
 
 void TestServiceRecords::badlyShapedModelKeepsWhatIsSound()
 {
-    const auto m = model("{'peers':['a',7,null,'b'],'active':'yes',"
-                         "'info':{'a':{'os':1,'osv':'6.1','s':{'st':'2'}},'b':7,'c':{'s':[1,'x',{'st':5},{'st':'5','sd':'x'}]}},"
-                         "'status':[1,2]}");
+    const auto m = model(
+        "{'peers':['a',7,null,'b'],'active':'yes',"
+        "'info':{'a':{'os':1,'osv':'6.1','s':{'st':'2'}},'b':7,'c':{'s':[1,'x',{'st':5},{'st':'5','sd':'x'}]}},"
+        "'status':[1,2]}");
     QCOMPARE(m->peers, std::optional<QStringList>(QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QVERIFY(!m->active);
     QVERIFY(m->status.isEmpty());
@@ -273,21 +274,81 @@ void TestServiceRecords::versionTable_data()
     QTest::addColumn<QString>("osName");
     QTest::addColumn<QString>("image");
 
-    QTest::newRow("Windows 8.1") << "{'os':'0','osv':'6.3.9600'}" << "6.3.9600" << "8" << "Windows" << "device-icon-windows";
-    QTest::newRow("Windows 10") << "{'os':'0','osv':'10.0.17763'}" << "10.0.17763" << "10" << "Windows" << "device-icon-windows";
-    QTest::newRow("Windows XP 64") << "{'os':'0','osv':'5.2.3790'}" << "5.2.3790" << "XP" << "Windows" << "device-icon-windows";
-    QTest::newRow("Windows 7 with words") << "{'os':'0','osv':'Version 6.1 Build 7601'}" << "6.1  7601" << "7" << "Windows" << "device-icon-windows";
-    QTest::newRow("Windows unknown") << "{'os':'0','osv':'4.0'}" << "4.0" << "" << "Windows" << "device-icon-windows";
-    QTest::newRow("Mojave") << "{'os':'1','osv':'10.14.2'}" << "10.14.2" << "Mojave" << "macOS" << "device-icon-mac";
-    QTest::newRow("High Sierra with v") << "{'os':'1','osv':'v10.13.6'}" << "10.13.6" << "High Sierra" << "macOS" << "device-icon-mac";
-    QTest::newRow("Catalina has no name") << "{'os':'1','osv':'10.15.1'}" << "10.15.1" << "" << "macOS" << "device-icon-mac";
-    QTest::newRow("El Capitan with slashes and marks") << "{'os':'1','osv':' 10.11/\u0301 '}" << "10.11" << "El Capitan" << "macOS" << "device-icon-mac";
-    QTest::newRow("Linux as it is") << "{'os':'2','osv':'Debian 12 / 6.1'}" << "Debian 12 / 6.1" << "Linux" << "Linux" << "device-icon-linux";
-    QTest::newRow("iOS") << "{'os':'3','osv':'17.1'}" << "17.1" << "" << "iOS" << "";
-    QTest::newRow("Android") << "{'os':'4','osv':'14'}" << "14" << "" << "Android" << "";
-    QTest::newRow("unknown system") << "{'os':'9','osv':'10'}" << "10" << "" << "" << "";
-    QTest::newRow("no version") << "{'os':'2'}" << "" << "" << "Linux" << "device-icon-linux";
-    QTest::newRow("no system") << "{'osv':'10.14'}" << "10.14" << "" << "" << "";
+    QTest::newRow("Windows 8.1") << "{'os':'0','osv':'6.3.9600'}"
+                                 << "6.3.9600"
+                                 << "8"
+                                 << "Windows"
+                                 << "device-icon-windows";
+    QTest::newRow("Windows 10") << "{'os':'0','osv':'10.0.17763'}"
+                                << "10.0.17763"
+                                << "10"
+                                << "Windows"
+                                << "device-icon-windows";
+    QTest::newRow("Windows XP 64") << "{'os':'0','osv':'5.2.3790'}"
+                                   << "5.2.3790"
+                                   << "XP"
+                                   << "Windows"
+                                   << "device-icon-windows";
+    QTest::newRow("Windows 7 with words") << "{'os':'0','osv':'Version 6.1 Build 7601'}"
+                                          << "6.1  7601"
+                                          << "7"
+                                          << "Windows"
+                                          << "device-icon-windows";
+    QTest::newRow("Windows unknown") << "{'os':'0','osv':'4.0'}"
+                                     << "4.0"
+                                     << ""
+                                     << "Windows"
+                                     << "device-icon-windows";
+    QTest::newRow("Mojave") << "{'os':'1','osv':'10.14.2'}"
+                            << "10.14.2"
+                            << "Mojave"
+                            << "macOS"
+                            << "device-icon-mac";
+    QTest::newRow("High Sierra with v") << "{'os':'1','osv':'v10.13.6'}"
+                                        << "10.13.6"
+                                        << "High Sierra"
+                                        << "macOS"
+                                        << "device-icon-mac";
+    QTest::newRow("Catalina has no name") << "{'os':'1','osv':'10.15.1'}"
+                                          << "10.15.1"
+                                          << ""
+                                          << "macOS"
+                                          << "device-icon-mac";
+    QTest::newRow("El Capitan with slashes and marks") << "{'os':'1','osv':' 10.11/\u0301 '}"
+                                                       << "10.11"
+                                                       << "El Capitan"
+                                                       << "macOS"
+                                                       << "device-icon-mac";
+    QTest::newRow("Linux as it is") << "{'os':'2','osv':'Debian 12 / 6.1'}"
+                                    << "Debian 12 / 6.1"
+                                    << "Linux"
+                                    << "Linux"
+                                    << "device-icon-linux";
+    QTest::newRow("iOS") << "{'os':'3','osv':'17.1'}"
+                         << "17.1"
+                         << ""
+                         << "iOS"
+                         << "";
+    QTest::newRow("Android") << "{'os':'4','osv':'14'}"
+                             << "14"
+                             << ""
+                             << "Android"
+                             << "";
+    QTest::newRow("unknown system") << "{'os':'9','osv':'10'}"
+                                    << "10"
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("no version") << "{'os':'2'}"
+                                << ""
+                                << ""
+                                << "Linux"
+                                << "device-icon-linux";
+    QTest::newRow("no system") << "{'osv':'10.14'}"
+                               << "10.14"
+                               << ""
+                               << ""
+                               << "";
 }
 
 void TestServiceRecords::versionTable()
@@ -394,12 +455,18 @@ void TestServiceRecords::completeDateIsStampedOnce_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("stampedAt"); // 0: never, 1: first check, 2: second
 
-    QTest::newRow("complete at once, then cancelled") << "3" << "6" << 1;
-    QTest::newRow("error") << "5" << "5" << 1;
-    QTest::newRow("rejected") << "4" << "0" << 1;
-    QTest::newRow("receiving, then complete") << "2" << "3" << 2;
-    QTest::newRow("cancelled never") << "6" << "6" << 0;
-    QTest::newRow("waiting, sending") << "0" << "1" << 0;
+    QTest::newRow("complete at once, then cancelled") << "3"
+                                                      << "6" << 1;
+    QTest::newRow("error") << "5"
+                           << "5" << 1;
+    QTest::newRow("rejected") << "4"
+                              << "0" << 1;
+    QTest::newRow("receiving, then complete") << "2"
+                                              << "3" << 2;
+    QTest::newRow("cancelled never") << "6"
+                                     << "6" << 0;
+    QTest::newRow("waiting, sending") << "0"
+                                      << "1" << 0;
 }
 
 void TestServiceRecords::completeDateIsStampedOnce()
@@ -413,22 +480,23 @@ void TestServiceRecords::completeDateIsStampedOnce()
         return MappedObject::make<FileTransferStatusInfo>(QJsonObject{{QStringLiteral("status"), status}});
     };
     const QDateTime firstTime = MainQueue::now();
-    const auto record = TransferDetails::with(report(first), QStringLiteral("ip"), QStringLiteral("id"), QStringLiteral("n"));
+    const auto record = TransferDetails::with(report(first), QStringLiteral("ip"), QStringLiteral("id"),
+                                              QStringLiteral("n"));
     record->checkComplete();
     clock.queue.advance(5000);
     record->info = report(second);
     record->checkComplete();
 
-    const std::optional<QDateTime> expected = stampedAt == 0 ? std::nullopt
-        : std::optional(stampedAt == 1 ? firstTime : firstTime.addMSecs(5000));
+    const std::optional<QDateTime> expected =
+        stampedAt == 0 ? std::nullopt : std::optional(stampedAt == 1 ? firstTime : firstTime.addMSecs(5000));
     QCOMPARE(record->completeDate, expected);
 }
 
 void TestServiceRecords::transferFieldsKeep64BitsAndIgnoreUnknownCodes()
 {
-    const auto info = MappedObject::make<FileTransferStatusInfo>(jsonObject(
-        "{'file-id':'f1','status':'9','errorCode':'77','sending':true,'filename':'a.bin',"
-        "'size_complete':9007199254740993,'size_total':1e300,'remaining':2.5,'bps':-1}"));
+    const auto info = MappedObject::make<FileTransferStatusInfo>(
+        jsonObject("{'file-id':'f1','status':'9','errorCode':'77','sending':true,'filename':'a.bin',"
+                   "'size_complete':9007199254740993,'size_total':1e300,'remaining':2.5,'bps':-1}"));
     QCOMPARE(info->file_id, QStringLiteral("f1"));
     QCOMPARE(info->status, FileTransferStatus::waiting);
     QCOMPARE(info->errorCode, FileTransferError::none);
@@ -447,7 +515,8 @@ void TestServiceRecords::transferDetailsReadBackFromTheirJson()
 {
     const auto info = MappedObject::make<FileTransferStatusInfo>(
         jsonObject("{'file_id':'f9','status':'3','filename':'notes.txt','size_total':1234}"));
-    const auto record = TransferDetails::with(info, QStringLiteral("10.0.0.5"), QStringLiteral("p-1"), QStringLiteral("Ann"));
+    const auto record = TransferDetails::with(info, QStringLiteral("10.0.0.5"), QStringLiteral("p-1"),
+                                              QStringLiteral("Ann"));
     record->downloadFile = QStringLiteral("/home/u/Downloads/notes.txt");
     record->checkComplete();
 

@@ -3,8 +3,8 @@
 #include "LogCapture.h"
 #include "ModelTestSupport.h"
 
-#include "model/VersionRecords.h"
 #include "platform/SystemLog.h"
+#include "model/VersionRecords.h"
 
 #include <QTest>
 

@@ -141,7 +141,8 @@ void TestPlatform::manualQueueDropsBlocksOfDeadContext()
     ScopedManualMainQueue scope;
     int calls = 0;
     auto *context = new QObject;
-    MainQueue::after(10, [&] { ++calls; }, context);
+    MainQueue::after(
+        10, [&] { ++calls; }, context);
     MainQueue::after(10, [&] { ++calls; });
     delete context;
     scope.queue.advance(10);

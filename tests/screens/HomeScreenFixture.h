@@ -8,14 +8,14 @@
 #include "FakeAgent.h"
 #include "ModelTestSupport.h"
 
-#include "core/PeerDataManager.h"
-#include "link/PeerClient.h"
 #include "platform/NotificationCenter.h"
+#include "link/PeerClient.h"
+#include "core/PeerDataManager.h"
+#include "widgets/Alert.h"
+#include "widgets/Popover.h"
 #include "screens/HomeViewController.h"
 #include "screens/PresentationStack.h"
 #include "screens/SceneRegistry.h"
-#include "widgets/Alert.h"
-#include "widgets/Popover.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -67,8 +67,7 @@ struct HomeScreenFixture
     FakeAgent agent;
     std::unique_ptr<PeerClient> client;
     SceneRegistry scenes{screenServices()};
-    TestSupport::NotificationRecorder notes{
-        {QStringLiteral("topbarinfo"), QStringLiteral("PowerButtonStatusChange")}};
+    TestSupport::NotificationRecorder notes{{QStringLiteral("topbarinfo"), QStringLiteral("PowerButtonStatusChange")}};
     AlertAnswers answers;
     QList<AlertRequest> &alerts = answers.requests;
     int &alertAnswer = answers.standing;

@@ -8,10 +8,10 @@
 #include "LogCapture.h"
 #include "NotificationRecorder.h"
 
-#include "core/PeerDataManager.h"
-#include "core/UpdateChecker.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "core/PeerDataManager.h"
+#include "core/UpdateChecker.h"
 #include "screens/SceneRegistry.h"
 
 #include <QJsonObject>

@@ -4,15 +4,16 @@
 // Usage: chat_screens <folder>   (under xvfb-run -a; LANG chooses the language)
 
 #include "ChatPeerFixture.h"
+
+#include "platform/NotificationCenter.h"
+#include "model/NetworkRecords.h"
 #include "core/AppNotifications.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
 #include "core/texts/Translations.h"
-#include "model/NetworkRecords.h"
-#include "platform/NotificationCenter.h"
-#include "screens/services/ChatServiceViewController.h"
 #include "services/ServicesManager.h"
+#include "screens/services/ChatServiceViewController.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,15 +2,15 @@
 // the file-offer prompt, for a person to look at.
 // Usage: services_screens <folder>   (under xvfb-run -a; LANG chooses the language)
 
-#include "app/AppDelegate.h"
+#include "model/NetworkRecords.h"
+#include "link/PeerClient.h"
 #include "core/Logger.h"
 #include "core/PeerDataManager.h"
-#include "link/PeerClient.h"
 #include "core/texts/LocalisedStrings.h"
 #include "core/texts/Translations.h"
-#include "model/NetworkRecords.h"
-#include "screens/services/ServicesWindowController.h"
 #include "services/ServicesManager.h"
+#include "screens/services/ServicesWindowController.h"
+#include "app/AppDelegate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,10 +25,7 @@ namespace {
 class OfflineDelegate : public AppDelegate
 {
 protected:
-    PeerClient *createPeerClient() override
-    {
-        return new PeerClient(QStringLiteral("127.0.0.1"), 1, logger(), this);
-    }
+    PeerClient *createPeerClient() override { return new PeerClient(QStringLiteral("127.0.0.1"), 1, logger(), this); }
 };
 
 } // namespace
@@ -44,10 +41,12 @@ int main(int argc, char **argv)
     OfflineDelegate delegate;
     delegate.applicationDidFinishLaunching();
     delegate.dataManager()->clientModelChange(QJsonDocument::fromJson(R"({"zans":{"z":{"id":"z","status":"connected",
-        "peers":["p-anna"]}},"peers":{"p-anna":{"id":"p-anna","name":"Anna's <b>iMac</b>","ip":"10.20.0.11"}}})").object());
+        "peers":["p-anna"]}},"peers":{"p-anna":{"id":"p-anna","name":"Anna's <b>iMac</b>","ip":"10.20.0.11"}}})")
+                                                  .object());
     ServicesManager *hub = delegate.servicesManager();
     hub->handleServiceModelChange(QJsonDocument::fromJson(R"({"peers":["p-anna"],"active":true,
-        "info":{"p-anna":{"os":"1","osv":"10.14.6","s":[{"st":"2"},{"st":"5"},{"st":"10"}]}}})").object());
+        "info":{"p-anna":{"os":"1","osv":"10.14.6","s":[{"st":"2"},{"st":"5"},{"st":"10"}]}}})")
+                                      .object());
 
     const auto peer = delegate.dataManager()->getPeerWithID(QStringLiteral("p-anna"));
     hub->openServicesForPeer(peer, ServiceType::FileTransfer);
@@ -65,7 +64,8 @@ int main(int argc, char **argv)
         });
         hub->handleServiceModelChange(QJsonDocument::fromJson(R"({"peers":["p-anna"],"active":true,"status":{"p-anna":{
             "ip":"10.20.0.11","peer_id":"p-anna","services":{"5":{"transfers":[{"file_id":"f1","status":"0",
-            "sending":false,"filename":"../Quarterly report <final>.pdf","size_total":2480000}]}}}}})").object());
+            "sending":false,"filename":"../Quarterly report <final>.pdf","size_total":2480000}]}}}}})")
+                                          .object());
     });
     return app.exec();
 }

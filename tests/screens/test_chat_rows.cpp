@@ -8,9 +8,9 @@
 #include "screens/services/ChatRowMetrics.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonObject>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,7 +23,7 @@ namespace {
 
 ChatLookTexts texts()
 {
-    return {u"Connected"_qs, u"Disconnected"_qs, u"Calling"_qs, u"End"_qs,
+    return {u"Connected"_qs, u"Disconnected"_qs, u"Calling"_qs,     u"End"_qs,
             u"Start"_qs,     u"Type here"_qs,    u"Press start"_qs, u"Talking to {name}, {name}!"_qs};
 }
 
@@ -61,17 +61,25 @@ private slots:
         QTest::addColumn<QString>("help");
         const int dis = int(ChatLookKind::Disconnected);
         QTest::newRow("on_call") << OptStatus(ChatStatus::OnCall) << int(ChatLookKind::Connected) << true << false
-                                 << "Connected" << "End" << true << "Type here" << "Talking to Bo, Bo!";
+                                 << "Connected"
+                                 << "End" << true << "Type here"
+                                 << "Talking to Bo, Bo!";
         QTest::newRow("outgoing_call") << OptStatus(ChatStatus::OutGoingCall) << int(ChatLookKind::Calling) << false
-                                       << true << "Calling" << "End" << false << "Disconnected" << "Press start";
-        QTest::newRow("incoming_call") << OptStatus(ChatStatus::IncomingCall) << dis << false << false
-                                       << "Disconnected" << "Start" << false << "Disconnected" << "Press start";
-        QTest::newRow("idle") << OptStatus(ChatStatus::Idle) << dis << false << false << "Disconnected" << "Start"
-                              << false << "Disconnected" << "Press start";
-        QTest::newRow("empty") << OptStatus(ChatStatus::None) << dis << false << false << "Disconnected" << "Start"
-                               << false << "Disconnected" << "Press start";
-        QTest::newRow("no status") << OptStatus() << dis << false << false << "Disconnected" << "Start" << false
-                                   << "Disconnected" << "Press start";
+                                       << true << "Calling"
+                                       << "End" << false << "Disconnected"
+                                       << "Press start";
+        QTest::newRow("incoming_call") << OptStatus(ChatStatus::IncomingCall) << dis << false << false << "Disconnected"
+                                       << "Start" << false << "Disconnected"
+                                       << "Press start";
+        QTest::newRow("idle") << OptStatus(ChatStatus::Idle) << dis << false << false << "Disconnected"
+                              << "Start" << false << "Disconnected"
+                              << "Press start";
+        QTest::newRow("empty") << OptStatus(ChatStatus::None) << dis << false << false << "Disconnected"
+                               << "Start" << false << "Disconnected"
+                               << "Press start";
+        QTest::newRow("no status") << OptStatus() << dis << false << false << "Disconnected"
+                                   << "Start" << false << "Disconnected"
+                                   << "Press start";
     }
     void looks()
     {
@@ -257,24 +265,23 @@ private slots:
     // and grown, still only adds its new rows.
     void modelShowsAnotherHistoryWhole_data()
     {
-        QTest::addColumn<QString>("next");    // "same" grows the first history, "other" is a new one
-        QTest::addColumn<int>("count");       // events appended to it
-        QTest::addColumn<int>("capacity");    // of the other history
+        QTest::addColumn<QString>("next"); // "same" grows the first history, "other" is a new one
+        QTest::addColumn<int>("count");    // events appended to it
+        QTest::addColumn<int>("capacity"); // of the other history
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("reset");
         QTest::newRow("longer other") << u"other"_qs << 6 << 10
                                       << QStringList{u"b0"_qs, u"b1"_qs, u"b2"_qs, u"b3"_qs, u"b4"_qs, u"b5"_qs}
                                       << true;
-        QTest::newRow("other of the same length") << u"other"_qs << 4 << 10
-                                                  << QStringList{u"b0"_qs, u"b1"_qs, u"b2"_qs, u"b3"_qs} << true;
-        QTest::newRow("bounded other") << u"other"_qs << 6 << 3
-                                       << QStringList{u"b3"_qs, u"b4"_qs, u"b5"_qs} << true;
+        QTest::newRow("other of the same length")
+            << u"other"_qs << 4 << 10 << QStringList{u"b0"_qs, u"b1"_qs, u"b2"_qs, u"b3"_qs} << true;
+        QTest::newRow("bounded other") << u"other"_qs << 6 << 3 << QStringList{u"b3"_qs, u"b4"_qs, u"b5"_qs} << true;
         QTest::newRow("shorter other") << u"other"_qs << 2 << 10 << QStringList{u"b0"_qs, u"b1"_qs} << true;
         QTest::newRow("same, grown") << u"same"_qs << 2 << 10
                                      << QStringList{u"a0"_qs, u"a1"_qs, u"a2"_qs, u"a3"_qs, u"a4"_qs, u"a5"_qs}
                                      << false;
-        QTest::newRow("same, unchanged") << u"same"_qs << 0 << 10
-                                         << QStringList{u"a0"_qs, u"a1"_qs, u"a2"_qs, u"a3"_qs} << false;
+        QTest::newRow("same, unchanged") << u"same"_qs << 0 << 10 << QStringList{u"a0"_qs, u"a1"_qs, u"a2"_qs, u"a3"_qs}
+                                         << false;
     }
 
     void modelShowsAnotherHistoryWhole()
@@ -331,8 +338,9 @@ private slots:
         QTest::newRow("embeddings and pop") << u"\u202A\u202Bx\u202C"_qs << fffd + fffd + u"x"_qs + fffd;
         QTest::newRow("isolates") << u"\u2066\u2067\u2068y\u2069"_qs << fffd + fffd + fffd + u"y"_qs + fffd;
         QTest::newRow("marks") << u"\u200E\u200F\u061Cz"_qs << fffd + fffd + fffd + u"z"_qs;
-        QTest::newRow("C0 and C1 controls") << u"a\u0007b\u001Bc\u007Fd\u0085e"_qs
-                                            << u"a"_qs + fffd + u"b"_qs + fffd + u"c"_qs + fffd + u"d"_qs + fffd + u"e"_qs;
+        QTest::newRow("C0 and C1 controls")
+            << u"a\u0007b\u001Bc\u007Fd\u0085e"_qs
+            << u"a"_qs + fffd + u"b"_qs + fffd + u"c"_qs + fffd + u"d"_qs + fffd + u"e"_qs;
         QTest::newRow("lone surrogate") << QString(u"a"_qs + QChar(0xd800) + u"b"_qs) << u"a"_qs + fffd + u"b"_qs;
         QTest::newRow("line feeds") << u"a\nb\r\nc\rd"_qs << u"a"_qs + ls + u"b"_qs + ls + u"c"_qs + ls + u"d"_qs;
         QTest::newRow("separators") << u"a\u2028b\u2029c"_qs << u"a"_qs + ls + u"b"_qs + ls + u"c"_qs;

@@ -3,12 +3,12 @@
 // queue's clock; a dismissal shows the presenting screen again.
 
 #include "platform/MainQueue.h"
+#include "widgets/Autoresizing.h"
+#include "widgets/Frames.h"
 #include "screens/DefaultSegue.h"
 #include "screens/PresentationStack.h"
 #include "screens/SceneRegistry.h"
 #include "screens/ViewController.h"
-#include "widgets/Autoresizing.h"
-#include "widgets/Frames.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>

@@ -5,9 +5,9 @@
 #include "ModelSignals.h"
 #include "ModelTestSupport.h"
 
+#include "platform/NotificationCenter.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/LocalisedStrings.h"
-#include "platform/NotificationCenter.h"
 #include "screens/models/DeviceRowRules.h"
 #include "screens/models/PeerDetailRows.h"
 #include "screens/models/ZanPeerListModel.h"
@@ -210,7 +210,8 @@ private slots:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setPeers({ownDevice(), makePeer(u"2"_qs, u"alpha"_qs, u"connected"_qs, u"Direct"_qs),
                         makePeer(u"3"_qs, u"beta"_qs, u"pending"_qs)});
-        QCOMPARE(shownNames(model), (QStringList{u"my-machine "_qs + LocalisedStrings::myDeviceIndicator(), u"alpha"_qs, u"beta"_qs}));
+        QCOMPARE(shownNames(model),
+                 (QStringList{u"my-machine "_qs + LocalisedStrings::myDeviceIndicator(), u"alpha"_qs, u"beta"_qs}));
         QCOMPARE(model.index(0).data(ZanPeerListModel::StateImageRole).toString(), u"device-me"_qs);
         QVERIFY(model.index(0).data(ZanPeerListModel::IsOwnDeviceRole).toBool());
         QCOMPARE(model.index(0).data(ZanPeerListModel::PeerIdRole).toString(), QString());

@@ -8,11 +8,11 @@
 #include "DeviceScreenFixture.h"
 
 #include "core/texts/LocalisedStrings.h"
+#include "widgets/HoverRowTableView.h"
 #include "screens/PeerDetailController.h"
 #include "screens/PeerRowDelegate.h"
 #include "screens/ZanDetailController.h"
 #include "screens/models/ZanPeerListModel.h"
-#include "widgets/HoverRowTableView.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -50,7 +50,8 @@ class TestDeviceScreens : public QObject
         HoverRowTableView *table = screen->peerTable();
         const QModelIndex index = screen->peerModel()->index(row);
         const QRect rect = table->visualRect(index);
-        const QPoint centre = screen->rowDelegate()->geometryFor(index, rect).control.translated(rect.topLeft()).center();
+        const QPoint centre =
+            screen->rowDelegate()->geometryFor(index, rect).control.translated(rect.topLeft()).center();
         if (screen->rowDelegate()->serviceButtonRowAt(centre) != row)
             return SC::None;
         return f->hub->isConnectedToPeer(*screen->peerModel()->peerAt(row)) ? SC::ButtonConnected : SC::Button;
@@ -68,7 +69,8 @@ class TestDeviceScreens : public QObject
         HoverRowTableView *table = screen->peerTable();
         const QModelIndex index = screen->peerModel()->index(row);
         const QRect rect = table->visualRect(index);
-        const QPoint centre = screen->rowDelegate()->geometryFor(index, rect).control.translated(rect.topLeft()).center();
+        const QPoint centre =
+            screen->rowDelegate()->geometryFor(index, rect).control.translated(rect.topLeft()).center();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
     }
 
@@ -286,8 +288,8 @@ private slots:
         QCOMPARE(detail->detailsHeading()->text(), LocalisedStrings::deviceDetailHeading());
 
         f->recorder.clear();
-        f->data.clientModelChange(TestSupport::json(
-            "{'peers':{'p-a':{'id':'p-a','name':'Annie','ip':'10.0.0.7','connection_type':null}}}"));
+        f->data.clientModelChange(
+            TestSupport::json("{'peers':{'p-a':{'id':'p-a','name':'Annie','ip':'10.0.0.7','connection_type':null}}}"));
         QCOMPARE(detail->valueCell(0)->text(), u"Annie"_qs);
         QCOMPARE(detail->valueCell(1)->text(), u"10.0.0.7"_qs);
         // The title is pushed once, at load.
@@ -320,7 +322,7 @@ private slots:
         const auto fits = [&] {
             const QRect cell(value->mapTo(detail->infoTable(), QPoint(0, 0)), value->size());
             return cell.right() < detail->infoTable()->width()
-                && value->fontMetrics().horizontalAdvance(value->text()) <= value->contentsRect().width();
+                   && value->fontMetrics().horizontalAdvance(value->text()) <= value->contentsRect().width();
         };
         QVERIFY(fits());
         QVERIFY(value->text().endsWith(QChar(0x2026)));
@@ -370,8 +372,8 @@ private slots:
         }
         ids.chop(1);
         peers.chop(1);
-        const QByteArray change = (u"{'zans':{'z1':{'id':'z1','peers':["_qs + ids + u"]}},'peers':{"_qs + peers +
-                                   u"}}"_qs).toUtf8();
+        const QByteArray change =
+            (u"{'zans':{'z1':{'id':'z1','peers':["_qs + ids + u"]}},'peers':{"_qs + peers + u"}}"_qs).toUtf8();
         f->data.clientModelChange(TestSupport::json(change.constData()));
         ZanDetailController *screen = openZan("z1");
         // The connected ones are listed, under this machine's row.

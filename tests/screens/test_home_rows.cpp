@@ -6,11 +6,11 @@
 #include "ModelSignals.h"
 #include "ModelTestSupport.h"
 
-#include "core/PeerDataManager.h"
 #include "platform/NotificationCenter.h"
+#include "core/PeerDataManager.h"
+#include "core/texts/LocalisedStrings.h"
 #include "screens/models/HomeRow.h"
 #include "screens/models/ZanListModel.h"
-#include "core/texts/LocalisedStrings.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -191,8 +191,8 @@ void TestHomeRows::zanRows_data()
     QTest::newRow("in error") << u"{'id':'z','status':'connected','domain':'a','errorCode':'101','peers':['p']}"_s << 1
                               << u"zan-error"_s << false << true << u"a"_s << errorLine << false;
     QTest::newRow("in error and waiting")
-        << u"{'id':'z','status':'pending','domain':'a','errorCode':'102','waitingApproval':'true'}"_s << 0 << u"zan-error"_s
-        << false << true << u"a"_s << errorLine << false;
+        << u"{'id':'z','status':'pending','domain':'a','errorCode':'102','waitingApproval':'true'}"_s << 0
+        << u"zan-error"_s << false << true << u"a"_s << errorLine << false;
     QTest::newRow("no domain") << u"{'id':'z','status':'connected','errorCode':'0','peers':[]}"_s << 0
                                << u"zan-connected"_s << true << false << u""_s << u"0 "_s + LS::devices() << true;
     // Drawn as healthy, so it opens like a ZAN at "0".
@@ -200,8 +200,8 @@ void TestHomeRows::zanRows_data()
                                       << true << false << u"a"_s << u"0 "_s + LS::device() << true;
     QTest::newRow("unknown status") << u"{'id':'z','status':'odd','domain':'a'}"_s << 0 << u"zan-pending"_s << true
                                     << false << u"a"_s << u"0 "_s + LS::device() << true;
-    QTest::newRow("no fields at all") << u"{}"_s << 0 << u"zan-pending"_s << true << false << u""_s << u"0 "_s + LS::device()
-                                      << true;
+    QTest::newRow("no fields at all") << u"{}"_s << 0 << u"zan-pending"_s << true << false << u""_s
+                                      << u"0 "_s + LS::device() << true;
 }
 
 void TestHomeRows::zanRows()
@@ -227,8 +227,8 @@ void TestHomeRows::debugSwitchShowsRawValues()
 {
     HomeRowInput input;
     input.debugSwitch = true;
-    const HomeRow withStatus = makeHomeRow(
-        zanFrom("{'id':'z','status':'pending','domain':'a.zan','errorMessage':'slow broker'}"), input);
+    const HomeRow withStatus =
+        makeHomeRow(zanFrom("{'id':'z','status':'pending','domain':'a.zan','errorMessage':'slow broker'}"), input);
     QCOMPARE(withStatus.firstLine, QStringLiteral("a.zan - pending"));
     QCOMPARE(withStatus.secondLine, LS::zanConnecting() + QStringLiteral(" slow broker"));
 
@@ -253,8 +253,7 @@ void TestHomeRows::inviteCodes_data()
     QTest::newRow("6") << opt("6") << LS::errorInviteCertificateExpired() << true
                        << LS::alertTitleInviteCertificateExpired() << LS::alertInfoTextInviteCertificateExpired();
     QTest::newRow("7") << opt("7") << LS::errorInviteCertificateUntrusted() << true
-                       << LS::alertTitleInviteCertificateSelfSigned()
-                       << LS::alertInfoTextInviteCertificateSelfSigned();
+                       << LS::alertTitleInviteCertificateSelfSigned() << LS::alertInfoTextInviteCertificateSelfSigned();
     QTest::newRow("0") << opt("0") << LS::error() << false << u""_s << u""_s;
     QTest::newRow("2 (unnamed)") << opt("2") << LS::error() << false << u""_s << u""_s;
     QTest::newRow("06") << opt("06") << LS::error() << false << u""_s << u""_s;
@@ -378,8 +377,7 @@ void TestHomeRows::trimming_data()
     QTest::newRow("plain") << u"https://a.example/j"_s << u"https://a.example/j"_s;
     QTest::newRow("blanks and breaks") << u" \t\nhttps://a.example/j \r\n "_s << u"https://a.example/j"_s;
     QTest::newRow("inner blanks stay") << u"  https://a.example/j k  "_s << u"https://a.example/j k"_s;
-    QTest::newRow("no-break space") << QStringLiteral("\u00a0https://a.example/j\u2028")
-                                    << u"https://a.example/j"_s;
+    QTest::newRow("no-break space") << QStringLiteral("\u00a0https://a.example/j\u2028") << u"https://a.example/j"_s;
     QTest::newRow("only blanks") << u" \n\t \r\n"_s << u""_s;
 }
 
@@ -414,8 +412,8 @@ void TestHomeRows::modelFollowsTheList()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     ModelSignals seen(model, {ZanListModel::SpinnerRole});
 
-    fixture.manager->clientModelChange(
-        json("{'zans':{'b':{'id':'b','status':'connected','domain':'b'},'d':{'id':'d','status':'connected','domain':'d'}}}"));
+    fixture.manager->clientModelChange(json(
+        "{'zans':{'b':{'id':'b','status':'connected','domain':'b'},'d':{'id':'d','status':'connected','domain':'d'}}}"));
     model.refresh(*fixture.manager, false);
     QCOMPARE(keysOf(model), (QStringList{u"b"_s, u"d"_s}));
     QCOMPARE(seen.words, QStringList{u"insert 0 1"_s});
@@ -467,13 +465,13 @@ void TestHomeRows::deviceCountsComeFromThePeerList()
              "'r':{'id':'r','name':'R','status':'connected'}},"
              "'zans':{'z':{'id':'z','status':'connected','domain':'z','peers':['p','q','r','ghost']}}}"));
     model.refresh(*fixture.manager, false);
-    QCOMPARE(model.data(model.index(0), ZanListModel::SecondLineRole).toString(),
-             QStringLiteral("2 ") + LS::devices());
+    QCOMPARE(model.data(model.index(0), ZanListModel::SecondLineRole).toString(), QStringLiteral("2 ") + LS::devices());
     // With the debug switch every known peer counts.
     fixture.log.debug = true;
     model.refresh(*fixture.manager, true);
-    QVERIFY(model.data(model.index(0), ZanListModel::SecondLineRole).toString().startsWith(
-        QStringLiteral("3 ") + LS::devices()));
+    QVERIFY(model.data(model.index(0), ZanListModel::SecondLineRole)
+                .toString()
+                .startsWith(QStringLiteral("3 ") + LS::devices()));
 }
 
 void TestHomeRows::spinnerSitsInTheLastJoiningRow()
@@ -513,9 +511,8 @@ void TestHomeRows::brokerRowsAreKeyedByBrokerId()
     DataManagerFixture fixture;
     ZanListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    fixture.manager->clientModelChange(
-        json("{'brokers':{'b1':{'id':'B1','name':'one.example','errorCode':'4'},"
-             "'b2':{'id':'B2','name':'two.example','errorCode':'10'}}}"));
+    fixture.manager->clientModelChange(json("{'brokers':{'b1':{'id':'B1','name':'one.example','errorCode':'4'},"
+                                            "'b2':{'id':'B2','name':'two.example','errorCode':'10'}}}"));
     model.refresh(*fixture.manager, false);
     QCOMPARE(model.rowCount(), 2);
     QStringList ids;

@@ -8,6 +8,12 @@
 
 #include "core/texts/LocalisedStrings.h"
 #include "core/texts/Translations.h"
+#include "widgets/HoverBackgroundButton.h"
+#include "widgets/HoverButton.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/Spinner.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
 #include "screens/BaseTopBarViewController.h"
 #include "screens/DeveloperTestViewController.h"
 #include "screens/HelpViewController.h"
@@ -16,23 +22,17 @@
 #include "screens/JoinZANViewController.h"
 #include "screens/ZanDetailController.h"
 #include "screens/models/ZanListModel.h"
-#include "widgets/HoverBackgroundButton.h"
-#include "widgets/HoverButton.h"
-#include "widgets/PlainToolTip.h"
-#include "widgets/style/AppColours.h"
-#include "widgets/Spinner.h"
-#include "widgets/style/AppFonts.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QTextDocument>
-#include <QToolTip>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTextDocument>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 namespace LS = LocalisedStrings;
@@ -382,8 +382,7 @@ void TestHomeScreen::theSameRowOpensAgainAfterBack()
     QVERIFY(f->home->canUpdateTopBar());
     clickAt(f->home, 0);
     QVERIFY(f->top() != f->home);
-    QCOMPARE(qobject_cast<ZanDetailController *>(f->top())->zan()->id,
-             std::optional<QString>(u"a"_s));
+    QCOMPARE(qobject_cast<ZanDetailController *>(f->top())->zan()->id, std::optional<QString>(u"a"_s));
 }
 
 // --- Join screen ----------------------------------------------------------------------------
@@ -462,15 +461,17 @@ void TestHomeScreen::joinScreenIgnoresBlanksAndCancels()
 
 void TestHomeScreen::certificateAlertJoinsAnyway()
 {
-    const char *expired = "{'invites':[{'status':'fail','errorCode':'6','errorURL':'https://expired.zan.example/j/s'}]}";
+    const char *expired =
+        "{'invites':[{'status':'fail','errorCode':'6','errorURL':'https://expired.zan.example/j/s'}]}";
     f->modelChange(json(expired));
     QCOMPARE(f->alerts.size(), 1);
     const AlertRequest alert = f->alerts.first();
     QCOMPARE(alert.messageText, LS::alertTitleInviteCertificateExpired());
     // The server is named before the question, which is read last.
-    QCOMPARE(alert.informativeText, LS::alertInfoTextInviteCertificateExpired() + u"\n\n"_s
-                                        + QString(LS::alertInfoTextInviteHost()).replace(u"{host}"_s, u"expired.zan.example"_s)
-                                        + u"\n\n"_s + LS::alertInfoTextInviteJoinAnyway());
+    QCOMPARE(alert.informativeText,
+             LS::alertInfoTextInviteCertificateExpired() + u"\n\n"_s
+                 + QString(LS::alertInfoTextInviteHost()).replace(u"{host}"_s, u"expired.zan.example"_s) + u"\n\n"_s
+                 + LS::alertInfoTextInviteJoinAnyway());
     QCOMPARE(alert.buttonTitles, (QStringList{LS::joinZanButton(), LS::cancel()}));
 
     QVERIFY(!f->data.manager->getInvite());
@@ -491,7 +492,8 @@ void TestHomeScreen::certificateAlertJoinsAnyway()
 void TestHomeScreen::certificateAlertCancelAndRearm()
 {
     f->alertAnswer = Alert::secondButton;
-    const char *selfSigned = "{'invites':[{'status':'fail','errorCode':'7','errorURL':'https://self-signed.example/j'}]}";
+    const char *selfSigned =
+        "{'invites':[{'status':'fail','errorCode':'7','errorURL':'https://self-signed.example/j'}]}";
     // The answer waits for the queue: the rows are rebuilt while it is up.
     f->data.manager->clientModelChange(json(selfSigned));
     f->data.manager->clientModelChange(json(selfSigned));
@@ -524,7 +526,8 @@ void TestHomeScreen::certificateAlertCancelAndRearm()
 
 void TestHomeScreen::otherInviteFailuresHaveTheXButton()
 {
-    f->modelChange(json("{'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad-enrolment.example/j'}]}"));
+    f->modelChange(
+        json("{'invites':[{'status':'fail','errorCode':'4','errorURL':'https://bad-enrolment.example/j'}]}"));
     QVERIFY(f->alerts.isEmpty());
     const auto row = layoutOf(f->home, 0);
     QCOMPARE(f->home->zanList()->data(f->home->zanList()->index(0)).toString(), LS::errorInviteInvalidEnrollment());
@@ -631,8 +634,9 @@ void TestHomeScreen::rowsNameThemselvesAndTheirButtons()
 {
     // What each kind of row says: its texts, and the buttons painted on it.
     QHash<QString, std::pair<QString, QStringList>> expected;
-    expected.insert(u"B"_s, {LS::brokerErrorCertificateExpired() + u", broker.example, "_s + LS::brokerErrorRowRemoveDetail(),
-                             {LS::brokerErrorHelpButton(), LS::remove()}});
+    expected.insert(u"B"_s,
+                    {LS::brokerErrorCertificateExpired() + u", broker.example, "_s + LS::brokerErrorRowRemoveDetail(),
+                     {LS::brokerErrorHelpButton(), LS::remove()}});
     expected.insert(u"M"_s, {LS::brokerErrorMinimumVersionRowTitle() + u", old.example, "_s
                                  + LS::brokerErrorMinimumVersionDetail(),
                              {LS::brokerErrorHelpButton()}});
@@ -772,8 +776,8 @@ void TestHomeScreen::pressingTheAccessibleRemoveRemovesThatBroker()
     const QAccessible::Id removeId = QAccessible::uniqueId(remove);
     const QString first = f->home->zanList()->data(f->home->zanList()->index(0), ZanListModel::BrokerIdRole).toString();
     const QString firstKey = first == u"B7"_s ? u"b7"_s : (first == u"B1"_s ? u"b1"_s : u"b2"_s);
-    f->modelChange(QJsonObject{{u"brokers"_s, QJsonObject{{firstKey, QJsonObject{{u"id"_s, first},
-                                                                                   {u"errorCode"_s, u"0"_s}}}}}});
+    f->modelChange(
+        QJsonObject{{u"brokers"_s, QJsonObject{{firstKey, QJsonObject{{u"id"_s, first}, {u"errorCode"_s, u"0"_s}}}}}});
     QCOMPARE(rowOfBroker(f->home, target), rowBefore - 1);
     remove = QAccessible::accessibleInterface(removeId);
     QVERIFY(remove && remove->isValid());
@@ -789,8 +793,8 @@ void TestHomeScreen::pressingTheAccessibleRemoveRemovesThatBroker()
 
     // Once its row is gone the kept button is no longer valid and does nothing.
     const QString targetKey = target == u"B1"_s ? u"b1"_s : u"b2"_s;
-    f->modelChange(QJsonObject{{u"brokers"_s, QJsonObject{{targetKey, QJsonObject{{u"id"_s, target},
-                                                                                    {u"errorCode"_s, u"0"_s}}}}}});
+    f->modelChange(QJsonObject{
+        {u"brokers"_s, QJsonObject{{targetKey, QJsonObject{{u"id"_s, target}, {u"errorCode"_s, u"0"_s}}}}}});
     QCOMPARE(rowOfBroker(f->home, target), -1);
     remove = QAccessible::accessibleInterface(removeId);
     QVERIFY(remove);
@@ -859,7 +863,8 @@ void TestHomeScreen::brokerHelp_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
     QTest::newRow("7") << u"7"_s << LS::brokerErrorMinimumVersionRowTitle() << LS::brokerErrorMinimumVersionHelpBody();
-    QTest::newRow("10") << u"10"_s << LS::brokerErrorCertificateExpired() << LS::brokerErrorCertificateExpiredHelpBody();
+    QTest::newRow("10") << u"10"_s << LS::brokerErrorCertificateExpired()
+                        << LS::brokerErrorCertificateExpiredHelpBody();
     QTest::newRow("3") << u"3"_s << LS::brokerErrorRowTitle() << LS::brokerErrorHelpBody();
     QTest::newRow("not a number") << u"x"_s << LS::brokerErrorRowTitle() << LS::brokerErrorHelpBody();
 }
@@ -1034,7 +1039,9 @@ void TestHomeScreen::everyRowScrollsAboveTheUpdateBanner()
     QJsonObject zans;
     for (int i = 0; i < 17; ++i) {
         const QString id = u"z%1"_s.arg(i, 2, 10, QLatin1Char('0'));
-        zans.insert(id, QJsonObject{{u"id"_s, id}, {u"status"_s, u"connected"_s}, {u"domain"_s, id + u".zan"_s},
+        zans.insert(id, QJsonObject{{u"id"_s, id},
+                                    {u"status"_s, u"connected"_s},
+                                    {u"domain"_s, id + u".zan"_s},
                                     {u"errorCode"_s, u"0"_s}});
     }
     f->modelChange(QJsonObject{{u"brokers"_s, json("{'b':{'id':'B','name':'broker.example','errorCode':'0'}}")},
@@ -1055,8 +1062,9 @@ void TestHomeScreen::everyRowScrollsAboveTheUpdateBanner()
         const QRect rect = list->visualRect(index);
         QVERIFY(list->viewport()->rect().contains(rect));
         const QRect inHome(list->viewport()->mapTo(f->home, rect.topLeft()), rect.size());
-        QVERIFY2(inHome.bottom() < banner.top(), qPrintable(u"row %1 ends at %2, the banner starts at %3"_s
-                                                                .arg(row).arg(inHome.bottom()).arg(banner.top())));
+        QVERIFY2(inHome.bottom() < banner.top(),
+                 qPrintable(
+                     u"row %1 ends at %2, the banner starts at %3"_s.arg(row).arg(inHome.bottom()).arg(banner.top())));
     }
     list->scrollToBottom();
     QCOMPARE(list->rowAt(list->viewport()->height() - 1), 16);
@@ -1066,8 +1074,9 @@ void TestHomeScreen::everyRowScrollsAboveTheUpdateBanner()
     QScrollBar *bar = list->verticalScrollBar();
     QVERIFY(bar->isVisible());
     const QRect barInHome(bar->mapTo(f->home, QPoint(0, 0)), bar->size());
-    QVERIFY2(barInHome.bottom() < banner.top(), qPrintable(u"the scroll bar ends at %1, the banner starts at %2"_s
-                                                               .arg(barInHome.bottom()).arg(banner.top())));
+    QVERIFY2(barInHome.bottom() < banner.top(),
+             qPrintable(
+                 u"the scroll bar ends at %1, the banner starts at %2"_s.arg(barInHome.bottom()).arg(banner.top())));
     QCOMPARE(bar->mapTo(list, QPoint(0, bar->height())).y(),
              list->viewport()->mapTo(list, QPoint(0, list->viewport()->height())).y());
     // Scrolled to the end, its handle stands at the end of its track.

@@ -7,14 +7,14 @@
 #include "core/AppError.h"
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
-#include "screens/BaseContentViewController.h"
-#include "screens/GlobalErrorController.h"
-#include "screens/PresentationStack.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/HoverButton.h"
 #include "widgets/WebLinks.h"
 #include "widgets/style/AppColours.h"
+#include "screens/BaseContentViewController.h"
+#include "screens/GlobalErrorController.h"
+#include "screens/PresentationStack.h"
 
 #include <QPointer>
 #include <QTest>
@@ -36,7 +36,7 @@ struct Screen
         stack.setRoot(screen);
         area.show();
     }
-    template<class T>
+    template <class T>
     QList<T *> overlays() const
     {
         return screen->findChildren<T *>(Qt::FindDirectChildrenOnly);
@@ -420,7 +420,9 @@ void TestScreensContentBase::bannerSlidesInOnce()
     for (const QString &row : {u"upgradeTitleRow"_s, u"upgradeButtonRow"_s}) {
         auto *widget = banner->findChild<QWidget *>(row);
         QVERIFY(widget);
-        QVERIFY2(qAbs(widget->geometry().left() - (370 - widget->geometry().right() - 1)) <= 1, qPrintable(row + QString::number(widget->geometry().left()) + u" "_s + QString::number(widget->geometry().width())));
+        QVERIFY2(qAbs(widget->geometry().left() - (370 - widget->geometry().right() - 1)) <= 1,
+                 qPrintable(row + QString::number(widget->geometry().left()) + u" "_s
+                            + QString::number(widget->geometry().width())));
     }
     auto *notes = banner->findChild<HoverBackgroundButton *>(u"upgradeNotesButton"_s);
     QVERIFY(!notes->accessibleName().isEmpty());
@@ -441,19 +443,23 @@ void TestScreensContentBase::updateButtonOpensOnlyWebLinks_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("alertText");
-    QTest::newRow("web link") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':'https://zan.example/ZAN.pkg'}}")
+    QTest::newRow("web link") << QStringLiteral(
+        "{'needs_upgrade':true,'upgrade':{'mac':'https://zan.example/ZAN.pkg'}}")
                               << QStringLiteral("https://zan.example/ZAN.pkg") << QStringLiteral("");
     QTest::newRow("no reply") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("Couldn't open URL:\nnil");
-    QTest::newRow("no upgrade") << QStringLiteral("{'needs_upgrade':true}") << QStringLiteral("") << QStringLiteral("Couldn't open URL:\nnil");
+    QTest::newRow("no upgrade") << QStringLiteral("{'needs_upgrade':true}") << QStringLiteral("")
+                                << QStringLiteral("Couldn't open URL:\nnil");
     QTest::newRow("no link") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'win':'x'}}") << QStringLiteral("")
                              << QStringLiteral("Couldn't open URL:\nnil");
-    QTest::newRow("a file") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':'file:///bin/sh'}}") << QStringLiteral("")
-                            << QStringLiteral("Couldn't open URL:\nfile:///bin/sh");
-    QTest::newRow("an application scheme") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':'smb://host/share'}}") << QStringLiteral("")
-                                           << QStringLiteral("Couldn't open URL:\nsmb://host/share");
-    QTest::newRow("no URL at all") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':'not a link'}}") << QStringLiteral("")
-                                   << QStringLiteral("Couldn't open URL:\nnot a link");
-    QTest::newRow("a number") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':7}}") << QStringLiteral("") << QStringLiteral("Couldn't open URL:\nnil");
+    QTest::newRow("a file") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':'file:///bin/sh'}}")
+                            << QStringLiteral("") << QStringLiteral("Couldn't open URL:\nfile:///bin/sh");
+    QTest::newRow("an application scheme")
+        << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':'smb://host/share'}}") << QStringLiteral("")
+        << QStringLiteral("Couldn't open URL:\nsmb://host/share");
+    QTest::newRow("no URL at all") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':'not a link'}}")
+                                   << QStringLiteral("") << QStringLiteral("Couldn't open URL:\nnot a link");
+    QTest::newRow("a number") << QStringLiteral("{'needs_upgrade':true,'upgrade':{'mac':7}}") << QStringLiteral("")
+                              << QStringLiteral("Couldn't open URL:\nnil");
 }
 
 void TestScreensContentBase::updateButtonOpensOnlyWebLinks()

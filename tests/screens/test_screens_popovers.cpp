@@ -6,15 +6,15 @@
 #include "TsCatalogue.h"
 
 #include "core/texts/LocalisedStrings.h"
+#include "widgets/Frames.h"
+#include "widgets/Popover.h"
+#include "widgets/WebLinks.h"
+#include "widgets/style/AppFonts.h"
 #include "screens/BaseContentViewController.h"
 #include "screens/HelpViewController.h"
 #include "screens/PresentationStack.h"
 #include "screens/ReleaseNotesController.h"
 #include "screens/SceneRegistry.h"
-#include "widgets/Frames.h"
-#include "widgets/Popover.h"
-#include "widgets/WebLinks.h"
-#include "widgets/style/AppFonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -57,10 +57,7 @@ public:
             }
         });
     }
-    QString url(const QString &path) const
-    {
-        return u"http://127.0.0.1:%1%2"_s.arg(m_server.serverPort()).arg(path);
-    }
+    QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(m_server.serverPort()).arg(path); }
     int requests = 0;
 
 private:
@@ -74,8 +71,8 @@ private:
 void offerUpgradeWithNotes(ScreenFixture &fixture, const QString &notesURL)
 {
     QJsonObject notes{{u"default"_s, notesURL}, {u"zh"_s, notesURL}};
-    fixture.updateChecker.handleTQAVersionResponse(QJsonObject{
-        {u"needs_upgrade"_s, true}, {u"upgrade"_s, QJsonObject{{u"notes"_s, notes}}}});
+    fixture.updateChecker.handleTQAVersionResponse(
+        QJsonObject{{u"needs_upgrade"_s, true}, {u"upgrade"_s, QJsonObject{{u"notes"_s, notes}}}});
 }
 
 // A notes popover's content, loaded at 300 x 400.
@@ -148,8 +145,8 @@ void TestScreensPopovers::shownPopoverClosesThroughItsButton()
     window.show();
     auto *help = fixture.scenes.instantiateAs<HelpViewController>(u"HelpController"_s);
     QVERIFY(help);
-    QPointer<Popover> popover =
-        PopoverContentViewController::showPopover(help, QSize(300, 200), &window, QRect(200, 300, 24, 24), Popover::Edge::Top);
+    QPointer<Popover> popover = PopoverContentViewController::showPopover(help, QSize(300, 200), &window,
+                                                                          QRect(200, 300, 24, 24), Popover::Edge::Top);
     QVERIFY(popover && popover->isVisible());
     QCOMPARE(help->size(), QSize(300, 200));
     QTest::mouseClick(help->closeButton(), Qt::LeftButton);
@@ -213,8 +210,9 @@ void TestScreensPopovers::helpBodyIsNeverCut()
     help->loadViewIfNeeded();
     help->titleLabel()->setText(u"Certificate expired"_s);
     help->bodyLabel()->setText(body);
-    QPointer<Popover> popover = PopoverContentViewController::showPopover(
-        help, HelpViewController::sizeForBody(body), &window, QRect(200, 100, 25, 25), Popover::Edge::Bottom);
+    QPointer<Popover> popover = PopoverContentViewController::showPopover(help, HelpViewController::sizeForBody(body),
+                                                                          &window, QRect(200, 100, 25, 25),
+                                                                          Popover::Edge::Bottom);
     QVERIFY(popover);
     QLabel *label = help->bodyLabel();
     QCOMPARE(help->width(), 280);

@@ -111,9 +111,8 @@ void TestScreensStack::presentPutsTheScreenOnTop()
     QSignalSpy top(&window.stack, &PresentationStack::topChanged);
     auto *detail = new Probe(QStringLiteral("detail"), &window.journal);
     QVERIFY(window.root->present(detail));
-    QCOMPARE(window.journal,
-             QStringList({QStringLiteral("detail load 480x620"), QStringLiteral("root disappear"),
-                          QStringLiteral("detail appear")}));
+    QCOMPARE(window.journal, QStringList({QStringLiteral("detail load 480x620"), QStringLiteral("root disappear"),
+                                          QStringLiteral("detail appear")}));
     QCOMPARE(detail->presentingController(), window.root);
     QCOMPARE(window.root->presentedController(), detail);
     QCOMPARE(window.stack.top(), detail);
@@ -159,9 +158,8 @@ void TestScreensStack::presentingOverAScreenThatPresentsReplacesTheOneAbove()
     window.journal.clear();
     window.root->present(replacement);
     // The presenter does not come back in between.
-    QCOMPARE(window.journal,
-             QStringList({QStringLiteral("first disappear"), QStringLiteral("replacement load 480x620"),
-                          QStringLiteral("root disappear"), QStringLiteral("replacement appear")}));
+    QCOMPARE(window.journal, QStringList({QStringLiteral("first disappear"), QStringLiteral("replacement load 480x620"),
+                                          QStringLiteral("root disappear"), QStringLiteral("replacement appear")}));
     QCOMPARE(window.stack.screens(), (QList<ViewController *>{window.root, replacement}));
     QCOMPARE(replacement->presentingController(), window.root);
     QTRY_VERIFY(first.isNull());

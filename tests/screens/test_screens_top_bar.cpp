@@ -5,13 +5,13 @@
 
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
-#include "screens/BaseTopBarViewController.h"
-#include "screens/PresentationStack.h"
-#include "screens/SideMenuViewController.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverRowTableView.h"
 #include "widgets/style/AppColours.h"
+#include "screens/BaseTopBarViewController.h"
+#include "screens/PresentationStack.h"
+#include "screens/SideMenuViewController.h"
 
 #include <QLabel>
 #include <QTest>
@@ -111,16 +111,16 @@ void TestScreensTopBar::powerButtonTable_data()
     const std::optional<bool> unchanged;
 
     QTest::newRow("click") << Trigger::Click << false << poweredOn << true << false << Look{same, same, false};
-    QTest::newRow("click during an error") << Trigger::Click << true << poweredOn << true << true
-                                           << Look{same, same, false};
+    QTest::newRow("click during an error")
+        << Trigger::Click << true << poweredOn << true << true << Look{same, same, false};
     QTest::newRow("start change") << Trigger::StartChangePowerStatus << false << poweredOn << true << false
                                   << Look{same, same, false};
-    QTest::newRow("start change during an error") << Trigger::StartChangePowerStatus << true << poweredOn << true
-                                                  << true << Look{same, same, false};
+    QTest::newRow("start change during an error")
+        << Trigger::StartChangePowerStatus << true << poweredOn << true << true << Look{same, same, false};
     QTest::newRow("connected") << Trigger::ClientConnected << false << poweredOff << true << false
                                << Look{on, same, true};
-    QTest::newRow("connected during an error") << Trigger::ClientConnected << true << poweredOff << true << true
-                                               << Look{on, same, true};
+    QTest::newRow("connected during an error")
+        << Trigger::ClientConnected << true << poweredOff << true << true << Look{on, same, true};
     QTest::newRow("disconnected") << Trigger::ClientDisconnected << false << poweredOn << true << false
                                   << Look{off, same, false};
     QTest::newRow("enable, power on") << Trigger::StatusChangeEnabled << false << poweredOn << true << false
@@ -131,24 +131,24 @@ void TestScreensTopBar::powerButtonTable_data()
                                        << Look{off, same, true};
     QTest::newRow("enable, pending") << Trigger::StatusChangeEnabled << false << state(u"pending"_s, true, u"on"_s, 0)
                                      << true << false << Look{on, same, true};
-    QTest::newRow("enable during an error") << Trigger::StatusChangeEnabled << true << poweredOn << false << true
-                                            << Look{};
+    QTest::newRow("enable during an error")
+        << Trigger::StatusChangeEnabled << true << poweredOn << false << true << Look{};
     QTest::newRow("disable, power off") << Trigger::StatusChangeDisabled << false << poweredOff << true << false
                                         << Look{off, off, true};
     QTest::newRow("disable, power on") << Trigger::StatusChangeDisabled << false << poweredOn << true << false
                                        << Look{off, off, false};
-    QTest::newRow("disable during an error") << Trigger::StatusChangeDisabled << true << poweredOff << false << true
-                                             << Look{};
+    QTest::newRow("disable during an error")
+        << Trigger::StatusChangeDisabled << true << poweredOff << false << true << Look{};
     QTest::newRow("error") << Trigger::AppError << false << poweredOn << true << true << Look{off, off, false};
     QTest::newRow("second error") << Trigger::AppError << true << poweredOn << false << true << Look{};
-    QTest::newRow("resolved, on with ZANs") << Trigger::ErrorResolved << true << poweredOn << true << false
-                                            << Look{on, off, unchanged};
+    QTest::newRow("resolved, on with ZANs")
+        << Trigger::ErrorResolved << true << poweredOn << true << false << Look{on, off, unchanged};
     QTest::newRow("resolved, on without ZANs") << Trigger::ErrorResolved << true << state(u"on"_s, true, u"on"_s, 0)
                                                << true << false << Look{off, off, unchanged};
-    QTest::newRow("resolved, off with ZANs") << Trigger::ErrorResolved << true << poweredOff << true << false
-                                             << Look{off, off, unchanged};
-    QTest::newRow("resolved without an error") << Trigger::ErrorResolved << false << poweredOn << false << false
-                                               << Look{};
+    QTest::newRow("resolved, off with ZANs")
+        << Trigger::ErrorResolved << true << poweredOff << true << false << Look{off, off, unchanged};
+    QTest::newRow("resolved without an error")
+        << Trigger::ErrorResolved << false << poweredOn << false << false << Look{};
 }
 
 void TestScreensTopBar::powerButtonTable()

@@ -7,6 +7,7 @@
 #include "DeviceScreenFixture.h"
 
 #include "core/texts/LocalisedStrings.h"
+#include "widgets/style/AppColours.h"
 #include "screens/models/ChatHistoryModel.h"
 #include "screens/services/ChatRowDelegate.h"
 #include "screens/services/ChatRowMetrics.h"
@@ -14,7 +15,6 @@
 #include "screens/services/ServiceCollectionViewItem.h"
 #include "screens/services/ServiceSelectController.h"
 #include "screens/services/ServicesTabViewController.h"
-#include "widgets/style/AppColours.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -39,8 +39,9 @@ QStringList chatCommands(const QList<QJsonObject> &sent)
         if (command.value(u"name"_qs) != u"service-command"_qs)
             continue;
         const QJsonObject details = command.value(u"details"_qs).toObject();
-        lines << details.value(u"command"_qs).toString() + u" "_qs +
-                     QString::fromUtf8(QJsonDocument(details.value(u"params"_qs).toObject()).toJson(QJsonDocument::Compact));
+        lines << details.value(u"command"_qs).toString() + u" "_qs
+                     + QString::fromUtf8(
+                         QJsonDocument(details.value(u"params"_qs).toObject()).toJson(QJsonDocument::Compact));
     }
     return lines;
 }
@@ -68,15 +69,16 @@ class TestServiceTabs : public QObject
     void chatStatus(const char *chatObject)
     {
         const QByteArray json = "{'active':true,'peers':['p-a'],'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a',"
-                                "'services':{'2':" + QByteArray(chatObject) + "}}}}";
+                                "'services':{'2':"
+                                + QByteArray(chatObject) + "}}}}";
         f->change(json.constData());
         f->runQueue();
     }
 
     void receive(const char *address, const char *command, const char *message = "")
     {
-        const QByteArray json = "{'address':'" + QByteArray(address) + "','service':'2','command':'" + command +
-                                "','params':{'message':'" + message + "'}}";
+        const QByteArray json = "{'address':'" + QByteArray(address) + "','service':'2','command':'" + command
+                                + "','params':{'message':'" + message + "'}}";
         f->event(json.constData());
         // A text after a quiet spell: the list follows it.
         f->clock.queue.advance(ChatServiceViewController::refreshIntervalMs);
@@ -225,8 +227,9 @@ private slots:
                     QCOMPARE(line.label->toolTip(), QString());
                 } else {
                     // Empty only where not even "…" fits.
-                    QVERIFY2(shown.endsWith(u'…') || (shown.isEmpty() && metrics.horizontalAdvance(u"…"_qs)
-                                                                           > line.label->contentsRect().width()),
+                    QVERIFY2(shown.endsWith(u'…')
+                                 || (shown.isEmpty()
+                                     && metrics.horizontalAdvance(u"…"_qs) > line.label->contentsRect().width()),
                              qPrintable(u"%1 at %2"_qs.arg(shown).arg(width)));
                     QVERIFY(line.whole.startsWith(shown.chopped(shown.isEmpty() ? 0 : 1)));
                     QVERIFY(metrics.horizontalAdvance(shown) <= line.label->contentsRect().width());
@@ -263,7 +266,8 @@ private slots:
         QCOMPARE(chatCommands(f->sent()), QStringList{u"talk {\"talking\":false}"_qs});
         chatStatus("{'status':'on_call'}");
         chatStatus("{'status':'on_call'}");
-        QCOMPARE(chatCommands(f->sent()), (QStringList{u"talk {\"talking\":false}"_qs, u"talk {\"talking\":false}"_qs}));
+        QCOMPARE(chatCommands(f->sent()),
+                 (QStringList{u"talk {\"talking\":false}"_qs, u"talk {\"talking\":false}"_qs}));
 
         // Not on a call: no notices at all.
         chatStatus("{'status':'idle'}");
@@ -460,8 +464,9 @@ private slots:
         receive("10.0.0.1", "text", "newest");
         QCOMPARE(chat->messages()->rowCount(), int(ChatHistory::maxEvents));
         QCOMPARE(removed.size(), 1);
-        QCOMPARE(chat->messages()->index(chat->messages()->rowCount() - 1).data(ChatHistoryModel::MessageRole).toString(),
-                 u"newest"_qs);
+        QCOMPARE(
+            chat->messages()->index(chat->messages()->rowCount() - 1).data(ChatHistoryModel::MessageRole).toString(),
+            u"newest"_qs);
         QVERIFY(chat->messages()->index(0).data(ChatHistoryModel::MessageRole).toString() != u"oldest"_qs);
     }
 
@@ -500,8 +505,9 @@ private slots:
                 const QSize text = ChatRowMetrics::textSize(index.data(ChatHistoryModel::MessageRole).toString(),
                                                             ChatRowMetrics::messageFont(),
                                                             ChatRowMetrics::textBoxWidthFor(viewport));
-                const auto g = ChatRowMetrics::bubbleGeometry(viewport, index.data(ChatHistoryModel::IsSentRole).toBool(),
-                                                              text, QSize(30, 16), QSize(40, 14));
+                const auto g = ChatRowMetrics::bubbleGeometry(viewport,
+                                                              index.data(ChatHistoryModel::IsSentRole).toBool(), text,
+                                                              QSize(30, 16), QSize(40, 14));
                 QVERIFY2(g.bubble.left() >= 0 && g.bubble.right() < viewport,
                          qPrintable(u"row %1 at width %2"_qs.arg(r).arg(viewport)));
             }

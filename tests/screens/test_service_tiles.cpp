@@ -1,11 +1,11 @@
 // The service grid's tiles per advertised service set, and the hover panel
 // they are drawn on.
 
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/AppImages.h"
+#include "widgets/style/AppColours.h"
 #include "screens/services/ServiceCollectionViewItem.h"
 #include "screens/services/ServiceTiles.h"
-#include "widgets/style/AppColours.h"
-#include "core/texts/LocalisedStrings.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -75,8 +75,8 @@ private slots:
             << Types{ServiceType::Chat, ServiceType::FileTransfer, ServiceType::IoTCamera, ServiceType::FileSharing,
                      ServiceType::SpeedTest}
             << QList<bool>{true, true, true, true};
-        QTest::newRow("unknown type keeps its place") << Types{std::nullopt, ServiceType::Chat}
-                                                      << QList<bool>{false, true, false, false};
+        QTest::newRow("unknown type keeps its place")
+            << Types{std::nullopt, ServiceType::Chat} << QList<bool>{false, true, false, false};
     }
     void tileSets()
     {

@@ -5,16 +5,16 @@
 #include "HubFixture.h"
 
 #include "core/texts/LocalisedStrings.h"
+#include "widgets/TopBar.h"
 #include "screens/services/BaseServiceViewController.h"
 #include "screens/services/ServicesContentViewController.h"
 #include "screens/services/ServicesTabViewController.h"
 #include "screens/services/ServicesWindowController.h"
-#include "widgets/TopBar.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTextDocument>
 #include <QLabel>
+#include <QTextDocument>
 
 class TestServicesWindow : public QObject
 {
@@ -60,7 +60,8 @@ QStringList TestServicesWindow::activeCommands()
         if (command.value(QStringLiteral("name")) == QStringLiteral("service-active")) {
             const QJsonObject details = command.value(QStringLiteral("details")).toObject();
             if (details.value(QStringLiteral("address")) == QStringLiteral("10.0.0.1"))
-                states << (details.value(QStringLiteral("active")).toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+                states << (details.value(QStringLiteral("active")).toBool() ? QStringLiteral("true")
+                                                                            : QStringLiteral("false"));
         }
     }
     return states;
@@ -140,8 +141,10 @@ void TestServicesWindow::barShowsPeerAndSystem_data()
                             << LocalisedStrings::version() + QStringLiteral(" 10.14.2");
     QTest::newRow("Linux") << "{'os':'2','osv':'Debian 12'}" << true << "Linux Linux"
                            << LocalisedStrings::version() + QStringLiteral(" Debian 12");
-    QTest::newRow("iOS: no image, empty view") << "{'os':'3','osv':'17'}" << false << "" << "";
-    QTest::newRow("no info") << "" << false << "" << "";
+    QTest::newRow("iOS: no image, empty view") << "{'os':'3','osv':'17'}" << false << ""
+                                               << "";
+    QTest::newRow("no info") << "" << false << ""
+                             << "";
 }
 
 void TestServicesWindow::barShowsPeerAndSystem()
@@ -228,7 +231,8 @@ void TestServicesWindow::narrowBarKeepsTheNameAndAddressFirst()
         QWidget *right = content->rightView();
         const QString title = bar->titleLabel()->text();
         const QString detail = bar->detailLabel()->text();
-        const QString where = QStringLiteral("at %1: '%2' '%3', right view %4").arg(width).arg(title, detail).arg(right->width());
+        const QString where =
+            QStringLiteral("at %1: '%2' '%3', right view %4").arg(width).arg(title, detail).arg(right->width());
         QVERIFY2(bar->width() == width, qPrintable(where));
         // The right view lies inside the bar, clear of the labels.
         const QRect rightInBar(right->mapTo(bar, QPoint(0, 0)), right->size());
@@ -255,7 +259,8 @@ void TestServicesWindow::narrowBarKeepsTheNameAndAddressFirst()
     content->resize(760, 560);
     QCoreApplication::processEvents();
     QCOMPARE(content->rightView()->width(), ServicesContentViewController::rightViewWidth);
-    QCOMPARE(content->rightView()->findChild<QLabel *>(QStringLiteral("osName"))->text(), QStringLiteral("Linux Linux"));
+    QCOMPARE(content->rightView()->findChild<QLabel *>(QStringLiteral("osName"))->text(),
+             QStringLiteral("Linux Linux"));
 }
 
 void TestServicesWindow::windowIsAWindowToScreenReaders()

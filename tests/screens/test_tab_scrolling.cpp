@@ -4,12 +4,13 @@
 // and the file-transfer tab keeps a row of its lists in view.
 
 #include "DeviceScreenFixture.h"
+
+#include "widgets/HoverBackgroundButton.h"
 #include "screens/services/FileTransferServiceViewController.h"
 #include "screens/services/ServiceCollectionViewItem.h"
 #include "screens/services/ServiceSelectController.h"
 #include "screens/services/ServicesTabViewController.h"
 #include "screens/services/TransferTableViewController.h"
-#include "widgets/HoverBackgroundButton.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -5,15 +5,15 @@
 
 #include "HubFixture.h"
 
-#include "core/texts/LocalisedStrings.h"
 #include "model/TransferRecords.h"
-#include "screens/models/TransferListModel.h"
-#include "screens/services/TransferListView.h"
-#include "screens/services/TransferTableViewController.h"
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/Alert.h"
 #include "widgets/FileReveal.h"
 #include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
+#include "screens/models/TransferListModel.h"
+#include "screens/services/TransferListView.h"
+#include "screens/services/TransferTableViewController.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -35,9 +35,9 @@ QByteArray report(const char *fileID, const char *status, bool sending, qint64 d
                   qint64 total = 10'000'000)
 {
     return QByteArray("{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':[{'file_id':'")
-        + fileID + "','status':'" + status + "','sending':" + (sending ? "true" : "false")
-        + ",'filename':'plans.pdf','size_complete':" + QByteArray::number(done)
-        + ",'size_total':" + QByteArray::number(total) + ",'remaining':150}]}}}}}";
+           + fileID + "','status':'" + status + "','sending':" + (sending ? "true" : "false")
+           + ",'filename':'plans.pdf','size_complete':" + QByteArray::number(done)
+           + ",'size_total':" + QByteArray::number(total) + ",'remaining':150}]}}}}}";
 }
 
 // Several transfers of peer p-a, each "id:status".
@@ -47,7 +47,7 @@ QByteArray reports(const QStringList &transfers)
     for (const QString &transfer : transfers) {
         const QStringList parts = transfer.split(u':');
         list += (list.isEmpty() ? "" : ",") + QByteArray("{'file_id':'") + parts[0].toLatin1() + "','status':'"
-            + parts[1].toLatin1() + "','filename':'" + parts[0].toLatin1() + ".txt','size_total':100}";
+                + parts[1].toLatin1() + "','filename':'" + parts[0].toLatin1() + ".txt','size_total':100}";
     }
     return "{'status':{'p-a':{'ip':'10.0.0.1','peer_id':'p-a','services':{'5':{'transfers':[" + list + "]}}}}}";
 }
@@ -105,8 +105,9 @@ void TestTransferCards::init()
         m_alerts.append(request);
         return m_answer;
     });
-    FileReveal::setResponder(
-        [this](FileReveal::Request request, const QString &path) { m_reveals.append({request, path}); });
+    FileReveal::setResponder([this](FileReveal::Request request, const QString &path) {
+        m_reveals.append({request, path});
+    });
     m_list = std::make_unique<TransferTableViewController>(m_fixture->hub.get());
     m_list->resize(500, 400);
     m_tester = std::make_unique<QAbstractItemModelTester>(m_list->model(),
@@ -177,7 +178,8 @@ void TestTransferCards::showsEachState()
     QCOMPARE(m_list->transferTable()->visualRect(sending).height(), TransferTableViewController::rowHeight);
 
     const QModelIndex received = card("f2", "3", false);
-    QCOMPARE(received.data(R::TitleRole).toString(), u"Received plans.pdf "_s + LS::from().toLower() + u" <b>Ann</b>"_s);
+    QCOMPARE(received.data(R::TitleRole).toString(),
+             u"Received plans.pdf "_s + LS::from().toLower() + u" <b>Ann</b>"_s);
     QVERIFY(received.data(R::DetailRole).toString().startsWith(u"Completed "_s));
     QVERIFY(!received.data(R::BarVisibleRole).toBool());
     QCOMPARE(received.data(R::BarValueRole).toInt(), 100);
@@ -411,7 +413,8 @@ void TestTransferCards::onlyAShownButtonTakesAClick()
     const QModelIndex failed = card("f2", "5", true);
     TransferListView *view = m_list->transferTable();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->buttonCentre(failed.row(), Part::cancel));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->buttonCentre(failed.row(), Part::cancel) - QPoint(100, 0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
+                        view->buttonCentre(failed.row(), Part::cancel) - QPoint(100, 0));
     QVERIFY(record("f2"));
     QVERIFY(m_fixture->sentSummary().isEmpty());
 }
@@ -563,18 +566,21 @@ void TestTransferCards::hundredsOfOddTransfers()
     const QString longName = QString(5000, u'n') + u".bin"_s;
     for (int i = 0; i < 300; ++i) {
         const qint64 sizes[] = {-5, 0, 1, std::numeric_limits<qint64>::max()};
-        transfers.append(QJsonObject{
-            {u"file_id"_s, QString::number(i)},
-            {u"status"_s, QString::number(i % 9)}, // 7 and 8 name no status
-            {u"errorCode"_s, QString::number(i % 11)},
-            {u"sending"_s, i % 2 == 0},
-            {u"filename"_s, i % 3 == 0 ? longName : u"a\u0000b\nc\u202E.txt"_s},
-            {u"size_complete"_s, double(sizes[i % 4])},
-            {u"size_total"_s, double(sizes[(i / 4) % 4])},
-            {u"remaining"_s, i % 5 == 0 ? -1.0 : 1e15}});
+        transfers.append(QJsonObject{{u"file_id"_s, QString::number(i)},
+                                     {u"status"_s, QString::number(i % 9)}, // 7 and 8 name no status
+                                     {u"errorCode"_s, QString::number(i % 11)},
+                                     {u"sending"_s, i % 2 == 0},
+                                     {u"filename"_s, i % 3 == 0 ? longName : u"a\u0000b\nc\u202E.txt"_s},
+                                     {u"size_complete"_s, double(sizes[i % 4])},
+                                     {u"size_total"_s, double(sizes[(i / 4) % 4])},
+                                     {u"remaining"_s, i % 5 == 0 ? -1.0 : 1e15}});
     }
-    QJsonObject details{{u"status"_s, QJsonObject{{u"p-a"_s, QJsonObject{{u"ip"_s, u"10.0.0.1"_s},
-        {u"peer_id"_s, u"p-a"_s}, {u"services"_s, QJsonObject{{u"5"_s, QJsonObject{{u"transfers"_s, transfers}}}}}}}}}};
+    QJsonObject details{
+        {u"status"_s,
+         QJsonObject{{u"p-a"_s,
+                      QJsonObject{{u"ip"_s, u"10.0.0.1"_s},
+                                  {u"peer_id"_s, u"p-a"_s},
+                                  {u"services"_s, QJsonObject{{u"5"_s, QJsonObject{{u"transfers"_s, transfers}}}}}}}}}};
     m_fixture->hub->handleServiceModelChange(details);
     const auto records = m_fixture->hub->getFileTransferDetails(u"p-a"_s);
     QCOMPARE(records.size(), 300);

@@ -3,15 +3,16 @@
 // rule, and the camera-link rules.
 
 #include "TestJson.h"
+
 #include "model/ServiceRecords.h"
 #include "model/TransferRecords.h"
-#include "screens/services/CameraLinks.h"
-#include "screens/services/TransferCardLook.h"
-#include "screens/services/TransferGroups.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "widgets/WebLinks.h"
 #include "widgets/style/AppColours.h"
-#include "core/texts/LocalisedStrings.h"
+#include "screens/services/CameraLinks.h"
+#include "screens/services/TransferCardLook.h"
+#include "screens/services/TransferGroups.h"
 
 #include <QApplication>
 #include <QTest>
@@ -96,9 +97,11 @@ void TestTransferLook::cardTexts_data()
     QTest::newRow("receiving") << S::receiving << false
                                << u"Receiving "_s + file + u' ' + LS::from().toLower() + u' ' + peer
                                << u"2.50\u00A0MB of 10.00\u00A0MB "_s + LS::fileTransferEstimatedTimeRemaing()
-            + u" about 3 minutes"_s;
-    QTest::newRow("waiting out") << S::waiting << true << u"Wating for "_s + peer + u" to accept "_s + file << QString();
-    QTest::newRow("waiting in") << S::waiting << false << u"Wating for "_s + peer + u" to accept "_s + file << QString();
+                                      + u" about 3 minutes"_s;
+    QTest::newRow("waiting out") << S::waiting << true << u"Wating for "_s + peer + u" to accept "_s + file
+                                 << QString();
+    QTest::newRow("waiting in") << S::waiting << false << u"Wating for "_s + peer + u" to accept "_s + file
+                                << QString();
     QTest::newRow("rejected out") << S::rejected << true
                                   << peer + u' ' + LS::fileTransferRejected().toLower() + u' ' + file << QString();
     QTest::newRow("rejected in") << S::rejected << false
@@ -113,7 +116,8 @@ void TestTransferLook::cardTexts_data()
                                    << QString();
     QTest::newRow("cancelled in") << S::cancelled << false
                                   << LS::fileTransferCancelled().toUpper() + u' ' + LS::fileTransferReceiving() + u' '
-            + file << QString();
+                                         + file
+                                  << QString();
 }
 
 void TestTransferLook::cardTexts()
@@ -149,17 +153,16 @@ void TestTransferLook::cardControls_data()
                                  << false;
     QTest::newRow("sending") << S::sending << true << true << std::optional(25) << I::icon << u"ft-send-icon"_s << true
                              << unchanged << -2 << same << false;
-    QTest::newRow("receiving") << S::receiving << false << true << std::optional(25) << I::icon
-                               << u"ft-receive-icon"_s << true << unchanged << -2 << same << false;
+    QTest::newRow("receiving") << S::receiving << false << true << std::optional(25) << I::icon << u"ft-receive-icon"_s
+                               << true << unchanged << -2 << same << false;
     QTest::newRow("waiting") << S::waiting << false << false << same << I::spinner << u"ft-receive-icon"_s << true
                              << unchanged << -15 << same << false;
-    QTest::newRow("rejected out") << S::rejected << true << false << same << I::icon << u"ft-error-send-icon"_s
-                                  << true << unchanged << -10 << std::optional(-6) << true;
+    QTest::newRow("rejected out") << S::rejected << true << false << same << I::icon << u"ft-error-send-icon"_s << true
+                                  << unchanged << -10 << std::optional(-6) << true;
     QTest::newRow("error in") << S::error << false << false << same << I::icon << u"ft-error-receive-icon"_s << true
                               << unchanged << -10 << std::optional(-6) << true;
-    QTest::newRow("cancelled in") << S::cancelled << false << false << same << I::icon
-                                  << u"ft-error-receive-icon"_s << true << unchanged << -10 << std::optional(-6)
-                                  << true;
+    QTest::newRow("cancelled in") << S::cancelled << false << false << same << I::icon << u"ft-error-receive-icon"_s
+                                  << true << unchanged << -10 << std::optional(-6) << true;
 }
 
 void TestTransferLook::cardControls()
@@ -277,7 +280,8 @@ void TestTransferLook::sizesShowOnlyWhenTheyCanBeTrue()
     QFETCH(qint64, total);
     QFETCH(QString, sizes);
     const QByteArray json = "{'file_id':'f1','status':'" + status + "','filename':'a','remaining':150,"
-        + "'size_complete':" + QByteArray::number(done) + ",'size_total':" + QByteArray::number(total) + "}";
+                            + "'size_complete':" + QByteArray::number(done)
+                            + ",'size_total':" + QByteArray::number(total) + "}";
     auto info = MappedObject::make<FileTransferStatusInfo>(jsonObject(json.constData()));
     auto record = TransferDetails::with(info, u"10.0.0.5"_s, u"p-anna"_s, u"Anna"_s);
     const QString left = record->remainingString(ServicesManager::remainingTimeWords());
@@ -293,14 +297,14 @@ void TestTransferLook::splitsAndSortsTheLists()
 {
     using E = TransferGroups::Entry;
     const QList<E> entries{
-        {S::complete, std::nullopt},   // 0 undated
-        {S::sending, std::nullopt},    // 1
-        {S::rejected, at(1, 10)},      // 2 t1
-        {S::cancelled, std::nullopt},  // 3 undated
-        {S::waiting, std::nullopt},    // 4
-        {S::error, at(2, 10)},         // 5 t2
-        {S::receiving, at(3, 10)},     // 6 running, dated: not sorted
-        {S::complete, at(1, 10)},      // 7 t1 again: after 2
+        {S::complete, std::nullopt},  // 0 undated
+        {S::sending, std::nullopt},   // 1
+        {S::rejected, at(1, 10)},     // 2 t1
+        {S::cancelled, std::nullopt}, // 3 undated
+        {S::waiting, std::nullopt},   // 4
+        {S::error, at(2, 10)},        // 5 t2
+        {S::receiving, at(3, 10)},    // 6 running, dated: not sorted
+        {S::complete, at(1, 10)},     // 7 t1 again: after 2
     };
     const TransferGroups::Split split = TransferGroups::split(entries);
     QCOMPARE(split.active, (QList<int>{1, 4, 6}));
@@ -346,10 +350,10 @@ void TestTransferLook::fillsTheEndpoint()
 
 void TestTransferLook::skipsWhatIsNoUrl()
 {
-    const QList<CameraLinks::ShownLink> shown = CameraLinks::shownLinks(
-        {u"http://bad link/<endpoint>"_s, u"http://<endpoint>/b"_s, QString(), u"http://%zz/"_s,
-         u"rtsp://<endpoint>/c"_s},
-        u"10.0.0.5"_s, u"81"_s);
+    const QList<CameraLinks::ShownLink> shown = CameraLinks::shownLinks({u"http://bad link/<endpoint>"_s,
+                                                                         u"http://<endpoint>/b"_s, QString(),
+                                                                         u"http://%zz/"_s, u"rtsp://<endpoint>/c"_s},
+                                                                        u"10.0.0.5"_s, u"81"_s);
     QStringList texts;
     for (const auto &link : shown)
         texts << link.text;

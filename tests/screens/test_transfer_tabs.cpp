@@ -5,19 +5,11 @@
 
 #include "HubFixture.h"
 
+#include "model/TransferRecords.h"
 #include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
-#include "model/TransferRecords.h"
-#include "screens/services/CameraRowView.h"
-#include "screens/services/FileTransferServiceViewController.h"
-#include "screens/services/IOTCameraServiceViewController.h"
-#include "screens/services/LinkField.h"
-#include "screens/models/TransferListModel.h"
-#include "screens/services/TransferListView.h"
-#include "screens/services/TransferTableViewController.h"
 #include "widgets/Alert.h"
 #include "widgets/DragDropView.h"
-#include "widgets/style/TextMeasure.h"
 #include "widgets/Frames.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/HoverButton.h"
@@ -25,6 +17,14 @@
 #include "widgets/PictureView.h"
 #include "widgets/WebLinks.h"
 #include "widgets/style/AppColours.h"
+#include "widgets/style/TextMeasure.h"
+#include "screens/models/TransferListModel.h"
+#include "screens/services/CameraRowView.h"
+#include "screens/services/FileTransferServiceViewController.h"
+#include "screens/services/IOTCameraServiceViewController.h"
+#include "screens/services/LinkField.h"
+#include "screens/services/TransferListView.h"
+#include "screens/services/TransferTableViewController.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -258,12 +258,12 @@ void TestTransferTabs::aClearShowsAtOnce_data()
     QTest::addColumn<QByteArray>("meanwhile");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("completed"); // the completed list after the answer
-    QTest::newRow("finished while asked, then OK") << QByteArray("1") << QByteArray("3") << Alert::firstButton
-                                                  << QStringList();
-    QTest::newRow("failed while asked, then OK") << QByteArray("2") << QByteArray("5") << Alert::firstButton
-                                                << QStringList();
-    QTest::newRow("finished while asked, then kept") << QByteArray("1") << QByteArray("3") << Alert::secondButton
-                                                    << QStringList{u"f9"_s};
+    QTest::newRow("finished while asked, then OK")
+        << QByteArray("1") << QByteArray("3") << Alert::firstButton << QStringList();
+    QTest::newRow("failed while asked, then OK")
+        << QByteArray("2") << QByteArray("5") << Alert::firstButton << QStringList();
+    QTest::newRow("finished while asked, then kept")
+        << QByteArray("1") << QByteArray("3") << Alert::secondButton << QStringList{u"f9"_s};
     QTest::newRow("rejected, no question") << QByteArray("4") << QByteArray() << Alert::firstButton << QStringList();
 }
 
@@ -283,8 +283,8 @@ void TestTransferTabs::aClearShowsAtOnce()
         return answer;
     });
     TransferTableViewController *list = FileTransferStatusInfo::isRunning(FileTransferStatus(start.toInt()))
-        ? tab->activeTransferController()
-        : tab->completedTransferController();
+                                            ? tab->activeTransferController()
+                                            : tab->completedTransferController();
     QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
     QCOMPARE(list->numberOfRows(), 1);
     TransferListView *view = list->transferTable();
@@ -462,12 +462,14 @@ void TestTransferTabs::linksStayInsideTheirRow_data()
 void TestTransferTabs::linksStayInsideTheirRow()
 {
     QFETCH(int, links);
-    QByteArray camera = "{'name':'Many','loc':'Hall','desc':'Two lines of description for the hall','port':'1','links':[";
+    QByteArray camera =
+        "{'name':'Many','loc':'Hall','desc':'Two lines of description for the hall','port':'1','links':[";
     for (int i = 0; i < links; ++i)
         camera += "{'link':'rtsp://<endpoint>/" + QByteArray::number(i) + "'},";
     camera.chop(1);
     camera += "]}";
-    auto tab = cameraTab(QByteArray(camera + ",{'name':'Next','port':'2','links':[{'link':'rtsp://<endpoint>/'}]}").constData());
+    auto tab = cameraTab(
+        QByteArray(camera + ",{'name':'Next','port':'2','links':[{'link':'rtsp://<endpoint>/'}]}").constData());
     QCOMPARE(tab->numberOfRows(), 2);
     CameraRowView *row = tab->rowView(0);
     QTEST(row->height(), "height");

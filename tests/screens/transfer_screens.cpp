@@ -3,13 +3,13 @@
 // with completed and failed cards, and the camera tab. Usage:
 //   transfer_screens <folder>      (under xvfb-run -a; LANG picks the language)
 
+#include "platform/MainQueue.h"
 #include "core/PeerDataManager.h"
 #include "core/texts/Translations.h"
-#include "platform/MainQueue.h"
+#include "services/ServicesManager.h"
 #include "screens/services/FileTransferServiceViewController.h"
 #include "screens/services/IOTCameraServiceViewController.h"
 #include "screens/services/ServicesWindowController.h"
-#include "services/ServicesManager.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

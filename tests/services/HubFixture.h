@@ -7,9 +7,9 @@
 #include "FakeAgent.h"
 #include "ModelTestSupport.h"
 
-#include "link/PeerClient.h"
-#include "model/NetworkRecords.h"
 #include "platform/MainQueue.h"
+#include "model/NetworkRecords.h"
+#include "link/PeerClient.h"
 #include "services/ServicesManager.h"
 #include "services/ServicesUi.h"
 
@@ -23,7 +23,8 @@
 class FakeWindow : public ServicesWindow
 {
 public:
-    FakeWindow(ServicesManager *hub, std::shared_ptr<Peer> forPeer, std::optional<ServiceType> trigger, QStringList *calls)
+    FakeWindow(ServicesManager *hub, std::shared_ptr<Peer> forPeer, std::optional<ServiceType> trigger,
+               QStringList *calls)
         : m_hub(hub)
         , peer(std::move(forPeer))
         , m_calls(calls)
@@ -121,10 +122,10 @@ public:
     {
         downloads = downloadsRoot.filePath(QStringLiteral("Downloads"));
         QDir().mkpath(downloads);
-        data.clientModelChange(TestSupport::json(
-            "{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a','p-b']}},"
-            "'peers':{'p-a':{'id':'p-a','name':'<b>Ann</b>','ip':'10.0.0.1','status':'connected'},"
-            "'p-b':{'id':'p-b','name':'Ben','ip':'10.0.0.2','status':'connected'}}}"));
+        data.clientModelChange(
+            TestSupport::json("{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a','p-b']}},"
+                              "'peers':{'p-a':{'id':'p-a','name':'<b>Ann</b>','ip':'10.0.0.1','status':'connected'},"
+                              "'p-b':{'id':'p-b','name':'Ben','ip':'10.0.0.2','status':'connected'}}}"));
         ServicesManager::Environment environment;
         environment.logger = context.logger.get();
         environment.dataManager = &data;
@@ -138,7 +139,8 @@ public:
         hub->setPeerClient(link.get());
         QObject::connect(link.get(), &PeerClient::serviceModelChangeReceived, hub.get(),
                          &ServicesManager::handleServiceModelChange);
-        QObject::connect(link.get(), &PeerClient::serviceEventReceived, hub.get(), &ServicesManager::handleServiceEvent);
+        QObject::connect(link.get(), &PeerClient::serviceEventReceived, hub.get(),
+                         &ServicesManager::handleServiceEvent);
         link->connect();
         QVERIFY(agent.waitForConnection());
         QTRY_VERIFY(link->isConnected());
@@ -184,10 +186,7 @@ public:
     }
 
     void change(const char *json) { hub->handleServiceModelChange(TestSupport::json(json)); }
-    void event(const char *json)
-    {
-        hub->handleServiceEvent(MappedObject::make<ServiceEvent>(TestSupport::json(json)));
-    }
+    void event(const char *json) { hub->handleServiceEvent(MappedObject::make<ServiceEvent>(TestSupport::json(json))); }
     void runQueue() { clock.queue.runDue(); }
 
     ScopedManualMainQueue clock;

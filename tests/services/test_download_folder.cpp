@@ -4,8 +4,8 @@
 
 #include "HubFixture.h"
 
-#include "services/DownloadFolder.h"
 #include "core/texts/LocalisedStrings.h"
+#include "services/DownloadFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,62 +60,121 @@ void TestDownloadFolder::namesTable_data()
     QTest::addColumn<QString>("expected"); // the name in Downloads; "" = refused
 
     const QString longStem(300, QChar(0xe9));
-    QTest::newRow("ordinary") << "report.pdf" << "" << "report.pdf";
-    QTest::newRow("Chinese and blanks") << "报告 (最终).pdf" << "" << "报告 (最终).pdf";
-    QTest::newRow("traversal") << "../../outside/passwd" << "" << "passwd";
-    QTest::newRow("absolute") << "/etc/passwd" << "" << "passwd";
-    QTest::newRow("backslashes") << "..\\..\\Users\\x\\evil.bat" << "" << "evil.bat";
-    QTest::newRow("ends with a slash") << "folder/" << "" << "download";
-    QTest::newRow("hidden") << ".bashrc" << "" << "bashrc";
-    QTest::newRow("many dots") << "...profile" << "" << "profile";
-    QTest::newRow("dot") << "." << "" << "download";
-    QTest::newRow("dot dot") << ".." << "" << "download";
-    QTest::newRow("empty") << "" << "" << "download";
-    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x7f") + QChar(0x85) + QStringLiteral("d\r")
-                                        << "" << "abcd";
-    QTest::newRow("direction override") << QChar(0x202e) + QStringLiteral("fdp.exe") << "" << "fdp.exe";
-    QTest::newRow("zero-width space") << QStringLiteral("x\u200By.txt") << "" << "xy.txt";
-    QTest::newRow("line separator") << QStringLiteral("x\u2028y.txt") << "" << "xy.txt";
-    QTest::newRow("paragraph separator") << QStringLiteral("x\u2029y.txt") << "" << "xy.txt";
-    QTest::newRow("Arabic letter mark") << QStringLiteral("x\u061Cy.txt") << "" << "xy.txt";
-    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFx\uFEFFy.txt") << "" << "xy.txt";
-    QTest::newRow("joiners and soft hyphen") << QStringLiteral("a\u200Cb\u200Dc\u00ADd\u2060e") << "" << "abcde";
-    QTest::newRow("format character above the BMP") << QStringLiteral("x\U000E0001y") << "" << "xy";
-    QTest::newRow("only invisible") << QStringLiteral("\u200B\uFEFF\u2028") << "" << "download";
-    QTest::newRow("spaces and dots around") << QStringLiteral(" notes . ") << "" << "notes";
-    QTest::newRow("trailing dots") << QStringLiteral("report.pdf...") << "" << "report.pdf";
-    QTest::newRow("wide spaces around") << QStringLiteral("\u3000\u00A0notes.txt\u2003") << "" << "notes.txt";
-    QTest::newRow("spaces inside kept") << QStringLiteral(" a  b . c ") << "" << "a  b . c";
-    QTest::newRow("only spaces and dots") << QStringLiteral(" . . ") << "" << "download";
-    QTest::newRow("Hangul fillers") << QStringLiteral("x\u3164y\u115F\u1160z\uFFA0.txt") << "" << "xyz.txt";
-    QTest::newRow("only a Hangul filler") << QStringLiteral("\u3164") << "" << "download";
-    QTest::newRow("blank braille pattern") << QStringLiteral("\u2800a\u2800.txt") << "" << "a.txt";
+    QTest::newRow("ordinary") << "report.pdf"
+                              << ""
+                              << "report.pdf";
+    QTest::newRow("Chinese and blanks") << "报告 (最终).pdf"
+                                        << ""
+                                        << "报告 (最终).pdf";
+    QTest::newRow("traversal") << "../../outside/passwd"
+                               << ""
+                               << "passwd";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << ""
+                              << "passwd";
+    QTest::newRow("backslashes") << "..\\..\\Users\\x\\evil.bat"
+                                 << ""
+                                 << "evil.bat";
+    QTest::newRow("ends with a slash") << "folder/"
+                                       << ""
+                                       << "download";
+    QTest::newRow("hidden") << ".bashrc"
+                            << ""
+                            << "bashrc";
+    QTest::newRow("many dots") << "...profile"
+                               << ""
+                               << "profile";
+    QTest::newRow("dot") << "."
+                         << ""
+                         << "download";
+    QTest::newRow("dot dot") << ".."
+                             << ""
+                             << "download";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "download";
+    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x7f") + QChar(0x85) + QStringLiteral("d\r") << ""
+                                        << "abcd";
+    QTest::newRow("direction override") << QChar(0x202e) + QStringLiteral("fdp.exe") << ""
+                                        << "fdp.exe";
+    QTest::newRow("zero-width space") << QStringLiteral("x\u200By.txt") << ""
+                                      << "xy.txt";
+    QTest::newRow("line separator") << QStringLiteral("x\u2028y.txt") << ""
+                                    << "xy.txt";
+    QTest::newRow("paragraph separator") << QStringLiteral("x\u2029y.txt") << ""
+                                         << "xy.txt";
+    QTest::newRow("Arabic letter mark") << QStringLiteral("x\u061Cy.txt") << ""
+                                        << "xy.txt";
+    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFx\uFEFFy.txt") << ""
+                                     << "xy.txt";
+    QTest::newRow("joiners and soft hyphen") << QStringLiteral("a\u200Cb\u200Dc\u00ADd\u2060e") << ""
+                                             << "abcde";
+    QTest::newRow("format character above the BMP") << QStringLiteral("x\U000E0001y") << ""
+                                                    << "xy";
+    QTest::newRow("only invisible") << QStringLiteral("\u200B\uFEFF\u2028") << ""
+                                    << "download";
+    QTest::newRow("spaces and dots around") << QStringLiteral(" notes . ") << ""
+                                            << "notes";
+    QTest::newRow("trailing dots") << QStringLiteral("report.pdf...") << ""
+                                   << "report.pdf";
+    QTest::newRow("wide spaces around") << QStringLiteral("\u3000\u00A0notes.txt\u2003") << ""
+                                        << "notes.txt";
+    QTest::newRow("spaces inside kept") << QStringLiteral(" a  b . c ") << ""
+                                        << "a  b . c";
+    QTest::newRow("only spaces and dots") << QStringLiteral(" . . ") << ""
+                                          << "download";
+    QTest::newRow("Hangul fillers") << QStringLiteral("x\u3164y\u115F\u1160z\uFFA0.txt") << ""
+                                    << "xyz.txt";
+    QTest::newRow("only a Hangul filler") << QStringLiteral("\u3164") << ""
+                                          << "download";
+    QTest::newRow("blank braille pattern") << QStringLiteral("\u2800a\u2800.txt") << ""
+                                           << "a.txt";
     QTest::newRow("variation selectors and grapheme joiner")
-        << QStringLiteral("a\uFE0Fb\u034Fc\u180Bd") + QString::fromUcs4(U"\U000E0100e") << "" << "abcde";
-    QTest::newRow("ignorable code points kept for later") << QStringLiteral("a\u2065b\uFFF0c") + QString::fromUcs4(U"\U000E0FFFd")
-                                                           << "" << "abcd";
-    QTest::newRow("filler hides a trailing space") << QStringLiteral("notes \u3164") << "" << "notes";
-    QTest::newRow("noncharacters") << QStringLiteral("a\uFFFEb\uFFFFc\uFDD0d") + QString::fromUcs4(U"\U0010FFFFe")
-                                   << "" << "abcde";
-    QTest::newRow("noncharacter above the BMP") << QString::fromUcs4(U"x\U0001FFFEy") << "" << "xy";
-    QTest::newRow("long, cut at a space") << QString(126, QChar(0xe9)) + QStringLiteral("   tail") << ""
-                                          << QString(126, QChar(0xe9));
-    QTest::newRow("visible letters kept") << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt") << ""
-                                          << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt");
-    QTest::newRow("long, extension kept") << longStem + QStringLiteral(".txt") << ""
-                                          << QString(125, QChar(0xe9)) + QStringLiteral(".txt");
+        << QStringLiteral("a\uFE0Fb\u034Fc\u180Bd") + QString::fromUcs4(U"\U000E0100e") << ""
+        << "abcde";
+    QTest::newRow("ignorable code points kept for later")
+        << QStringLiteral("a\u2065b\uFFF0c") + QString::fromUcs4(U"\U000E0FFFd") << ""
+        << "abcd";
+    QTest::newRow("filler hides a trailing space") << QStringLiteral("notes \u3164") << ""
+                                                   << "notes";
+    QTest::newRow("noncharacters") << QStringLiteral("a\uFFFEb\uFFFFc\uFDD0d") + QString::fromUcs4(U"\U0010FFFFe") << ""
+                                   << "abcde";
+    QTest::newRow("noncharacter above the BMP") << QString::fromUcs4(U"x\U0001FFFEy") << ""
+                                                << "xy";
+    QTest::newRow("long, cut at a space")
+        << QString(126, QChar(0xe9)) + QStringLiteral("   tail") << "" << QString(126, QChar(0xe9));
+    QTest::newRow("visible letters kept")
+        << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt") << "" << QStringLiteral("Ünïcødé ٣ नमस्ते 😀.txt");
+    QTest::newRow("long, extension kept")
+        << longStem + QStringLiteral(".txt") << "" << QString(125, QChar(0xe9)) + QStringLiteral(".txt");
     QTest::newRow("long, no extension") << longStem << "" << QString(127, QChar(0xe9));
-    QTest::newRow("taken") << "report.pdf" << "taken:report.pdf" << "(1) report.pdf";
-    QTest::newRow("taken twice") << "report.pdf" << "taken:report.pdf,(1) report.pdf" << "(2) report.pdf";
+    QTest::newRow("taken") << "report.pdf"
+                           << "taken:report.pdf"
+                           << "(1) report.pdf";
+    QTest::newRow("taken twice") << "report.pdf"
+                                 << "taken:report.pdf,(1) report.pdf"
+                                 << "(2) report.pdf";
     QTest::newRow("long and taken") << longStem + QStringLiteral(".txt")
                                     << QStringLiteral("taken:") + QString(125, QChar(0xe9)) + QStringLiteral(".txt")
                                     << QStringLiteral("(1) ") + QString(123, QChar(0xe9)) + QStringLiteral(".txt");
-    QTest::newRow("planted link") << "report.pdf" << "link:report.pdf" << "(1) report.pdf";
-    QTest::newRow("dangling link") << "report.pdf" << "dangling:report.pdf" << "(1) report.pdf";
-    QTest::newRow("a folder of that name") << "photos" << "folder:photos" << "(1) photos";
-    QTest::newRow("no Downloads folder: made") << "report.pdf" << "nofolder" << "report.pdf";
-    QTest::newRow("Downloads cannot be made") << "report.pdf" << "blocked" << "";
-    QTest::newRow("no Downloads folder known") << "report.pdf" << "unknown" << "";
+    QTest::newRow("planted link") << "report.pdf"
+                                  << "link:report.pdf"
+                                  << "(1) report.pdf";
+    QTest::newRow("dangling link") << "report.pdf"
+                                   << "dangling:report.pdf"
+                                   << "(1) report.pdf";
+    QTest::newRow("a folder of that name") << "photos"
+                                           << "folder:photos"
+                                           << "(1) photos";
+    QTest::newRow("no Downloads folder: made") << "report.pdf"
+                                               << "nofolder"
+                                               << "report.pdf";
+    QTest::newRow("Downloads cannot be made") << "report.pdf"
+                                              << "blocked"
+                                              << "";
+    QTest::newRow("no Downloads folder known") << "report.pdf"
+                                               << "unknown"
+                                               << "";
 }
 
 void TestDownloadFolder::namesTable()
@@ -159,7 +218,8 @@ void TestDownloadFolder::namesTable()
         f.downloads.clear();
     }
     const QStringList outsideBefore = filesOutside(root, f.downloads);
-    const QStringList insideBefore = QDir(f.downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList insideBefore =
+        QDir(f.downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
 
     const std::optional<QString> path = f.hub->downloadPath(name, true);
 
@@ -221,7 +281,8 @@ void TestDownloadFolder::acceptedOfferFromUnknownPeerOpensNoWindow()
 {
     HubFixture f;
     auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f7','filename':'x.bin'}"));
-    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.8"), QStringLiteral("p-zz"), QStringLiteral("Peer"));
+    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.8"), QStringLiteral("p-zz"),
+                                             QStringLiteral("Peer"));
     f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt);
     QVERIFY(f.ui.windows.isEmpty());
     QVERIFY(QFileInfo(f.downloads + QStringLiteral("/x.bin")).isFile());
@@ -250,7 +311,8 @@ void TestDownloadFolder::targetIsLoggedFromThePromptOnlyWhileDebugging()
     HubFixture f;
     f.debug = debug;
     auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f7','filename':'x.bin'}"));
-    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
+    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"),
+                                             QStringLiteral("Ann"));
     f.hub->receiveOfferedFile(*offer, route);
     QVERIFY(QFileInfo(f.downloads + QStringLiteral("/x.bin")).isFile());
     const QStringList lines = f.context.entriesStartingWith(QStringLiteral("download to: "));
@@ -269,7 +331,8 @@ void TestDownloadFolder::failureRefusesTheOfferAndTellsTheUser()
     const QStringList before = filesOutside(f.downloadsRoot.path(), f.downloads);
 
     auto info = MappedObject::make<FileTransferStatusInfo>(TestSupport::json("{'file_id':'f1','filename':'name'}"));
-    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"), QStringLiteral("Ann"));
+    const auto offer = TransferDetails::with(info, QStringLiteral("10.0.0.1"), QStringLiteral("p-a"),
+                                             QStringLiteral("Ann"));
     f.hub->receiveOfferedFile(*offer, ServicesManager::OfferRoute::prompt);
     f.runQueue();
 
@@ -280,7 +343,8 @@ void TestDownloadFolder::failureRefusesTheOfferAndTellsTheUser()
     QCOMPARE(f.ui.alerts[0].messageText, LocalisedStrings::fileTransferSaveFailedTitle());
     QVERIFY(f.ui.windows.isEmpty());
     QCOMPARE(filesOutside(f.downloadsRoot.path(), f.downloads), before);
-    QVERIFY(!f.context.entriesStartingWith(QStringLiteral("ServicesManager:: no place in Downloads for name")).isEmpty());
+    QVERIFY(
+        !f.context.entriesStartingWith(QStringLiteral("ServicesManager:: no place in Downloads for name")).isEmpty());
 }
 
 void TestDownloadFolder::targetOutsideDownloadsIsNeverSent()

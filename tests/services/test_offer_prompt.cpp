@@ -2,8 +2,8 @@
 // saved, with nothing invisible left in it, and its size only when the size
 // can be true.
 
-#include "core/texts/LocalisedStrings.h"
 #include "model/TransferRecords.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/OfferPrompt.h"
 
 #include <QJsonDocument>

@@ -26,9 +26,9 @@ const char *offerFrom(const char *peer)
     // A peer's status with one waiting, received transfer "f1".
     static QByteArray text;
     text = QByteArray("{'peers':['p-a','p-b'],'status':{'") + peer + "':{'ip':'"
-        + (QByteArray(peer) == "p-a" ? "10.0.0.1" : "10.0.0.2") + "','peer_id':'" + peer
-        + "','services':{'5':{'transfers':[{'file_id':'f1','status':'0','sending':false,"
-          "'filename':'notes.txt','size_total':1500}]}}}}}";
+           + (QByteArray(peer) == "p-a" ? "10.0.0.1" : "10.0.0.2") + "','peer_id':'" + peer
+           + "','services':{'5':{'transfers':[{'file_id':'f1','status':'0','sending':false,"
+             "'filename':'notes.txt','size_total':1500}]}}}}}";
     return text.constData();
 }
 
@@ -114,7 +114,8 @@ void TestServicesHub::connectStateMachine()
     f.change("{'peers':['p-a'],'active':true}");
     QVERIFY(f.hub->pendingPeers().isEmpty());
     QCOMPARE(posts.names(), (QStringList{AppNotifications::ServicesConnected, AppNotifications::ServiceModelChanged}));
-    QCOMPARE(posts.posted()[0].userInfo.value(QStringLiteral("peers")).toStringList(), QStringList{QStringLiteral("p-a")});
+    QCOMPARE(posts.posted()[0].userInfo.value(QStringLiteral("peers")).toStringList(),
+             QStringList{QStringLiteral("p-a")});
     QVERIFY2(f.ui.windows.isEmpty(), "the window opens after the handler has returned");
     f.runQueue();
     QCOMPARE(f.ui.calls, (QStringList{QStringLiteral("p-a made"), QStringLiteral("p-a show")}));
@@ -167,8 +168,8 @@ void TestServicesHub::openAgainOnlyBringsForward()
     f.ui.calls.clear();
     f.hub->openServicesForPeer(f.peer("p-a"));
     f.hub->openServicesForPeer(f.peer("p-a"), ServiceType::Chat);
-    QCOMPARE(f.ui.calls, (QStringList{QStringLiteral("p-a forward"), QStringLiteral("p-a tab 2"),
-                                      QStringLiteral("p-a forward")}));
+    QCOMPARE(f.ui.calls,
+             (QStringList{QStringLiteral("p-a forward"), QStringLiteral("p-a tab 2"), QStringLiteral("p-a forward")}));
     QVERIFY(f.sent().isEmpty());
     QCOMPARE(f.ui.windows.size(), 1);
 }
@@ -190,8 +191,9 @@ void TestServicesHub::teardownActsOnlyForItsOwnWindow()
     FakeWindow *second = f.ui.windows.value(1);
     QVERIFY(second && second != first);
     f.event("{'address':'10.0.0.1','service':'2','command':'text','params':{'message':'again'}}");
-    QCOMPARE(f.sentSummary(), (QStringList{QStringLiteral("service-active {\"active\":false,\"address\":\"10.0.0.1\"}"),
-                                           QStringLiteral("service-active {\"active\":true,\"address\":\"10.0.0.1\"}")}));
+    QCOMPARE(f.sentSummary(),
+             (QStringList{QStringLiteral("service-active {\"active\":false,\"address\":\"10.0.0.1\"}"),
+                          QStringLiteral("service-active {\"active\":true,\"address\":\"10.0.0.1\"}")}));
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
@@ -219,7 +221,8 @@ void TestServicesHub::chatEventsFillTheHistory()
     const auto ann = f.peer("p-a");
     for (const char *command : {"text", "answer", "hangup", "talk", "call-not-chat", "text"}) {
         const QByteArray json = QByteArray("{'address':'10.0.0.1','service':'")
-            + (QByteArray(command) == "call-not-chat" ? "5" : "2") + "','command':'" + command + "'}";
+                                + (QByteArray(command) == "call-not-chat" ? "5" : "2") + "','command':'" + command
+                                + "'}";
         f.event(json.constData());
     }
     f.event("{'address':'10.0.0.1','service':'10','command':'text'}");
@@ -304,10 +307,11 @@ namespace {
 
 std::shared_ptr<ServiceEvent> chatText(const QString &address, const QString &message)
 {
-    return MappedObject::make<ServiceEvent>(QJsonObject{{QStringLiteral("address"), address},
-                                                        {QStringLiteral("service"), QStringLiteral("2")},
-                                                        {QStringLiteral("command"), QStringLiteral("text")},
-                                                        {QStringLiteral("params"), QJsonObject{{QStringLiteral("message"), message}}}});
+    return MappedObject::make<ServiceEvent>(
+        QJsonObject{{QStringLiteral("address"), address},
+                    {QStringLiteral("service"), QStringLiteral("2")},
+                    {QStringLiteral("command"), QStringLiteral("text")},
+                    {QStringLiteral("params"), QJsonObject{{QStringLiteral("message"), message}}}});
 }
 
 } // namespace
@@ -352,8 +356,9 @@ void TestServicesHub::addressesNoPeerHasAreBounded()
     QVERIFY(f.hub->peerMessageHistory().contains(address(addresses - 1)));
     const QStringList dropped = f.context.entriesStartingWith(QStringLiteral("ServicesManager:: chat history of "));
     QCOMPARE(dropped.size(), 1);
-    QCOMPARE(dropped[0], QStringLiteral("ServicesManager:: chat history of %1 dropped: no peer has the address (1 dropped)")
-                             .arg(address(0)));
+    QCOMPARE(dropped[0],
+             QStringLiteral("ServicesManager:: chat history of %1 dropped: no peer has the address (1 dropped)")
+                 .arg(address(0)));
     QVERIFY(!dropped[0].contains(QLatin1Char('x')));
 
     // One such address floods: it keeps its newest few.
@@ -365,9 +370,9 @@ void TestServicesHub::addressesNoPeerHasAreBounded()
     QCOMPARE(small.events().last()->chatMessage(), QStringLiteral("999"));
 
     // A peer with that address appears: its history grows past the small bound.
-    f.data.clientModelChange(TestSupport::json(
-        "{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a','p-b','p-c']}},"
-        "'peers':{'p-c':{'id':'p-c','name':'Cy','ip':'10.9.0.20','status':'connected'}}}"));
+    f.data.clientModelChange(
+        TestSupport::json("{'zans':{'z1':{'id':'z1','status':'connected','peers':['p-a','p-b','p-c']}},"
+                          "'peers':{'p-c':{'id':'p-c','name':'Cy','ip':'10.9.0.20','status':'connected'}}}"));
     QCOMPARE(stranger, QStringLiteral("10.9.0.20"));
     for (int i = 0; i < 1000; ++i)
         f.hub->handleServiceEvent(chatText(stranger, QString::number(i)));
@@ -705,17 +710,17 @@ void TestServicesHub::answerActsOnTheOfferAsItStands_data()
 
     QTest::newRow("still waiting, accepted") << QByteArray() << true << accepted;
     QTest::newRow("still waiting, refused") << QByteArray() << false << refused;
-    QTest::newRow("cancelled, accepted")
-        << with("{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}") << true
-        << QString();
-    QTest::newRow("cancelled, refused")
-        << with("{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}") << false
-        << QString();
+    QTest::newRow("cancelled, accepted") << with(
+        "{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}")
+                                         << true << QString();
+    QTest::newRow("cancelled, refused") << with(
+        "{'transfers':[{'file_id':'f1','status':'6','sending':false,'filename':'notes.txt'}]}")
+                                        << false << QString();
     QTest::newRow("gone from the list") << with("{'transfers':[]}") << true << QString();
     QTest::newRow("no transfers reported") << with("{}") << true << QString();
-    QTest::newRow("taken up elsewhere")
-        << with("{'transfers':[{'file_id':'f1','status':'2','sending':false,'filename':'notes.txt'}]}") << true
-        << QString();
+    QTest::newRow("taken up elsewhere") << with(
+        "{'transfers':[{'file_id':'f1','status':'2','sending':false,'filename':'notes.txt'}]}")
+                                        << true << QString();
     QTest::newRow("another offer waiting instead")
         << with("{'transfers':[{'file_id':'f2','status':'0','sending':false,'filename':'other.txt'}]}") << true
         << QString();
@@ -759,8 +764,10 @@ void TestServicesHub::answerActsOnTheOfferAsItStands()
         QVERIFY2(receives.isEmpty(), qPrintable(receives.join(QLatin1Char('\n'))));
         QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
         QVERIFY(f.ui.windows.isEmpty());
-        QCOMPARE(f.context.entriesStartingWith(
-                     QStringLiteral("ServicesManager:: the offer of file f1 is no longer waiting")).size(), 1);
+        QCOMPARE(f.context
+                     .entriesStartingWith(QStringLiteral("ServicesManager:: the offer of file f1 is no longer waiting"))
+                     .size(),
+                 1);
         return;
     }
     QCOMPARE(receives.size(), 1);

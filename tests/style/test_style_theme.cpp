@@ -11,8 +11,8 @@
 #include <QGlyphRun>
 #include <QLocale>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QTest>
+#include <QTextLayout>
 
 #include <optional>
 
@@ -70,7 +70,8 @@ void TestStyleTheme::colourHasItsComponents_data()
     addColour("whiteText", &AppColours::whiteText, 1.0, 1.0, 1.0);
     addColour("powerOnGreen", &AppColours::powerOnGreen, 63 / 255.0, 192 / 255.0, 45 / 255.0);
     addColour("listRowBackgroundDefault", &AppColours::listRowBackgroundDefault, 235 / 255.0, 235 / 255.0, 235 / 255.0);
-    addColour("listRowMyDeviceBackgroundDefault", &AppColours::listRowMyDeviceBackgroundDefault, 56 / 255.0, 56 / 255.0, 56 / 255.0);
+    addColour("listRowMyDeviceBackgroundDefault", &AppColours::listRowMyDeviceBackgroundDefault, 56 / 255.0, 56 / 255.0,
+              56 / 255.0);
     addColour("listRowBackgroundHover", &AppColours::listRowBackgroundHover, 255 / 255.0, 255 / 255.0, 255 / 255.0);
     addColour("listRowBorder", &AppColours::listRowBorder, 152 / 255.0, 187 / 255.0, 216 / 255.0);
     addColour("listRowJoining", &AppColours::listRowJoining, 220 / 255.0, 231 / 255.0, 241 / 255.0);
@@ -95,8 +96,10 @@ void TestStyleTheme::colourHasItsComponents_data()
     addColour("chatViewTopBarBackground", &AppColours::chatViewTopBarBackground, 31 / 255.0, 42 / 255.0, 51 / 255.0);
     addColour("chatGreenDot", &AppColours::chatGreenDot, 129 / 255.0, 211 / 255.0, 96 / 255.0);
     addColour("chatBlueDot", &AppColours::chatBlueDot, 71 / 255.0, 139 / 255.0, 197 / 255.0);
-    addColour("chatReceivedMessageBackground", &AppColours::chatReceivedMessageBackground, 229 / 255.0, 239 / 255.0, 225 / 255.0);
-    addColour("chatSentMessageBackground", &AppColours::chatSentMessageBackground, 223 / 255.0, 232 / 255.0, 239 / 255.0);
+    addColour("chatReceivedMessageBackground", &AppColours::chatReceivedMessageBackground, 229 / 255.0, 239 / 255.0,
+              225 / 255.0);
+    addColour("chatSentMessageBackground", &AppColours::chatSentMessageBackground, 223 / 255.0, 232 / 255.0,
+              239 / 255.0);
 }
 
 void TestStyleTheme::colourHasItsComponents()
@@ -178,8 +181,8 @@ QList<std::pair<QString, int>> facesDrawing(const QString &text, const QFont &fo
     QList<std::pair<QString, int>> faces;
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        faces.append({raw.familyName() + u'/' + raw.styleName(),
-                      QFontDatabase::weight(raw.familyName(), raw.styleName())});
+        faces.append(
+            {raw.familyName() + u'/' + raw.styleName(), QFontDatabase::weight(raw.familyName(), raw.styleName())});
     }
     return faces;
 }
@@ -278,8 +281,7 @@ void TestStyleTheme::latinTextKeepsALatinFace()
         const QFontMetricsF metrics(font);
         const qreal apostrophe = metrics.horizontalAdvance(QStringLiteral("Anna’s"))
                                  - metrics.horizontalAdvance(QStringLiteral("Annas"));
-        QVERIFY2(apostrophe < 0.45 * font.pixelSize(),
-                 qPrintable(font.families().join(u',')));
+        QVERIFY2(apostrophe < 0.45 * font.pixelSize(), qPrintable(font.families().join(u',')));
     }
 }
 
@@ -308,7 +310,8 @@ void TestStyleTheme::theApplicationFontTakesTheSameOrder()
         if (text.at(at).isSpace())
             continue;
         const QString family = familyDrawing(text, at, installed);
-        QVERIFY2(hasHan(family) == (text.at(at).script() == QChar::Script_Han), qPrintable(text.at(at) + u' ' + family));
+        QVERIFY2(hasHan(family) == (text.at(at).script() == QChar::Script_Han),
+                 qPrintable(text.at(at) + u' ' + family));
     }
 }
 

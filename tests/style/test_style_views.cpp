@@ -191,7 +191,8 @@ void TestStyleViews::aBoxLowerThanTheLineMeasuresItsFirstLine()
     const QString text = QStringLiteral("Bob\nabcdefgh");
     const qreal low = lineHeight(font) - 3;
     QVERIFY(low > 0);
-    QCOMPARE(TextMeasure::textWidth(text, font, low), std::ceil(TextMeasure::textRect(QStringLiteral("Bob"), font).width()));
+    QCOMPARE(TextMeasure::textWidth(text, font, low),
+             std::ceil(TextMeasure::textRect(QStringLiteral("Bob"), font).width()));
     QCOMPARE(TextMeasure::usedRect(text, font, QSizeF(1000, low), false).height(), lineHeight(font));
 }
 
@@ -299,8 +300,8 @@ void TestStyleViews::subBorderIsDrawnOverTheContent()
     ViewDebug::showSubBorders(&root);
     const QImage image = child->grab().toImage();
     QCOMPARE(image.pixelColor(30, 30), QColor(Qt::white)); // inside: untouched
-    QVERIFY(image.pixelColor(0, 30).lightness() < 200);     // left edge
-    QVERIFY(image.pixelColor(30, 0).lightness() < 200);     // top edge
+    QVERIFY(image.pixelColor(0, 30).lightness() < 200);    // left edge
+    QVERIFY(image.pixelColor(30, 0).lightness() < 200);    // top edge
 }
 
 void TestStyleViews::labelShowsPlainText()

@@ -81,8 +81,7 @@ inline QList<QJsonObject> recordedCommands(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return commands;
     for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject command =
-            QJsonDocument::fromJson(line).object().value(QStringLiteral("line")).toObject();
+        const QJsonObject command = QJsonDocument::fromJson(line).object().value(QStringLiteral("line")).toObject();
         if (!command.isEmpty())
             commands.append(command);
     }

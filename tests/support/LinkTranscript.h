@@ -11,12 +11,12 @@
 // and the mapper's diagnostics while it runs and leaves them at their
 // defaults.
 
-#include "link/PeerClient.h"
+#include "platform/LogSink.h"
+#include "platform/SystemLog.h"
 #include "model/MappedObject.h"
 #include "model/NetworkModel.h"
 #include "model/ServiceEvent.h"
-#include "platform/LogSink.h"
-#include "platform/SystemLog.h"
+#include "link/PeerClient.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -79,9 +79,10 @@ inline LinkTranscript transcribe(const QByteArray &bytes, bool directModelReadin
         RecordingSink sink(lines);
         PeerClient client(QStringLiteral("127.0.0.1"), 1, &sink);
         client.setDirectModelReading(directModelReading);
-        QObject::connect(&client, &PeerClient::modelChangeReceived, [&received](const std::shared_ptr<NetworkModel> &c) {
-            received << (c ? changeRecord(*c) : QJsonObject{{QStringLiteral("model-change"), QJsonValue::Null}});
-        });
+        QObject::connect(
+            &client, &PeerClient::modelChangeReceived, [&received](const std::shared_ptr<NetworkModel> &c) {
+                received << (c ? changeRecord(*c) : QJsonObject{{QStringLiteral("model-change"), QJsonValue::Null}});
+            });
         QObject::connect(&client, &PeerClient::powerStatusReceived, [&received](const QString &power) {
             received << QJsonObject{{QStringLiteral("set-power"), power}};
         });
@@ -91,12 +92,13 @@ inline LinkTranscript transcribe(const QByteArray &bytes, bool directModelReadin
         QObject::connect(&client, &PeerClient::serviceModelChangeReceived, [&received](const QJsonObject &details) {
             received << QJsonObject{{QStringLiteral("service-model-change"), details}};
         });
-        QObject::connect(&client, &PeerClient::serviceEventReceived, [&received](const std::shared_ptr<ServiceEvent> &e) {
-            // The arrival stamp is the clock's, not the message's.
-            QJsonObject event = e->toJson();
-            event.remove(QStringLiteral("eventDate"));
-            received << QJsonObject{{QStringLiteral("service"), event}};
-        });
+        QObject::connect(&client, &PeerClient::serviceEventReceived,
+                         [&received](const std::shared_ptr<ServiceEvent> &e) {
+                             // The arrival stamp is the clock's, not the message's.
+                             QJsonObject event = e->toJson();
+                             event.remove(QStringLiteral("eventDate"));
+                             received << QJsonObject{{QStringLiteral("service"), event}};
+                         });
         client.processIncomingForTesting(bytes);
     }
     SystemLog::setSink(nullptr);

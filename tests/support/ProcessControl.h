@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include <csignal>
+
 #include <sys/types.h>
 
 // SIGTERM first, as a user's session would; a kill when it does not end.

@@ -5,11 +5,11 @@
 
 #include "FakeAgent.h"
 
+#include "platform/MainQueue.h"
+#include "link/PeerClient.h"
+#include "core/Logger.h"
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
-#include "core/Logger.h"
-#include "link/PeerClient.h"
-#include "platform/MainQueue.h"
 
 #include <QCoreApplication>
 #include <QTest>

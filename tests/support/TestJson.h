@@ -25,10 +25,9 @@ inline QJsonObject parsedJsonObject(const QByteArray &text,
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error == QJsonParseError::NoError && document.isObject())
         return document.object();
-    const QByteArray message = "bad JSON fixture: " + text + " ("
-                               + (error.error == QJsonParseError::NoError ? QByteArray("not an object")
-                                                                           : error.errorString().toUtf8())
-                               + ')';
+    const QByteArray message =
+        "bad JSON fixture: " + text + " ("
+        + (error.error == QJsonParseError::NoError ? QByteArray("not an object") : error.errorString().toUtf8()) + ')';
     QTest::qFail(message.constData(), where.file_name(), int(where.line()));
     return {};
 }

@@ -34,9 +34,9 @@ public:
     // Starts Xvfb on a free display number, which it names itself.
     bool start(const QString &screen = QStringLiteral("1280x900x24"))
     {
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                              QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_xvfb.waitForStarted())
             return false;
         if (!QTest::qWaitFor([this] { return m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running; }, 10000))
@@ -61,14 +61,15 @@ public:
         m_windowManager.setProcessEnvironment(environment);
         m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QStringList arguments = manager == QLatin1StringView("openbox")
-            ? QStringList{QStringLiteral("--sm-disable")}
-            : QStringList{};
+                                          ? QStringList{QStringLiteral("--sm-disable")}
+                                          : QStringList{};
         m_windowManager.start(manager, arguments);
         if (!m_windowManager.waitForStarted())
             return false;
         return QTest::qWaitFor(
             [this] {
-                return run({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                return run({QStringLiteral("xprop"), QStringLiteral("-root"),
+                            QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QStringLiteral("window id"));
             },
             10000);
@@ -105,8 +106,8 @@ public:
         QProcess tool;
         tool.setProcessEnvironment(environment());
         tool.start(arguments.first(), arguments.mid(1));
-        const bool done =
-            tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        const bool done = tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit
+                          && tool.exitCode() == 0;
         if (ok)
             *ok = done;
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
@@ -192,7 +193,8 @@ public:
     {
         QString top = window;
         for (int depth = 0; depth < 8; ++depth) {
-            const QString tree = run({QStringLiteral("xwininfo"), QStringLiteral("-children"), QStringLiteral("-id"), top});
+            const QString tree = run(
+                {QStringLiteral("xwininfo"), QStringLiteral("-children"), QStringLiteral("-id"), top});
             const qsizetype at = tree.indexOf(QLatin1StringView("Parent window id: "));
             if (at < 0)
                 break;
@@ -218,8 +220,8 @@ public:
     // Clicks the left button at a point of the screen.
     void click(const QPoint &at) const
     {
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
     }
 
 private:
@@ -231,7 +233,8 @@ private:
 
 // The pixels of exactly this colour inside area (the whole image when area
 // is empty): how many, and the smallest rectangle holding them.
-struct ColourFound {
+struct ColourFound
+{
     int count = 0;
     QRect bounds;
 };

@@ -10,13 +10,15 @@ namespace EntryTable {
 
 using Reader = const QString &(*)();
 
-struct Keyed {
+struct Keyed
+{
     const char *name;
     Reader read;
     const char *id;
 };
 
-struct Alias {
+struct Alias
+{
     const char *name;
     Reader read;
     const char *targetName;

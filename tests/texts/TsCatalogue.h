@@ -5,18 +5,20 @@
 #include <QString>
 #include <QStringList>
 
-struct TsMessage {
+struct TsMessage
+{
     QString source;
     QString translation;
     QString translationType; // "" when finished, else "unfinished", "vanished", ...
 };
 
-struct TsCatalogue {
+struct TsCatalogue
+{
     QString language;
     QStringList ids; // in file order, duplicates kept
     QHash<QString, TsMessage> messages;
     QStringList sources; // every message's source text in file order, also of messages without an id
-    QString error; // empty when the file was read completely
+    QString error;       // empty when the file was read completely
 
     static TsCatalogue read(const QString &path);
 };

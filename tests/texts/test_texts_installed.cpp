@@ -111,8 +111,8 @@ void TestTextsInstalled::knownTexts_data()
         QTest::newRow("cancel") << &LocalisedStrings::cancel << QStringLiteral("取消");
         QTest::newRow("error") << &LocalisedStrings::error << QStringLiteral("错误");
         QTest::newRow("joinZanButton") << &LocalisedStrings::joinZanButton << QStringLiteral("加入");
-        QTest::newRow("chatConnectInfoText") << &LocalisedStrings::chatConnectInfoText
-                                             << QStringLiteral("您正在与 {name} 聊天。");
+        QTest::newRow("chatConnectInfoText")
+            << &LocalisedStrings::chatConnectInfoText << QStringLiteral("您正在与 {name} 聊天。");
         // "ZAN Connect" in a long text is one unbreakable name.
         QTest::newRow("copying") << &LocalisedStrings::copying << QStringLiteral("发送");
         QTest::newRow("quitProgramExtraInfo")
@@ -120,25 +120,29 @@ void TestTextsInstalled::knownTexts_data()
             << QStringLiteral("退出后，此电脑将与您的所有 ZAN 断开连接，直到您重新开启 ZAN\u00A0Connect。");
         QTest::newRow("errorInfoNoNetwork")
             << &LocalisedStrings::errorInfoNoNetwork
-            << QStringLiteral("此电脑未连接到网络。请检查您的网络或互联网连接；连接恢复后，ZAN\u00A0Connect 会自动重新连接。");
+            << QStringLiteral(
+                   "此电脑未连接到网络。请检查您的网络或互联网连接；连接恢复后，ZAN\u00A0Connect 会自动重新连接。");
         QTest::newRow("errorInfoBroker")
             << &LocalisedStrings::errorInfoBroker
             << QStringLiteral("协调服务器目前没有响应。协调服务器恢复可用后，ZAN\u00A0Connect 会自动重新连接。");
         QTest::newRow("brokerErrorAlertBody")
             << &LocalisedStrings::brokerErrorAlertBody
-            << QStringLiteral("ZAN\u00A0Connect 将停止使用此协调服务器，此电脑将无法再使用其管理的 ZAN。您以后可以通过新的邀请重新加入。");
-        QTest::newRow("fileTransferCancelAlertBody") << &LocalisedStrings::fileTransferCancelAlertBody
-                                                     << QStringLiteral("该文件将不会送达。");
-        QTest::newRow("updateNotificationInfo") << &LocalisedStrings::updateNotificationInfo
-                                                << QStringLiteral("查看更新内容");
+            << QStringLiteral(
+                   "ZAN\u00A0Connect 将停止使用此协调服务器，此电脑将无法再使用其管理的 ZAN。您以后可以通过新的邀请重新加入。");
+        QTest::newRow("fileTransferCancelAlertBody")
+            << &LocalisedStrings::fileTransferCancelAlertBody << QStringLiteral("该文件将不会送达。");
+        QTest::newRow("updateNotificationInfo")
+            << &LocalisedStrings::updateNotificationInfo << QStringLiteral("查看更新内容");
         QTest::newRow("brokerErrorCertificateSelfSignedHelpBody")
             << &LocalisedStrings::brokerErrorCertificateSelfSignedHelpBody
-            << QStringLiteral("此协调服务器使用自签名证书，无法验证其身份。请联系该协调服务器的管理员，改用受信任机构签发的证书。"
-                              "如果您不认识此协调服务器，请将其移除。");
-        QTest::newRow("serviceErrorFailedToConnectBody") << &LocalisedStrings::serviceErrorFailedToConnectBody
-                                                         << QStringLiteral("无法连接到该设备。请确认该设备在线后重试。");
-        QTest::newRow("alertInfoTextInviteJoinAnyway") << &LocalisedStrings::alertInfoTextInviteJoinAnyway
-                                                       << QStringLiteral("仍要加入吗？");
+            << QStringLiteral(
+                   "此协调服务器使用自签名证书，无法验证其身份。请联系该协调服务器的管理员，改用受信任机构签发的证书。"
+                   "如果您不认识此协调服务器，请将其移除。");
+        QTest::newRow("serviceErrorFailedToConnectBody")
+            << &LocalisedStrings::serviceErrorFailedToConnectBody
+            << QStringLiteral("无法连接到该设备。请确认该设备在线后重试。");
+        QTest::newRow("alertInfoTextInviteJoinAnyway")
+            << &LocalisedStrings::alertInfoTextInviteJoinAnyway << QStringLiteral("仍要加入吗？");
         QTest::newRow("alertInfoTextInviteCertificateExpired")
             << &LocalisedStrings::alertInfoTextInviteCertificateExpired
             << QStringLiteral("签发此邀请的服务器的安全证书已过期，连接可能不安全。");
@@ -146,35 +150,39 @@ void TestTextsInstalled::knownTexts_data()
         QTest::newRow("cancel") << &LocalisedStrings::cancel << QStringLiteral("Cancel");
         QTest::newRow("quitConfirm") << &LocalisedStrings::quitConfirm << QStringLiteral("Quit");
         QTest::newRow("networks") << &LocalisedStrings::networks << QStringLiteral("networks");
-        QTest::newRow("chatConnectInfoText") << &LocalisedStrings::chatConnectInfoText
-                                             << QStringLiteral("You are chatting with {name}.");
+        QTest::newRow("chatConnectInfoText")
+            << &LocalisedStrings::chatConnectInfoText << QStringLiteral("You are chatting with {name}.");
         QTest::newRow("quitProgramExtraInfo")
             << &LocalisedStrings::quitProgramExtraInfo
-            << QStringLiteral("Quitting disconnects this computer from all your ZANs until you switch ZAN Connect on again.");
+            << QStringLiteral(
+                   "Quitting disconnects this computer from all your ZANs until you switch ZAN Connect on again.");
         QTest::newRow("errorInfoNoNetwork")
             << &LocalisedStrings::errorInfoNoNetwork
             << QStringLiteral("This computer is not connected to a network. Check your network or internet connection; "
                               "ZAN Connect reconnects by itself when the connection is back.");
         QTest::newRow("errorInfoBrokerBadConnection")
             << &LocalisedStrings::errorInfoBrokerBadConnection
-            << QStringLiteral("The broker cannot be reached, probably because this computer has no internet or network "
-                              "connection. Check your connection; ZAN Connect reconnects by itself when the connection is back.");
+            << QStringLiteral(
+                   "The broker cannot be reached, probably because this computer has no internet or network "
+                   "connection. Check your connection; ZAN Connect reconnects by itself when the connection is back.");
         QTest::newRow("errorInfoBroker")
             << &LocalisedStrings::errorInfoBroker
             << QStringLiteral("The broker is not responding at the moment. ZAN Connect reconnects by itself as soon as "
                               "the broker is available again.");
         QTest::newRow("brokerErrorAlertBody")
             << &LocalisedStrings::brokerErrorAlertBody
-            << QStringLiteral("ZAN Connect will stop using this broker, and the ZANs it serves will no longer be available "
-                              "on this computer. You can join them again later with a new invite.");
-        QTest::newRow("fileTransferCancelAlertBody") << &LocalisedStrings::fileTransferCancelAlertBody
-                                                     << QStringLiteral("The file will not arrive.");
-        QTest::newRow("alertInfoTextInviteJoinAnyway") << &LocalisedStrings::alertInfoTextInviteJoinAnyway
-                                                       << QStringLiteral("Do you want to join anyway?");
+            << QStringLiteral(
+                   "ZAN Connect will stop using this broker, and the ZANs it serves will no longer be available "
+                   "on this computer. You can join them again later with a new invite.");
+        QTest::newRow("fileTransferCancelAlertBody")
+            << &LocalisedStrings::fileTransferCancelAlertBody << QStringLiteral("The file will not arrive.");
+        QTest::newRow("alertInfoTextInviteJoinAnyway")
+            << &LocalisedStrings::alertInfoTextInviteJoinAnyway << QStringLiteral("Do you want to join anyway?");
         QTest::newRow("alertInfoTextInviteCertificateSelfSigned")
             << &LocalisedStrings::alertInfoTextInviteCertificateSelfSigned
-            << QStringLiteral("The server that issued this invite uses a self-signed certificate, so its identity cannot "
-                              "be verified. Join only if you trust the person who sent you the invite.");
+            << QStringLiteral(
+                   "The server that issued this invite uses a self-signed certificate, so its identity cannot "
+                   "be verified. Join only if you trust the person who sent you the invite.");
     }
 }
 

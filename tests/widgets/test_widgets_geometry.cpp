@@ -169,14 +169,13 @@ void TestWidgetsGeometry::resizeRule_data()
         << QRectF(0, 266, 400, 34) << small << large
         << int(Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin) << QRectF(0, 466, 600, 34);
     QTest::newRow("flexible width and height fill")
-        << QRectF(0, 0, 400, 300) << small << large
-        << int(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight) << QRectF(0, 0, 600, 500);
+        << QRectF(0, 0, 400, 300) << small << large << int(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight)
+        << QRectF(0, 0, 600, 500);
     QTest::newRow("both side margins keep it centred")
         << QRectF(15, 13, 370, 100) << small << large
         << int(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin) << QRectF(115, 13, 370, 100);
     QTest::newRow("flexible left margin keeps the right distance")
-        << QRectF(300, 0, 90, 24) << small << large << int(Autoresizing::FlexibleLeftMargin)
-        << QRectF(500, 0, 90, 24);
+        << QRectF(300, 0, 90, 24) << small << large << int(Autoresizing::FlexibleLeftMargin) << QRectF(500, 0, 90, 24);
     QTest::newRow("shared in proportion: margin 100, width 200, margin 100")
         << QRectF(100, 0, 200, 10) << small << QSizeF(800, 300)
         << int(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleWidth | Autoresizing::FlexibleRightMargin)
@@ -185,8 +184,7 @@ void TestWidgetsGeometry::resizeRule_data()
         << QRectF(0, 0, 400, 10) << small << QSizeF(600, 300)
         << int(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin) << QRectF(100, 0, 400, 10);
     QTest::newRow("shrinking never makes a negative width")
-        << QRectF(0, 0, 50, 10) << small << QSizeF(100, 300) << int(Autoresizing::FlexibleWidth)
-        << QRectF(0, 0, 0, 10);
+        << QRectF(0, 0, 50, 10) << small << QSizeF(100, 300) << int(Autoresizing::FlexibleWidth) << QRectF(0, 0, 0, 10);
 }
 
 void TestWidgetsGeometry::resizeRule()

@@ -1,10 +1,10 @@
 // Hover rows, the hover list and the hover buttons.
 
 #include "widgets/HoverBackgroundButton.h"
-#include "widgets/style/AppColours.h"
 #include "widgets/HoverButton.h"
 #include "widgets/HoverRowTableView.h"
 #include "widgets/HoverTableRowView.h"
+#include "widgets/style/AppColours.h"
 
 #include <QEnterEvent>
 #include <QHeaderView>

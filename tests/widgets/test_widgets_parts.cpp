@@ -83,12 +83,12 @@ void TestWidgetsParts::popoverPlacement_data()
     QTest::addColumn<int>("arrowOffset");
     // A 24 x 24 button at (600, 700): centre (611, 711).
     const QRect button(600, 700, 24, 24);
-    QTest::newRow("above, centred") << button << QSize(300, 400) << Edge::Top << QRect(462, 290, 300, 410)
-                                    << Edge::Top << 150;
+    QTest::newRow("above, centred") << button << QSize(300, 400) << Edge::Top << QRect(462, 290, 300, 410) << Edge::Top
+                                    << 150;
     QTest::newRow("below, centred") << button << QSize(300, 100) << Edge::Bottom << QRect(462, 724, 300, 110)
                                     << Edge::Bottom << 150;
-    QTest::newRow("no room above: below") << QRect(600, 100, 24, 24) << QSize(300, 400) << Edge::Top
-                                          << QRect(462, 124, 300, 410) << Edge::Bottom << 150;
+    QTest::newRow("no room above: below")
+        << QRect(600, 100, 24, 24) << QSize(300, 400) << Edge::Top << QRect(462, 124, 300, 410) << Edge::Bottom << 150;
     // Room above 450, below 426: above, shortened to the top of the area.
     QTest::newRow("no room either side: the roomier side, shortened")
         << QRect(600, 450, 24, 24) << QSize(300, 880) << Edge::Top << QRect(462, 0, 300, 450) << Edge::Top << 150;
@@ -130,11 +130,11 @@ void TestWidgetsParts::popoverStaysInsideItsArea_data()
     // its top has the update banner's notes button about 370 down, with no
     // room for the 300 x 400 notes above or below it.
     QTest::newRow("release notes over a low window")
-        << QRect(0, 0, 800, 500) << QRect(200, 370, 60, 24) << QSize(300, 400) << Edge::Top
-        << QRect(80, 0, 300, 370) << Edge::Top;
+        << QRect(0, 0, 800, 500) << QRect(200, 370, 60, 24) << QSize(300, 400) << Edge::Top << QRect(80, 0, 300, 370)
+        << Edge::Top;
     QTest::newRow("release notes, the window at the screen's foot")
-        << QRect(0, 0, 800, 500) << QRect(200, 90, 60, 24) << QSize(300, 400) << Edge::Top
-        << QRect(80, 114, 300, 386) << Edge::Bottom;
+        << QRect(0, 0, 800, 500) << QRect(200, 90, 60, 24) << QSize(300, 400) << Edge::Top << QRect(80, 114, 300, 386)
+        << Edge::Bottom;
     // The help's "?" near the left edge of a second screen, under a panel.
     QTest::newRow("help at a second screen's left edge")
         << QRect(1600, 24, 800, 476) << QRect(1719, 177, 25, 25) << QSize(280, 170) << Edge::Bottom
@@ -142,9 +142,8 @@ void TestWidgetsParts::popoverStaysInsideItsArea_data()
     QTest::newRow("help near a panel's top edge: below")
         << QRect(1600, 24, 800, 476) << QRect(1900, 40, 25, 25) << QSize(280, 170) << Edge::Top
         << QRect(1772, 65, 280, 180) << Edge::Bottom;
-    QTest::newRow("wider than the area")
-        << QRect(0, 0, 250, 500) << QRect(100, 100, 20, 20) << QSize(280, 100) << Edge::Bottom
-        << QRect(0, 120, 250, 110) << Edge::Bottom;
+    QTest::newRow("wider than the area") << QRect(0, 0, 250, 500) << QRect(100, 100, 20, 20) << QSize(280, 100)
+                                         << Edge::Bottom << QRect(0, 120, 250, 110) << Edge::Bottom;
     QTest::newRow("beside, no room either side: the roomier side, shortened")
         << QRect(0, 0, 500, 400) << QRect(200, 150, 24, 24) << QSize(300, 100) << Edge::Left
         << QRect(224, 112, 276, 100) << Edge::Right;
@@ -429,9 +428,11 @@ void TestWidgetsParts::aNewAnimationReplacesTheRunningOne()
     auto *panel = new QWidget(&parent);
     Frames::setFrame(panel, QRectF(0, 0, 480, 620));
     QStringList ends;
-    FrameAnimator::animate(panel, QRectF(-480, 0, 480, 620), 300, FrameAnimator::easeIn(), [&ends] { ends << QStringLiteral("first"); });
+    FrameAnimator::animate(panel, QRectF(-480, 0, 480, 620), 300, FrameAnimator::easeIn(),
+                           [&ends] { ends << QStringLiteral("first"); });
     clock.queue.advance(100);
-    FrameAnimator::animate(panel, QRectF(0, 0, 480, 620), 300, FrameAnimator::easeIn(), [&ends] { ends << QStringLiteral("second"); });
+    FrameAnimator::animate(panel, QRectF(0, 0, 480, 620), 300, FrameAnimator::easeIn(),
+                           [&ends] { ends << QStringLiteral("second"); });
     clock.queue.advance(1000);
     QCOMPARE(ends, QStringList{QStringLiteral("second")});
     QCOMPARE(Frames::frame(panel), QRectF(0, 0, 480, 620));
@@ -523,10 +524,15 @@ void TestWidgetsParts::popoverKeepsClearOfTheScreenEdges()
     const QRect inner = available.adjusted(Popover::screenMargin, Popover::screenMargin, -Popover::screenMargin,
                                            -Popover::screenMargin);
     QVERIFY(Popover::screenMargin >= 4);
-    QVERIFY2(inner.contains(popover->geometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
-                            .arg(popover->x()).arg(popover->y()).arg(popover->width()).arg(popover->height())
-                            .arg(available.x()).arg(available.y()).arg(available.width()).arg(available.height())));
+    QVERIFY2(inner.contains(popover->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                                                                 .arg(popover->x())
+                                                                 .arg(popover->y())
+                                                                 .arg(popover->width())
+                                                                 .arg(popover->height())
+                                                                 .arg(available.x())
+                                                                 .arg(available.y())
+                                                                 .arg(available.width())
+                                                                 .arg(available.height())));
     popover->close();
     QTRY_VERIFY(guard.isNull());
 }

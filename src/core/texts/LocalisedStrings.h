@@ -37,7 +37,7 @@ const QString &deviceDetailDeviceConnectionType();
 const QString &errorInviteFetchFailed();
 const QString &errorInviteConflict();
 const QString &errorInviteInvalidEnrollment();
-const QString &errorInviteCertificateExpired(); // same text as brokerErrorCertificateExpired()
+const QString &errorInviteCertificateExpired();   // same text as brokerErrorCertificateExpired()
 const QString &errorInviteCertificateUntrusted(); // same text as brokerErrorCertificateUntrusted()
 const QString &alertTitleInviteCertificateExpired();
 const QString &alertInfoTextInviteCertificateExpired();

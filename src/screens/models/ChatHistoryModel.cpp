@@ -22,8 +22,7 @@ QList<ChatRow> rowsOf(const QList<std::shared_ptr<ServiceEvent>> &events)
 
 ChatRow::Kind ChatRow::kindOf(const QString &command)
 {
-    return command == DetailsCommand::chatHangup || command == DetailsCommand::chatAnswer ? Kind::Marker
-                                                                                         : Kind::Bubble;
+    return command == DetailsCommand::chatHangup || command == DetailsCommand::chatAnswer ? Kind::Marker : Kind::Bubble;
 }
 
 ChatRow ChatRow::fromEvent(const ServiceEvent &event)
@@ -45,7 +44,7 @@ bool ChatRow::isSent() const
 bool ChatRow::operator==(const ChatRow &other) const
 {
     return kind == other.kind && command == other.command && address == other.address && message == other.message
-        && date == other.date;
+           && date == other.date;
 }
 
 ChatHistoryModel::ChatHistoryModel(QObject *parent)
@@ -58,8 +57,7 @@ void ChatHistoryModel::setHistory(QList<ChatRow> rows)
     m_firstNumber = 0;
     m_newestEvent = nullptr;
     const qsizetype shown = m_rows.size();
-    const bool onlyAdds = rows.size() > shown
-        && std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin());
+    const bool onlyAdds = rows.size() > shown && std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin());
     if (onlyAdds) {
         // The shown rows stay, with their measures.
         beginInsertRows({}, int(shown), int(rows.size() - 1));

@@ -52,8 +52,7 @@ QString getBrokerErrorString(const QString &errorCode)
 {
     if (errorCode == BrokerErrorCode::minimumVersionFail)
         return LS::brokerErrorMinimumVersionRowTitle();
-    if (errorCode == BrokerErrorCode::failInvalidCertificate
-        || errorCode == BrokerErrorCode::failSelfSignedCertificate)
+    if (errorCode == BrokerErrorCode::failInvalidCertificate || errorCode == BrokerErrorCode::failSelfSignedCertificate)
         return LS::brokerErrorCertificateUntrusted();
     if (errorCode == BrokerErrorCode::failExpiredCertificate)
         return LS::brokerErrorCertificateExpired();

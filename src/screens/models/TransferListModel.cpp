@@ -1,7 +1,7 @@
 #include "screens/models/TransferListModel.h"
 
-#include "core/texts/LocalisedStrings.h"
 #include "model/TransferRecords.h"
+#include "core/texts/LocalisedStrings.h"
 
 #include <QColor>
 

@@ -72,12 +72,23 @@ QVariant ZanListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ZanListModel::roleNames() const
 {
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-    names.insert({{KeyRole, "key"}, {KindRole, "kind"}, {HeightRole, "height"}, {InErrorRole, "inError"},
-                  {JoiningLookRole, "joiningLook"}, {ErrorLookRole, "errorLook"},
-                  {StatusImageRole, "statusImage"}, {DisclosureRole, "disclosure"},
-                  {FirstLineRole, "firstLine"}, {SecondLineRole, "secondLine"}, {BrokerIdRole, "brokerId"},
-                  {HelpTagRole, "helpTag"}, {DetailRole, "detail"}, {RemoveTextRole, "removeText"},
-                  {RemoveButtonRole, "removeButton"}, {OpenableRole, "openable"}, {SpinnerRole, "spinner"}});
+    names.insert({{KeyRole, "key"},
+                  {KindRole, "kind"},
+                  {HeightRole, "height"},
+                  {InErrorRole, "inError"},
+                  {JoiningLookRole, "joiningLook"},
+                  {ErrorLookRole, "errorLook"},
+                  {StatusImageRole, "statusImage"},
+                  {DisclosureRole, "disclosure"},
+                  {FirstLineRole, "firstLine"},
+                  {SecondLineRole, "secondLine"},
+                  {BrokerIdRole, "brokerId"},
+                  {HelpTagRole, "helpTag"},
+                  {DetailRole, "detail"},
+                  {RemoveTextRole, "removeText"},
+                  {RemoveButtonRole, "removeButton"},
+                  {OpenableRole, "openable"},
+                  {SpinnerRole, "spinner"}});
     return names;
 }
 

@@ -90,7 +90,7 @@ private:
         const PeerDataManager *source = nullptr;
         quint64 revision = 0;
         bool debugSwitch = false;
-        bool everyZan = false; // the data manager's debug switch
+        bool everyZan = false;        // the data manager's debug switch
         bool misfiledRecords = false; // a listed ZAN record filed under another key than its id
     };
 

@@ -1,15 +1,15 @@
 #include "screens/services/CameraRowView.h"
 
 #include "platform/SystemLog.h"
-#include "widgets/style/AppColours.h"
-#include "widgets/style/AppFonts.h"
 #include "widgets/FittedLabel.h"
 #include "widgets/Frames.h"
 #include "widgets/PeerText.h"
 #include "widgets/PictureView.h"
-#include "screens/services/LinkField.h"
-#include "widgets/style/TextField.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
 #include "widgets/style/Background.h"
+#include "widgets/style/TextField.h"
+#include "screens/services/LinkField.h"
 
 #include <QLabel>
 

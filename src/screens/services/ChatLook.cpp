@@ -4,10 +4,10 @@
 
 ChatLookTexts ChatLookTexts::localised()
 {
-    return {LocalisedStrings::chatConnectedLabel(),   LocalisedStrings::chatDisconnectedLabel(),
-            LocalisedStrings::chatCallingLabel(),     LocalisedStrings::chatEndButtonTitle(),
+    return {LocalisedStrings::chatConnectedLabel(),       LocalisedStrings::chatDisconnectedLabel(),
+            LocalisedStrings::chatCallingLabel(),         LocalisedStrings::chatEndButtonTitle(),
             LocalisedStrings::chatStartCallButtonTitle(), LocalisedStrings::chatTextInputPlaceholder(),
-            LocalisedStrings::chatStartInfoText(),    LocalisedStrings::chatConnectInfoText()};
+            LocalisedStrings::chatStartInfoText(),        LocalisedStrings::chatConnectInfoText()};
 }
 
 ChatLook chatLook(std::optional<ChatStatus> status, const QString &peerName, const ChatLookTexts &texts)

@@ -59,7 +59,10 @@ class TalkingRule
 public:
     static constexpr qint64 minimumIntervalMs = 1000;
 
-    explicit TalkingRule(qint64 startMs) : m_lastMs(startMs) {}
+    explicit TalkingRule(qint64 startMs)
+        : m_lastMs(startMs)
+    {
+    }
     std::optional<bool> update(bool isConnected, bool fieldIsEmpty, qint64 nowMs);
 
 private:

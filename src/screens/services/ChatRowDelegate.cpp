@@ -1,9 +1,9 @@
 #include "screens/services/ChatRowDelegate.h"
 
-#include "screens/models/ChatHistoryModel.h"
-#include "screens/services/ChatRowMetrics.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "screens/models/ChatHistoryModel.h"
+#include "screens/services/ChatRowMetrics.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -111,7 +111,8 @@ void ChatRowDelegate::paintMarker(QPainter *painter, const QRect &row, const QMo
     const QString text = index.data(ChatHistoryModel::MarkerTextRole).toString();
     const QFont font = labelFont();
     const QSize textSize = ChatRowMetrics::textSize(text, font);
-    const QRect pill = ChatRowMetrics::markerPill(row.width(), row.height(), textSize.height()).translated(row.topLeft());
+    const QRect pill =
+        ChatRowMetrics::markerPill(row.width(), row.height(), textSize.height()).translated(row.topLeft());
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppColours::viewBackgroundColour());
     painter->drawRoundedRect(pill, 4, 4);
@@ -134,12 +135,12 @@ void ChatRowDelegate::paintBubble(QPainter *painter, const QRect &row, int rowWi
     QSize nameSize = fittedSize(name, nameFont);
     const int maxNameWidth = std::max(0, row.width() / 2);
     const QString shownName = nameSize.width() > maxNameWidth
-        ? QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, maxNameWidth)
-        : name;
+                                  ? QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, maxNameWidth)
+                                  : name;
     nameSize.setWidth(std::min(nameSize.width(), maxNameWidth));
 
-    const auto g = ChatRowMetrics::bubbleGeometry(row.width(), sent, messageSize(index, chatRowOf(index), rowWidth), nameSize,
-                                                  fittedSize(time, timeFont));
+    const auto g = ChatRowMetrics::bubbleGeometry(row.width(), sent, messageSize(index, chatRowOf(index), rowWidth),
+                                                  nameSize, fittedSize(time, timeFont));
     const QPoint origin = row.topLeft();
 
     painter->setPen(Qt::NoPen);

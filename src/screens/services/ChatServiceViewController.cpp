@@ -1,24 +1,24 @@
 #include "screens/services/ChatServiceViewController.h"
 
-#include "core/AppNotifications.h"
-#include "core/texts/LocalisedStrings.h"
-#include "model/NetworkRecords.h"
-#include "model/ServiceRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
-#include "screens/models/ChatHistoryModel.h"
-#include "screens/services/ChatListView.h"
-#include "screens/services/ChatRowDelegate.h"
+#include "model/NetworkRecords.h"
+#include "model/ServiceRecords.h"
+#include "core/AppNotifications.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "widgets/ColourView.h"
 #include "widgets/FocusOnEnable.h"
 #include "widgets/HoverBackgroundButton.h"
+#include "widgets/PeerText.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
-#include "widgets/style/TextMeasure.h"
-#include "widgets/PeerText.h"
 #include "widgets/style/TextField.h"
+#include "widgets/style/TextMeasure.h"
+#include "screens/models/ChatHistoryModel.h"
+#include "screens/services/ChatListView.h"
+#include "screens/services/ChatRowDelegate.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,8 +171,8 @@ void ChatServiceViewController::layoutViews()
     m_connectionHelpLabel->setGeometry(helpLeft, (headerHeight / 2 - helpHeight) / 2, helpWidth, helpHeight);
 
     // The name takes what it needs, but leaves the status its 140 points.
-    const int nameWidth = std::min(
-        int(TextMeasure::textWidth(peerName(), m_peerLabel->font(), 20)) + 10, std::max(0, w - 10 - 10 - 140 - 10));
+    const int nameWidth = std::min(int(TextMeasure::textWidth(peerName(), m_peerLabel->font(), 20)) + 10,
+                                   std::max(0, w - 10 - 10 - 140 - 10));
     m_peerLabel->setGeometry(10, headerHeight - 10 - 20, nameWidth, 20);
     m_statusContainer->setGeometry(10 + nameWidth + 10, headerHeight / 2, 140, 40);
     m_statusDot->setGeometry(2, 15, 10, 10);
@@ -206,8 +206,8 @@ void ChatServiceViewController::checkConnectedStatus()
     m_chatStatusInfo = status;
     m_messages->setOtherName(status->user_them.isEmpty() ? peerName() : PeerText::forLine(status->user_them));
     applyLook(chatLook(status->status, peerName(), ChatLookTexts::localised()));
-    m_talkStatusLabel->setText(chatTypingLine(m_isConnected, status->talking_them, PeerText::forLine(status->user_them), peerName(),
-                                              LocalisedStrings::chatTalkingStatusActive()));
+    m_talkStatusLabel->setText(chatTypingLine(m_isConnected, status->talking_them, PeerText::forLine(status->user_them),
+                                              peerName(), LocalisedStrings::chatTalkingStatusActive()));
 }
 
 void ChatServiceViewController::applyLook(const ChatLook &look)
@@ -260,7 +260,8 @@ void ChatServiceViewController::onInputEnter()
 {
     const QString text = m_inputField->text();
     // The text itself is not written to the log: chat content stays private.
-    SystemLog::write(QStringLiteral("send message text (") + QString::number(text.size()) + QStringLiteral(" characters)"));
+    SystemLog::write(QStringLiteral("send message text (") + QString::number(text.size())
+                     + QStringLiteral(" characters)"));
     ServicesManager *hub = serviceManager();
     if (m_isConnected && !text.isEmpty() && hub && peer()) {
         hub->sendChatMessage(peer(), text);

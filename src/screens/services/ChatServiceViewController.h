@@ -9,13 +9,11 @@
 // peer. Its actions (start and end a call, send a text, typing notices) go
 // to the hub. Every text a peer gives is plain text.
 
-#include "screens/services/BaseServiceViewController.h"
-
-#include "screens/services/ChatLook.h"
-
 #include "widgets/ColourView.h"
 #include "widgets/FittedLabel.h"
 #include "widgets/HoverBackgroundButton.h"
+#include "screens/services/BaseServiceViewController.h"
+#include "screens/services/ChatLook.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,26 +1,26 @@
 #include "screens/services/FileTransferServiceViewController.h"
 
-#include "core/AppNotifications.h"
-#include "model/NetworkRecords.h"
-#include "model/TransferRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
-#include "screens/services/TransferGroups.h"
-#include "screens/services/TransferTableViewController.h"
-#include "services/ServicesManager.h"
-#include "widgets/style/AppColours.h"
-#include "widgets/style/AppFonts.h"
-#include "widgets/style/TextMeasure.h"
+#include "model/NetworkRecords.h"
+#include "model/TransferRecords.h"
+#include "core/AppNotifications.h"
 #include "core/texts/LocalisedStrings.h"
+#include "services/ServicesManager.h"
 #include "widgets/DragDropView.h"
 #include "widgets/HoverBackgroundButton.h"
 #include "widgets/OpenPanel.h"
 #include "widgets/PeerText.h"
 #include "widgets/PictureView.h"
 #include "widgets/PlainToolTip.h"
-#include "widgets/style/TextField.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/AppFonts.h"
 #include "widgets/style/Background.h"
+#include "widgets/style/TextField.h"
+#include "widgets/style/TextMeasure.h"
+#include "screens/services/TransferGroups.h"
+#include "screens/services/TransferTableViewController.h"
 
 #include <QLabel>
 #include <QTabBar>
@@ -48,8 +48,8 @@ constexpr int buttonGap = 10;
 constexpr int buttonHeight = 20;
 constexpr int zoneBottomMargin = 8;
 // The drop text's most height, so that "or" and the button stay in the zone.
-constexpr int dropTextMaxHeight =
-    dropZoneTop + dropZoneHeight - zoneBottomMargin - buttonHeight - buttonGap - orHeight - dropTextTop;
+constexpr int dropTextMaxHeight = dropZoneTop + dropZoneHeight - zoneBottomMargin - buttonHeight - buttonGap - orHeight
+                                  - dropTextTop;
 constexpr int gradientHeight = 12;
 constexpr int listsInset = 20;
 // The lists' tab bar and one row.
@@ -111,15 +111,15 @@ void FileTransferServiceViewController::viewDidLoad()
     const QString peerName = PeerText::forLine(peer() && peer()->name ? *peer()->name : QString());
     const QFont dropFont = AppFonts::appSemiBoldFont(14);
     const QString wholeText = LS::fileTransferDropInfo() + u' ' + peerName;
-    const QString dropText =
-        TextField::fitNameInSentence(LS::fileTransferDropInfo(), peerName, dropFont, dropTextWidth, dropTextMaxHeight);
+    const QString dropText = TextField::fitNameInSentence(LS::fileTransferDropInfo(), peerName, dropFont, dropTextWidth,
+                                                          dropTextMaxHeight);
     m_dropText = TextField::centredLabel(dropText, dropFont, AppColours::defaultLightTextColour(), m_dropView);
     m_dropText->setAccessibleName(wholeText);
     if (dropText != wholeText)
         m_dropText->setToolTip(plainToolTip(wholeText));
     m_dropTextHeight = int(std::ceil(TextMeasure::textHeight(m_dropText->text(), dropFont, dropTextWidth)));
-    m_orText = TextField::centredLabel(LS::orWord(), AppFonts::appFontWithSize(14), AppColours::defaultLightTextColour(),
-                                      m_dropView);
+    m_orText = TextField::centredLabel(LS::orWord(), AppFonts::appFontWithSize(14),
+                                       AppColours::defaultLightTextColour(), m_dropView);
     m_orText->setWordWrap(false);
 
     m_selectButton = HoverBackgroundButton::blueButton(m_dropView);
@@ -206,8 +206,8 @@ void FileTransferServiceViewController::updateTransfers()
 
     m_transferTabController->setTabText(0, label(LS::fileTransferActiveGroupTitle(), split.active.size()));
     m_transferTabController->setTabText(1, label(LS::fileTransferCompletedGroupTitle(), split.completed.size()));
-    m_transferTabController->setCurrentIndex(TransferGroups::selectedTab(
-        m_transferTabController->currentIndex(), split.active.size(), split.completed.size()));
+    m_transferTabController->setCurrentIndex(TransferGroups::selectedTab(m_transferTabController->currentIndex(),
+                                                                         split.active.size(), split.completed.size()));
 }
 
 void FileTransferServiceViewController::selectFile()
@@ -284,7 +284,8 @@ void FileTransferServiceViewController::layoutContent()
     const int buttonTop = orTop + orHeight + buttonGap;
     m_selectButton->setGeometry((w - 100) / 2, buttonTop, 100, buttonHeight);
 
-    const int bandBottom = std::max(dropZoneTop + dropZoneHeight - (compact ? iconRoom : 0), buttonTop + buttonHeight) + 6;
+    const int bandBottom = std::max(dropZoneTop + dropZoneHeight - (compact ? iconRoom : 0), buttonTop + buttonHeight)
+                           + 6;
     m_bottomGradient->setGeometry(0, bandBottom - gradientHeight, w, gradientHeight);
     const int dividerTop = bandBottom + 5;
     m_divider->setGeometry(30, dividerTop, std::max(0, w - 60), 1);

@@ -1,15 +1,15 @@
 #include "screens/services/IOTCameraServiceViewController.h"
 
+#include "platform/SystemLog.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceRecords.h"
-#include "platform/SystemLog.h"
+#include "core/texts/LocalisedStrings.h"
+#include "services/ServicesManager.h"
+#include "widgets/HoverButton.h"
+#include "widgets/style/AppColours.h"
+#include "widgets/style/Background.h"
 #include "screens/services/CameraRowView.h"
 #include "screens/services/LinkField.h"
-#include "services/ServicesManager.h"
-#include "widgets/style/AppColours.h"
-#include "core/texts/LocalisedStrings.h"
-#include "widgets/HoverButton.h"
-#include "widgets/style/Background.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

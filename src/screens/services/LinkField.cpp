@@ -1,9 +1,9 @@
 #include "screens/services/LinkField.h"
 
 #include "platform/SystemLog.h"
-#include "screens/services/CameraLinks.h"
 #include "widgets/WebLinks.h"
 #include "widgets/style/AppColours.h"
+#include "screens/services/CameraLinks.h"
 
 #include <QMouseEvent>
 #include <QPainter>

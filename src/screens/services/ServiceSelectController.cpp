@@ -1,16 +1,16 @@
 #include "screens/services/ServiceSelectController.h"
 
-#include "core/texts/LocalisedStrings.h"
+#include "platform/SystemLog.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceRecords.h"
-#include "platform/SystemLog.h"
-#include "screens/services/ServiceCollectionViewItem.h"
-#include "screens/services/ServiceTiles.h"
-#include "screens/services/ServicesTabViewController.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "widgets/style/TextField.h"
+#include "screens/services/ServiceCollectionViewItem.h"
+#include "screens/services/ServiceTiles.h"
+#include "screens/services/ServicesTabViewController.h"
 
 #include <QLabel>
 
@@ -140,5 +140,6 @@ void ServiceSelectController::layoutTiles()
     const int gridH = rows * tileH + (rows - 1) * spacing;
     m_servicesCollection->setGeometry(std::max(margin, (w - gridW) / 2), margin + 24 + 16, gridW, gridH);
     for (int n = 0; n < ServiceTiles::tileCount; ++n)
-        m_items[size_t(n)]->setGeometry((n % perRow) * (tileW + spacing), (n / perRow) * (tileH + spacing), tileW, tileH);
+        m_items[size_t(n)]->setGeometry((n % perRow) * (tileW + spacing), (n / perRow) * (tileH + spacing), tileW,
+                                        tileH);
 }

@@ -7,9 +7,8 @@
 // a filled tile opens (or brings forward) that service's tab, every time;
 // a blank tile does nothing.
 
-#include "screens/services/BaseServiceViewController.h"
-
 #include "protocol/Enumerations.h"
+#include "screens/services/BaseServiceViewController.h"
 
 #include <QList>
 

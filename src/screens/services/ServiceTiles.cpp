@@ -1,7 +1,7 @@
 #include "screens/services/ServiceTiles.h"
 
-#include "widgets/style/AppColours.h"
 #include "core/texts/LocalisedStrings.h"
+#include "widgets/style/AppColours.h"
 
 namespace ServiceTiles {
 

@@ -23,7 +23,7 @@ std::optional<QString> iconForServiceType(ServiceType type);
 
 struct Tile
 {
-    bool filled = false;                // a click on it opens `type`
+    bool filled = false; // a click on it opens `type`
     std::optional<ServiceType> type;
     QString title;
     QString subtitle;

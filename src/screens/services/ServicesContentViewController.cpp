@@ -1,9 +1,8 @@
 #include "screens/services/ServicesContentViewController.h"
 
-#include "core/texts/LocalisedStrings.h"
 #include "model/NetworkRecords.h"
 #include "model/ServiceRecords.h"
-#include "screens/services/ServicesTabViewController.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "widgets/AppImages.h"
 #include "widgets/Autoresizing.h"
@@ -12,8 +11,9 @@
 #include "widgets/TopBar.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
-#include "widgets/style/TextField.h"
 #include "widgets/style/Background.h"
+#include "widgets/style/TextField.h"
+#include "screens/services/ServicesTabViewController.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -98,7 +98,8 @@ QWidget *ServicesContentViewController::makeRightView() const
 {
     auto *view = new QWidget;
     view->resize(rightViewWidth, TopBar::barHeight);
-    const auto info = m_serviceManager && m_peer && m_peer->id ? m_serviceManager->getInfoForPeer(*m_peer->id) : nullptr;
+    const auto info = m_serviceManager && m_peer && m_peer->id ? m_serviceManager->getInfoForPeer(*m_peer->id)
+                                                               : nullptr;
     const auto imageName = info ? info->imageForOS() : std::nullopt;
     const QIcon icon = imageName ? AppImages::icon(*imageName) : QIcon();
     if (icon.isNull())

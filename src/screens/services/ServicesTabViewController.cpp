@@ -1,13 +1,13 @@
 #include "screens/services/ServicesTabViewController.h"
 
-#include "core/texts/LocalisedStrings.h"
 #include "platform/SystemLog.h"
+#include "core/texts/LocalisedStrings.h"
+#include "services/ServicesManager.h"
 #include "screens/services/BaseServiceViewController.h"
+#include "screens/services/ChatServiceViewController.h"
 #include "screens/services/FileTransferServiceViewController.h"
 #include "screens/services/IOTCameraServiceViewController.h"
-#include "screens/services/ChatServiceViewController.h"
 #include "screens/services/ServiceSelectController.h"
-#include "services/ServicesManager.h"
 
 #include <QResizeEvent>
 #include <QScrollArea>

@@ -1,13 +1,13 @@
 #include "screens/services/ServicesWindowController.h"
 
-#include "core/texts/LocalisedStrings.h"
-#include "model/NetworkRecords.h"
 #include "platform/MainQueue.h"
 #include "platform/SystemLog.h"
-#include "screens/services/ServicesContentViewController.h"
+#include "model/NetworkRecords.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "widgets/TopLevelWindow.h"
 #include "widgets/WindowPlacement.h"
+#include "screens/services/ServicesContentViewController.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>

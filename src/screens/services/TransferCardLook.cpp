@@ -1,10 +1,10 @@
 #include "screens/services/TransferCardLook.h"
 
 #include "model/TransferRecords.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "widgets/PeerText.h"
 #include "widgets/style/AppColours.h"
-#include "core/texts/LocalisedStrings.h"
 
 #include <QLocale>
 
@@ -33,9 +33,8 @@ const QString errorReceiveIcon = QStringLiteral("ft-error-receive-icon");
 QString runningDetail(const TransferCardFacts &f)
 {
     const bool sending = f.status == FileTransferStatus::sending;
-    const QString timeLeft = sending
-        ? f.remainingText
-        : LocalisedStrings::fileTransferEstimatedTimeRemaing() + u' ' + f.remainingText;
+    const QString timeLeft = sending ? f.remainingText
+                                     : LocalisedStrings::fileTransferEstimatedTimeRemaing() + u' ' + f.remainingText;
     if (f.doneText.isEmpty() || f.totalText.isEmpty())
         return timeLeft;
     return f.doneText + u" of "_s + f.totalText + (sending ? u" - "_s : u" "_s) + timeLeft;
@@ -76,7 +75,7 @@ QString TransferCardLook::completedText(const std::optional<QDateTime> &complete
     if (!completeDate || !completeDate->isValid())
         return QStringLiteral("Completed");
     return QStringLiteral("Completed ")
-        + QLocale().toString(completeDate->toLocalTime(), QStringLiteral("dd/MM/yyyy h:mm AP"));
+           + QLocale().toString(completeDate->toLocalTime(), QStringLiteral("dd/MM/yyyy h:mm AP"));
 }
 
 TransferCardLook TransferCardLook::of(const TransferCardFacts &f)
@@ -132,7 +131,7 @@ TransferCardLook TransferCardLook::of(const TransferCardFacts &f)
                              : LS::fileTransferRejected() + u' ' + file + u' ' + lower(LS::from()) + u' ' + peer;
         else
             look.title = upper(f.status == S::error ? LS::error() : LS::fileTransferCancelled()) + u' '
-                + (out ? LS::copying() : LS::fileTransferReceiving()) + u' ' + file;
+                         + (out ? LS::copying() : LS::fileTransferReceiving()) + u' ' + file;
         look.barVisible = false;
         look.iconName = out ? errorSendIcon : errorReceiveIcon;
         look.cancelVisible = true;

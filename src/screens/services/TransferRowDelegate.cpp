@@ -1,10 +1,10 @@
 #include "screens/services/TransferRowDelegate.h"
 
-#include "screens/models/TransferListModel.h"
 #include "widgets/AppImages.h"
 #include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
+#include "screens/models/TransferListModel.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,16 +1,16 @@
 #include "screens/services/TransferTableViewController.h"
 
-#include "core/texts/LocalisedStrings.h"
-#include "model/TransferRecords.h"
 #include "platform/MainQueue.h"
-#include "screens/models/TransferListModel.h"
-#include "screens/services/TransferListView.h"
+#include "model/TransferRecords.h"
+#include "core/texts/LocalisedStrings.h"
 #include "services/ServicesManager.h"
 #include "widgets/Alert.h"
 #include "widgets/FileReveal.h"
 #include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/Background.h"
+#include "screens/models/TransferListModel.h"
+#include "screens/services/TransferListView.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>

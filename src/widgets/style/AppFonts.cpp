@@ -14,12 +14,9 @@
 namespace {
 
 constexpr std::array kAllSizes = {
-    AppFonts::FontSize::heading,
-    AppFonts::FontSize::bodyText,
-    AppFonts::FontSize::tableRowHeading,
-    AppFonts::FontSize::tableRowSubHeading,
-    AppFonts::FontSize::topBarTitle,
-    AppFonts::FontSize::topBarDetail,
+    AppFonts::FontSize::heading,         AppFonts::FontSize::bodyText,
+    AppFonts::FontSize::tableRowHeading, AppFonts::FontSize::tableRowSubHeading,
+    AppFonts::FontSize::topBarTitle,     AppFonts::FontSize::topBarDetail,
 };
 
 // A Chinese family with faces of real weights (Regular and Bold). The
@@ -31,11 +28,8 @@ constexpr QLatin1StringView chineseFamily("Noto Sans CJK SC");
 // Latin sans-serif families, in order of preference, for a desktop whose
 // own font is a Chinese one.
 constexpr std::array kLatinFamilies = {
-    QLatin1StringView("DejaVu Sans"),
-    QLatin1StringView("Noto Sans"),
-    QLatin1StringView("Liberation Sans"),
-    QLatin1StringView("Nimbus Sans"),
-    QLatin1StringView("FreeSans"),
+    QLatin1StringView("DejaVu Sans"), QLatin1StringView("Noto Sans"), QLatin1StringView("Liberation Sans"),
+    QLatin1StringView("Nimbus Sans"), QLatin1StringView("FreeSans"),
 };
 
 // Whether the font the family stands for (a name like "Sans Serif" stands

@@ -65,8 +65,7 @@ QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colou
     return made;
 }
 
-QString fitNameInSentence(const QString &sentence, const QString &name, const QFont &font, qreal width,
-                          qreal maxHeight)
+QString fitNameInSentence(const QString &sentence, const QString &name, const QFont &font, qreal width, qreal maxHeight)
 {
     const auto join = [&sentence](const QString &shownName) { return sentence + QLatin1Char(' ') + shownName; };
     const auto fits = [&](const QString &text) { return TextMeasure::textHeight(text, font, width) <= maxHeight; };

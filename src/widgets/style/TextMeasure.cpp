@@ -30,7 +30,8 @@ QStringList paragraphsOf(const QString &text)
     return unified.split(QLatin1Char('\n'));
 }
 
-struct Extent {
+struct Extent
+{
     qreal width = 0;
     qreal height = 0;
     bool full = false; // a line did not fit in the container's height

@@ -2,6 +2,7 @@
 // dispatch, sending) and its clock.
 
 #include "AgentSim.h"
+
 #include "AgentSimWords.h"
 
 #include "protocol/AgentErrorCodes.h"
@@ -9,19 +10,19 @@
 #include "protocol/ProtocolNames.h"
 
 #include <QDateTime>
-#include <QScopeGuard>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QUrl>
 
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -277,8 +278,7 @@ void AgentSim::dispatch(const Command &command)
     const auto done = qScopeGuard([this] { m_answering.clear(); });
     const QString &name = command.name;
     const QJsonObject &details = command.details;
-    struct Route
-    {
+    struct Route {
         bool logged; // commands without details are logged here
         std::function<void(AgentSim &, const QJsonObject &)> handle;
     };

@@ -33,9 +33,9 @@ class QTcpSocket;
 namespace sim {
 
 struct SimOptions {
-    QString host;                 // empty: the loopback host
-    int port = -1;                // -1: the agent's port; 0: any free port
-    std::optional<double> speed;  // overrides the scenario's
+    QString host;                // empty: the loopback host
+    int port = -1;               // -1: the agent's port; 0: any free port
+    std::optional<double> speed; // overrides the scenario's
     qsizetype maxLineBytes = defaultMaxLineBytes;
     QString recordPath;
     std::optional<int> notesPort; // serve the release notes on 127.0.0.1 (0: any free port); absent: not
@@ -80,11 +80,11 @@ private:
         QString path;
         qint64 done = 0;
         qint64 total = 0;
-        qint64 startedAt = -1;   // clock ms when bytes started to move
-        qint64 endedAt = -1;     // clock ms when it ended
-        QString sourcePath;      // incoming: the real file offered, if any
-        std::unique_ptr<QFile> reader;  // absent for made-up content
-        std::unique_ptr<QFile> writer;  // incoming: the client's target file
+        qint64 startedAt = -1;         // clock ms when bytes started to move
+        qint64 endedAt = -1;           // clock ms when it ended
+        QString sourcePath;            // incoming: the real file offered, if any
+        std::unique_ptr<QFile> reader; // absent for made-up content
+        std::unique_ptr<QFile> writer; // incoming: the client's target file
 
         bool moving() const;
     };
@@ -93,14 +93,14 @@ private:
         QString userMe;
         bool talkingMe = false;
         bool talkingThem = false;
-        quint64 epoch = 0;       // bumped when a call starts or ends: stale timers see it
-        QStringList replies;     // texts the peer is going to send
+        quint64 epoch = 0;   // bumped when a call starts or ends: stale timers see it
+        QStringList replies; // texts the peer is going to send
         bool typing = false;
         int echoes = 0;
     };
     struct Session {
-        bool connected = false;  // listed in the service model's "peers"
-        bool active = false;     // kept alive by "service-active"
+        bool connected = false; // listed in the service model's "peers"
+        bool active = false;    // kept alive by "service-active"
         qint64 lastKeepAlive = 0;
         Chat chat;
         std::vector<std::unique_ptr<Transfer>> transfers;
@@ -148,9 +148,9 @@ private:
     // The network.
     void sendChange(const ModelChange &change, bool asResponse = false);
     struct InviteOutcome {
-        QString errorCode;       // empty: the link joins
+        QString errorCode; // empty: the link joins
         QString message;
-        QString validity;        // the broker's certificate
+        QString validity; // the broker's certificate
         bool withErrorUrl = false;
     };
     InviteOutcome inviteOutcome(const QString &link, bool ignoreWarning) const;
@@ -229,8 +229,8 @@ private:
     double m_speed = 1.0;
     SimNetwork m_network;
     QMap<QString, PeerProfile> m_profiles;
-    std::map<QString, Session> m_sessions;  // by peer id
-    QStringList m_connectedPeers;   // the service model's "peers", in connect order
+    std::map<QString, Session> m_sessions; // by peer id
+    QStringList m_connectedPeers;          // the service model's "peers", in connect order
     bool m_servicesEnabled = true;
 
     QTcpServer *m_server = nullptr;
@@ -239,7 +239,7 @@ private:
     int m_connectionCount = 0;
     bool m_greeted = false;
     bool m_muted = false;
-    QString m_answering;            // id of the command being handled
+    QString m_answering; // id of the command being handled
     Recorder m_recorder;
     NotesServer m_notes;
     std::function<void(const QString &)> m_logSink;

@@ -1,6 +1,7 @@
 // The stand-in agent: the chat service, its calls and the peers' replies.
 
 #include "AgentSim.h"
+
 #include "AgentSimWords.h"
 
 #include "protocol/AgentErrorCodes.h"
@@ -147,8 +148,7 @@ void AgentSim::endCall(const QString &peerId, const QString &reasonToClient)
     chat.typing = false;
     ++chat.epoch;
     if (!reasonToClient.isEmpty()) {
-        sendServiceEvent(peerId, chatService(), DetailsCommand::chatHangup,
-                         QJsonObject{{u"reason"_s, reasonToClient}});
+        sendServiceEvent(peerId, chatService(), DetailsCommand::chatHangup, QJsonObject{{u"reason"_s, reasonToClient}});
     }
 }
 

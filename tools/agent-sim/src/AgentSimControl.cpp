@@ -1,6 +1,7 @@
 // The stand-in agent: the control channel and its status summary.
 
 #include "AgentSim.h"
+
 #include "AgentSimWords.h"
 
 #include "protocol/AgentErrorCodes.h"
@@ -244,11 +245,11 @@ QString AgentSim::statusSummary() const
     }
     for (auto it = m_network.zans.cbegin(); it != m_network.zans.cend(); ++it) {
         lines << u"ZAN %1 (%2) %3, peers %4"_s.arg(it.key(), textOf(it.value(), u"domain"_s),
-                                                  textOf(it.value(), u"status"_s),
-                                                  textList(it->value(u"peers"_s)).join(u", "_s));
+                                                   textOf(it.value(), u"status"_s),
+                                                   textList(it->value(u"peers"_s)).join(u", "_s));
     }
     lines << u"version: %1"_s.arg(m_scenario.version.value(u"needs_upgrade"_s).toBool() ? u"asks for an upgrade"_s
-                                                                                     : u"needs no upgrade"_s);
+                                                                                        : u"needs no upgrade"_s);
     if (m_notes.isListening())
         lines << u"release notes: %1/"_s.arg(m_notes.baseURL());
     lines << u"services: %1; connected: %2"_s.arg(servicesRunning() ? u"running"_s : u"stopped"_s,

@@ -2,6 +2,7 @@
 // the version.
 
 #include "AgentSim.h"
+
 #include "AgentSimWords.h"
 
 #include "protocol/AgentErrorCodes.h"
@@ -83,8 +84,7 @@ AgentSim::InviteOutcome AgentSim::inviteOutcome(const QString &link, bool ignore
     const QUrl url(link, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const QString host = url.host().toLower();
-    if (!url.isValid() || host.isEmpty()
-        || (scheme != u"https"_s && scheme != u"http"_s && scheme != u"zan"_s)) {
+    if (!url.isValid() || host.isEmpty() || (scheme != u"https"_s && scheme != u"http"_s && scheme != u"zan"_s)) {
         outcome.errorCode = InviteErrorCode::inviteErrorInvalidEnrolment;
         outcome.message = u"the invite link is not understood"_s;
         return outcome;
@@ -100,13 +100,13 @@ AgentSim::InviteOutcome AgentSim::inviteOutcome(const QString &link, bool ignore
             continue;
         const QString &code = *failure.code;
         const bool certificate = code == InviteErrorCode::inviteErrorExpiredCertificate
-            || code == InviteErrorCode::inviteErrorSelfSignedCertificate;
+                                 || code == InviteErrorCode::inviteErrorSelfSignedCertificate;
         if (certificate) {
             outcome.validity = CertificateValidityText.text(code == InviteErrorCode::inviteErrorExpiredCertificate
                                                                 ? CertificateValidity::expired
                                                                 : CertificateValidity::selfSigned);
             if (ignoreWarning)
-                break;  // joins anyway
+                break; // joins anyway
         } else {
             outcome.validity = CertificateValidityText.text(CertificateValidity::notChecked);
         }
@@ -127,14 +127,14 @@ void AgentSim::onInvite(const QJsonObject &details)
     const QString link = textOf(details, u"url"_s).trimmed();
     const bool ignoreWarning = boolOf(details, u"ignore-warning"_s).value_or(false);
     log(u"← invite %1%2"_s.arg(link.isEmpty() ? u"(no link)"_s : redactLink(link),
-                                 ignoreWarning ? u", certificate warnings ignored"_s : QString()));
+                               ignoreWarning ? u", certificate warnings ignored"_s : QString()));
     const quint64 epoch = ++m_inviteEpoch;
     ++m_inviteCount;
-    m_network.invites = QJsonArray{QJsonObject{
-        {u"id"_s, u"inv-%1"_s.arg(m_inviteCount)},
-        {u"invite"_s, redactLink(link)},
-        {u"status"_s, InviteStatus::pending},
-        {u"brokerCertificateValidity"_s, CertificateValidityText.text(CertificateValidity::notChecked)}}};
+    m_network.invites = QJsonArray{
+        QJsonObject{{u"id"_s, u"inv-%1"_s.arg(m_inviteCount)},
+                    {u"invite"_s, redactLink(link)},
+                    {u"status"_s, InviteStatus::pending},
+                    {u"brokerCertificateValidity"_s, CertificateValidityText.text(CertificateValidity::notChecked)}}};
     sendChange({}, true);
 
     const InviteOutcome outcome = inviteOutcome(link, ignoreWarning);
@@ -150,7 +150,7 @@ void AgentSim::onInvite(const QJsonObject &details)
         });
         later(m_scenario.timing.joinPendingMs, [this, epoch, outcome, zanId] {
             if (zanId->isEmpty() || !m_network.zans.contains(*zanId))
-                return;  // removed with its broker meanwhile
+                return; // removed with its broker meanwhile
             ModelChange change;
             populateZan(*zanId, &change);
             if (epoch == m_inviteEpoch) {
@@ -168,7 +168,7 @@ void AgentSim::onInvite(const QJsonObject &details)
     }
     later(m_scenario.timing.joinPendingMs, [this, epoch, link, outcome] {
         if (epoch != m_inviteEpoch)
-            return;  // a later invite took its place
+            return; // a later invite took its place
         QJsonObject invite{{u"id"_s, u"inv-%1"_s.arg(m_inviteCount)},
                            {u"invite"_s, redactLink(link)},
                            {u"status"_s, InviteStatus::fail},
@@ -242,9 +242,8 @@ void AgentSim::populateZan(const QString &zanId, ModelChange *change)
     const QJsonObject zan = m_network.zans.value(zanId);
     const QString name = textOf(zan, u"name"_s, zanId);
     const QString label = textOf(zan, u"domain"_s, zanId).section(u'.', 0, 0);
-    const QString prefix = textOf(zan, u"ip"_s).section(u'.', 0, 2);  // "10.61.0"
-    m_network.setZanFields(zanId,
-                           QJsonObject{{u"status"_s, GeneralStatus::connected}, {u"domainStatus"_s, u"ok"_s}},
+    const QString prefix = textOf(zan, u"ip"_s).section(u'.', 0, 2); // "10.61.0"
+    m_network.setZanFields(zanId, QJsonObject{{u"status"_s, GeneralStatus::connected}, {u"domainStatus"_s, u"ok"_s}},
                            change);
     struct NewPeer {
         QString suffix;
@@ -316,7 +315,7 @@ void AgentSim::onSetPower(const QJsonObject &details)
 
 void AgentSim::setPower(bool on)
 {
-    const quint64 epoch = ++m_powerEpoch;  // a new request overrides one under way
+    const quint64 epoch = ++m_powerEpoch; // a new request overrides one under way
     // Power moves on one status at a time: off -> on -> connected, and
     // connected or on -> shutting_down -> off.
     const QStringList path = on ? QStringList{GeneralStatus::on, GeneralStatus::connected}
@@ -385,7 +384,7 @@ QJsonObject AgentSim::versionReply() const
         const QString version = upgrade.value(u"version"_s).toString();
         upgrade.insert(u"mac"_s, m_notes.downloadURL(version));
         upgrade.insert(u"notes"_s, QJsonObject{{u"default"_s, m_notes.notesURL(version, u"en"_s)},
-                                              {u"zh"_s, m_notes.notesURL(version, u"zh"_s)}});
+                                               {u"zh"_s, m_notes.notesURL(version, u"zh"_s)}});
         reply.insert(u"upgrade"_s, upgrade);
     }
     return reply;

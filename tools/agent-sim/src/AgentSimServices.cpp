@@ -2,6 +2,7 @@
 // the keep-alives.
 
 #include "AgentSim.h"
+
 #include "AgentSimWords.h"
 
 #include "protocol/AgentErrorCodes.h"
@@ -16,7 +17,10 @@ namespace sim {
 
 namespace {
 
-QString connectError(ServiceConnectError error) { return ServiceConnectErrorText.text(error); }
+QString connectError(ServiceConnectError error)
+{
+    return ServiceConnectErrorText.text(error);
+}
 
 } // namespace
 
@@ -166,18 +170,18 @@ void AgentSim::sendServiceModel(const QSet<QString> &peerIds, bool full, bool qu
 void AgentSim::sendServiceEvent(const QString &peerId, const QString &service, const QString &command,
                                 const QJsonObject &params)
 {
-    sendEvent(CommandName::service,
-              QJsonObject{{u"address"_s, textOf(m_network.peers.value(peerId), u"ip"_s)},
-                          {u"service"_s, service},
-                          {u"command"_s, command},
-                          {u"params"_s, params}});
+    sendEvent(CommandName::service, QJsonObject{{u"address"_s, textOf(m_network.peers.value(peerId), u"ip"_s)},
+                                                {u"service"_s, service},
+                                                {u"command"_s, command},
+                                                {u"params"_s, params}});
 }
 
 void AgentSim::onServiceConnect(const QJsonObject &details)
 {
     const QString address = textOf(details, u"address"_s);
     const QString peerId = m_network.peerIdForAddress(address);
-    log(u"← service-connect %1 (%2)"_s.arg(address.left(60), peerId.isEmpty() ? u"unknown"_s : m_network.peerName(peerId)));
+    log(u"← service-connect %1 (%2)"_s.arg(address.left(60),
+                                           peerId.isEmpty() ? u"unknown"_s : m_network.peerName(peerId)));
     QString errorCode;
     if (peerId.isEmpty() || !m_network.isPeerOnline(peerId))
         errorCode = connectError(ServiceConnectError::failedToConnect);
@@ -188,15 +192,14 @@ void AgentSim::onServiceConnect(const QJsonObject &details)
     later(m_scenario.timing.serviceConnectMs, [this, address, peerId, errorCode] {
         if (!errorCode.isEmpty()) {
             log(u"service connect to %1 fails with code %2"_s.arg(address.left(60), errorCode));
-            sendEvent(CommandName::service,
-                      QJsonObject{{u"address"_s, address},
-                                  {u"service"_s, ServiceTypeText.text(ServiceType::None)},
-                                  {u"command"_s, DetailsCommand::serviceError},
-                                  {u"params"_s, QJsonObject{{u"errorCode"_s, errorCode}}}});
+            sendEvent(CommandName::service, QJsonObject{{u"address"_s, address},
+                                                        {u"service"_s, ServiceTypeText.text(ServiceType::None)},
+                                                        {u"command"_s, DetailsCommand::serviceError},
+                                                        {u"params"_s, QJsonObject{{u"errorCode"_s, errorCode}}}});
             return;
         }
         if (!m_network.peers.contains(peerId))
-            return;  // removed meanwhile
+            return; // removed meanwhile
         connectServices(peerId);
         sendServiceModel({peerId});
     });
@@ -227,7 +230,7 @@ void AgentSim::onServiceActive(const QJsonObject &details)
     if (*active) {
         peerSession.lastKeepAlive = now();
         if (peerSession.active)
-            return;  // a keep-alive
+            return; // a keep-alive
         log(u"← service-active %1 true"_s.arg(m_network.peerName(peerId)));
         peerSession.active = true;
         if (peerSession.connected)
@@ -262,11 +265,10 @@ void AgentSim::checkKeepAlives()
 
 void AgentSim::acknowledge(const QJsonObject &details, const QString &result)
 {
-    sendResponse(CommandName::serviceCommand,
-                 QJsonObject{{u"address"_s, textOf(details, u"address"_s)},
-                             {u"service"_s, textOf(details, u"service"_s)},
-                             {u"command"_s, textOf(details, u"command"_s)},
-                             {u"result"_s, result}});
+    sendResponse(CommandName::serviceCommand, QJsonObject{{u"address"_s, textOf(details, u"address"_s)},
+                                                          {u"service"_s, textOf(details, u"service"_s)},
+                                                          {u"command"_s, textOf(details, u"command"_s)},
+                                                          {u"result"_s, result}});
 }
 
 void AgentSim::onServiceCommand(const QJsonObject &details)

@@ -2,6 +2,7 @@
 // files it offers.
 
 #include "AgentSim.h"
+
 #include "AgentSimWords.h"
 
 #include "protocol/AgentErrorCodes.h"
@@ -267,8 +268,8 @@ QByteArray madeUpBytes(qint64 offset, qint64 length)
 
 void AgentSim::tickTransfers()
 {
-    const qint64 chunk = std::max<qint64>(
-        1, m_scenario.timing.transferBytesPerSecond * m_scenario.timing.transferTickMs / 1000);
+    const qint64 chunk = std::max<qint64>(1, m_scenario.timing.transferBytesPerSecond * m_scenario.timing.transferTickMs
+                                                 / 1000);
     QSet<QString> touched;
     for (auto &[peerId, peerSession] : m_sessions) {
         for (auto &transfer : peerSession.transfers) {
@@ -280,11 +281,13 @@ void AgentSim::tickTransfers()
             const QByteArray bytes = transfer->reader ? transfer->reader->read(want)
                                                       : madeUpBytes(transfer->done, want);
             if (bytes.size() < want) {
-                failTransfer(*transfer, transferError(FileTransferError::wrongSize), u"the file is shorter than announced"_s);
+                failTransfer(*transfer, transferError(FileTransferError::wrongSize),
+                             u"the file is shorter than announced"_s);
                 continue;
             }
             if (transfer->writer && transfer->writer->write(bytes) != bytes.size()) {
-                failTransfer(*transfer, transferError(FileTransferError::fileNotWritable), transfer->writer->errorString());
+                failTransfer(*transfer, transferError(FileTransferError::fileNotWritable),
+                             transfer->writer->errorString());
                 continue;
             }
             transfer->done += bytes.size();

@@ -20,14 +20,26 @@ inline const QString &fileService()
     static const QString text = ServiceTypeText.text(ServiceType::FileTransfer);
     return text;
 }
-inline QString chatStatus(ChatStatus status) { return ChatStatusText.text(status); }
-inline QString fileStatus(FileTransferStatus status) { return FileTransferStatusText.text(status); }
-inline QString hangupReason(ChatHangupReason reason) { return ChatHangupReasonText.text(reason); }
-inline QString transferError(FileTransferError error) { return FileTransferErrorText.text(error); }
+inline QString chatStatus(ChatStatus status)
+{
+    return ChatStatusText.text(status);
+}
+inline QString fileStatus(FileTransferStatus status)
+{
+    return FileTransferStatusText.text(status);
+}
+inline QString hangupReason(ChatHangupReason reason)
+{
+    return ChatHangupReasonText.text(reason);
+}
+inline QString transferError(FileTransferError error)
+{
+    return FileTransferErrorText.text(error);
+}
 inline bool isRunning(const QString &status)
 {
     return status == fileStatus(FileTransferStatus::waiting) || status == fileStatus(FileTransferStatus::sending)
-        || status == fileStatus(FileTransferStatus::receiving);
+           || status == fileStatus(FileTransferStatus::receiving);
 }
 
 } // namespace sim

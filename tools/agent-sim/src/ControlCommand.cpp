@@ -14,7 +14,7 @@ namespace {
 
 struct Token {
     QString text;
-    qsizetype end = 0;  // index just past the token in the line
+    qsizetype end = 0; // index just past the token in the line
 };
 
 // Splits on blanks; "double quotes" group words.
@@ -33,7 +33,7 @@ QList<Token> tokenize(const QString &line)
             while (i < line.size() && line.at(i) != u'"')
                 token.text.append(line.at(i++));
             if (i < line.size())
-                ++i;  // closing quote
+                ++i; // closing quote
         } else {
             while (i < line.size() && !line.at(i).isSpace())
                 token.text.append(line.at(i++));
@@ -67,11 +67,22 @@ QString unescape(const QString &text)
         }
         const QChar next = text.at(++i);
         switch (next.unicode()) {
-        case 'n': out.append(u'\n'); break;
-        case 'r': out.append(u'\r'); break;
-        case 't': out.append(u'\t'); break;
-        case '\\': out.append(u'\\'); break;
-        default: out.append(c); out.append(next); break;
+        case 'n':
+            out.append(u'\n');
+            break;
+        case 'r':
+            out.append(u'\r');
+            break;
+        case 't':
+            out.append(u'\t');
+            break;
+        case '\\':
+            out.append(u'\\');
+            break;
+        default:
+            out.append(c);
+            out.append(next);
+            break;
         }
     }
     return out;

@@ -22,8 +22,8 @@ constexpr char16_t styleSheet[] =
 QByteArray page(const QString &language, const QString &title, const QString &body)
 {
     const QString html = u"<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n"
-                         u"<title>%2</title>\n<style>%3</style>\n</head>\n<body>\n%4</body>\n</html>\n"_s
-                             .arg(language, title.toHtmlEscaped(), QString::fromUtf16(styleSheet), body);
+                         u"<title>%2</title>\n<style>%3</style>\n</head>\n<body>\n%4</body>\n</html>\n"_s.arg(
+                             language, title.toHtmlEscaped(), QString::fromUtf16(styleSheet), body);
     return html.toUtf8();
 }
 
@@ -36,8 +36,7 @@ QString list(const QStringList &items)
 }
 
 // The texts of the release notes in one language.
-struct NotesTexts
-{
+struct NotesTexts {
     QString language;
     QString titleSuffix;
     QString summary;
@@ -52,19 +51,22 @@ struct NotesTexts
 NotesTexts notesTexts(bool chinese)
 {
     if (chinese) {
-        return {u"zh-Hans"_s, u" 发行说明"_s, u"此版本让加入网络和与同伴协作更加顺畅。"_s, u"新功能"_s,
-                {u"粘贴邀请链接即可加入 ZAN，链接会先经过检查再发送。"_s,
-                 u"聊天通话时可以看到对方正在输入。"_s,
-                 u"收到的文件以安全的名称保存在“下载”文件夹中。"_s,
-                 u"电源按钮一眼就能看出代理是否已开启。"_s},
+        return {u"zh-Hans"_s,
+                u" 发行说明"_s,
+                u"此版本让加入网络和与同伴协作更加顺畅。"_s,
+                u"新功能"_s,
+                {u"粘贴邀请链接即可加入 ZAN，链接会先经过检查再发送。"_s, u"聊天通话时可以看到对方正在输入。"_s,
+                 u"收到的文件以安全的名称保存在“下载”文件夹中。"_s, u"电源按钮一眼就能看出代理是否已开启。"_s},
                 u"修复"_s,
                 {u"代理重新连接后，“无网络”提示会再次正确显示。"_s,
                  u"在电源关闭后的两秒内再次关闭电源时，提示不再丢失。"_s},
                 u"这些说明由模拟代理 zan-agent-sim 在本机提供，用于在没有网络的情况下试用 ZAN Connect。"_s,
                 u"下载页面"_s};
     }
-    return {u"en"_s, u" release notes"_s,
-            u"This release makes joining a network and working with your peers smoother."_s, u"What's new"_s,
+    return {u"en"_s,
+            u" release notes"_s,
+            u"This release makes joining a network and working with your peers smoother."_s,
+            u"What's new"_s,
             {u"Join a ZAN by pasting its invite link; the link is checked before it is sent."_s,
              u"Chat calls show when the other side is typing."_s,
              u"Files you receive keep their names, made safe, in your Downloads folder."_s,
@@ -93,25 +95,29 @@ QByteArray releaseNotes(const QString &version, bool chinese)
 
 QByteArray download()
 {
-    return page(u"en"_s, u"ZAN Connect download"_s,
-                u"<p class=\"title\">Nothing to download</p>\n<p>This address belongs to zan-agent-sim, the stand-in agent. "
-                u"It offers an upgrade so that the update banner can be tried, but it has no installer to give.</p>\n"
-                u"<p lang=\"zh-Hans\">此地址属于模拟代理 zan-agent-sim。它提供升级只是为了试用更新横幅，并没有可下载的安装程序。</p>\n"_s);
+    return page(
+        u"en"_s, u"ZAN Connect download"_s,
+        u"<p class=\"title\">Nothing to download</p>\n<p>This address belongs to zan-agent-sim, the stand-in agent. "
+        u"It offers an upgrade so that the update banner can be tried, but it has no installer to give.</p>\n"
+        u"<p lang=\"zh-Hans\">此地址属于模拟代理 zan-agent-sim。它提供升级只是为了试用更新横幅，并没有可下载的安装程序。</p>\n"_s);
 }
 
 QByteArray notFound()
 {
-    return page(u"en"_s, u"Not found"_s, u"<p class=\"title\">Not found</p>\n<p>The stand-in agent serves no page here.</p>\n"_s);
+    return page(u"en"_s, u"Not found"_s,
+                u"<p class=\"title\">Not found</p>\n<p>The stand-in agent serves no page here.</p>\n"_s);
 }
 
 QByteArray badRequest()
 {
-    return page(u"en"_s, u"Bad request"_s, u"<p class=\"title\">Bad request</p>\n<p>That was not a request this server understands.</p>\n"_s);
+    return page(u"en"_s, u"Bad request"_s,
+                u"<p class=\"title\">Bad request</p>\n<p>That was not a request this server understands.</p>\n"_s);
 }
 
 QByteArray methodNotAllowed()
 {
-    return page(u"en"_s, u"Method not allowed"_s, u"<p class=\"title\">Method not allowed</p>\n<p>Only GET and HEAD are served.</p>\n"_s);
+    return page(u"en"_s, u"Method not allowed"_s,
+                u"<p class=\"title\">Method not allowed</p>\n<p>Only GET and HEAD are served.</p>\n"_s);
 }
 
 } // namespace sim::NotesPages

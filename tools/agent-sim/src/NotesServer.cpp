@@ -1,4 +1,5 @@
 #include "NotesServer.h"
+
 #include "NotesPages.h"
 
 #include <QHostAddress>
@@ -187,7 +188,7 @@ void NotesServer::onReadyRead(QTcpSocket *socket)
 {
     auto it = m_heads.find(socket);
     if (it == m_heads.end()) {
-        socket->readAll();  // answered already: what follows is ignored
+        socket->readAll(); // answered already: what follows is ignored
         return;
     }
     it->append(socket->read(maxHeadBytes + 1 - it->size()));
@@ -200,8 +201,7 @@ void NotesServer::onReadyRead(QTcpSocket *socket)
     const NotesResponse response = head.isEmpty() ? htmlResponse(400, "Bad Request", NotesPages::badRequest())
                                                   : respond(head);
     const qsizetype lineEnd = head.indexOf('\n');
-    log(u"notes: %1 → %2"_s.arg(loggable((lineEnd < 0 ? head : head.left(lineEnd)).trimmed()))
-            .arg(response.status));
+    log(u"notes: %1 → %2"_s.arg(loggable((lineEnd < 0 ? head : head.left(lineEnd)).trimmed())).arg(response.status));
     answer(socket, response, !head.startsWith("HEAD "));
 }
 

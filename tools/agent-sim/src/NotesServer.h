@@ -32,7 +32,7 @@ struct NotesResponse {
     QByteArray reason;
     QByteArray contentType;
     QByteArray body;
-    QByteArray extraHeaders;  // each ending with CRLF
+    QByteArray extraHeaders; // each ending with CRLF
 };
 
 class NotesServer : public QObject
@@ -72,7 +72,7 @@ private:
     void log(const QString &text) const;
 
     QTcpServer *m_server = nullptr;
-    QHash<QTcpSocket *, QByteArray> m_heads;  // what each open connection has sent
+    QHash<QTcpSocket *, QByteArray> m_heads; // what each open connection has sent
     std::function<void(const QString &)> m_logSink;
 };
 

@@ -16,9 +16,8 @@ constexpr qsizetype maxRecordedText = 4096;
 
 QJsonObject stamp(int connection)
 {
-    return QJsonObject{
-        {u"time"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-        {u"connection"_s, connection}};
+    return QJsonObject{{u"time"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                       {u"connection"_s, connection}};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "SimWire.h"
+
 #include "protocol/Enumerations.h"
 
 #include <QFile>
@@ -33,13 +34,12 @@ QJsonObject defaultCamera(const QString &peerName, int index)
         {u"desc"_s, u"Live view and snapshots"_s},
         {u"port"_s, port},
         {u"loc"_s, u"Entrance"_s},
-        {u"links"_s, QJsonArray{
-             QJsonObject{{u"type"_s, u"rtsp"_s}, {u"link"_s, u"rtsp://<endpoint>/live/main"_s}},
-             QJsonObject{{u"type"_s, u"http"_s}, {u"link"_s, u"http://<endpoint>/snapshot.jpg"_s}}}}};
+        {u"links"_s,
+         QJsonArray{QJsonObject{{u"type"_s, u"rtsp"_s}, {u"link"_s, u"rtsp://<endpoint>/live/main"_s}},
+                    QJsonObject{{u"type"_s, u"http"_s}, {u"link"_s, u"http://<endpoint>/snapshot.jpg"_s}}}}};
 }
 
-bool readObjectOfObjects(const QJsonObject &root, const QString &key, QMap<QString, QJsonObject> *out,
-                         QString *error)
+bool readObjectOfObjects(const QJsonObject &root, const QString &key, QMap<QString, QJsonObject> *out, QString *error)
 {
     const QJsonValue value = root.value(key);
     if (value.isUndefined() || value.isNull())
@@ -55,7 +55,7 @@ bool readObjectOfObjects(const QJsonObject &root, const QString &key, QMap<QStri
             return false;
         }
         QJsonObject record = it.value().toObject();
-        record.insert(u"id"_s, it.key());  // the key is the record's id
+        record.insert(u"id"_s, it.key()); // the key is the record's id
         out->insert(it.key(), record);
     }
     return true;
@@ -76,11 +76,16 @@ bool readTiming(const QJsonObject &root, Timing *timing, QString *error)
         int *target;
     };
     const Field fields[] = {
-        {u"joinPendingMs", &timing->joinPendingMs},     {u"powerStepMs", &timing->powerStepMs},
-        {u"serviceConnectMs", &timing->serviceConnectMs}, {u"callAnswerMs", &timing->callAnswerMs},
-        {u"callGiveUpMs", &timing->callGiveUpMs},       {u"replyDelayMs", &timing->replyDelayMs},
-        {u"typingMs", &timing->typingMs},               {u"fileDecisionMs", &timing->fileDecisionMs},
-        {u"transferTickMs", &timing->transferTickMs},   {u"keepAliveTimeoutMs", &timing->keepAliveTimeoutMs},
+        {u"joinPendingMs", &timing->joinPendingMs},
+        {u"powerStepMs", &timing->powerStepMs},
+        {u"serviceConnectMs", &timing->serviceConnectMs},
+        {u"callAnswerMs", &timing->callAnswerMs},
+        {u"callGiveUpMs", &timing->callGiveUpMs},
+        {u"replyDelayMs", &timing->replyDelayMs},
+        {u"typingMs", &timing->typingMs},
+        {u"fileDecisionMs", &timing->fileDecisionMs},
+        {u"transferTickMs", &timing->transferTickMs},
+        {u"keepAliveTimeoutMs", &timing->keepAliveTimeoutMs},
     };
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isDouble() || it.value().toDouble() < 0) {
@@ -226,10 +231,9 @@ std::optional<Scenario> Scenario::fromJson(const QByteArray &json, QString *erro
     if (scenario.global.contains(u"brokers"_s) && scenario.global.value(u"brokers"_s).toArray() != brokerIds)
         scenario.warnings.append(u"global \"brokers\" is made from the broker records"_s);
     scenario.global.insert(u"brokers"_s, brokerIds);
-    for (const auto &[key, fallback] : {std::pair{u"status"_s, GeneralStatus::connected},
-                                        std::pair{u"power_status"_s, GeneralStatus::on},
-                                        std::pair{u"network_status"_s, GeneralStatus::on},
-                                        std::pair{u"machineName"_s, u"this-machine"_s}}) {
+    for (const auto &[key, fallback] :
+         {std::pair{u"status"_s, GeneralStatus::connected}, std::pair{u"power_status"_s, GeneralStatus::on},
+          std::pair{u"network_status"_s, GeneralStatus::on}, std::pair{u"machineName"_s, u"this-machine"_s}}) {
         if (!scenario.global.value(key).isString())
             scenario.global.insert(key, fallback);
     }
@@ -241,12 +245,11 @@ std::optional<Scenario> Scenario::fromJson(const QByteArray &json, QString *erro
 
     scenario.myinfo = root.value(u"myinfo"_s).toObject();
     if (scenario.myinfo.isEmpty()) {
-        scenario.myinfo = QJsonObject{
-            {u"os"_s, PeerOSText.text(PeerOS::Linux)},
-            {u"osv"_s, u"6.1"_s},
-            {u"s"_s, serviceList(QJsonArray{ServiceTypeText.text(ServiceType::Chat),
-                                            ServiceTypeText.text(ServiceType::FileTransfer)},
-                                 u"this machine"_s)}};
+        scenario.myinfo = QJsonObject{{u"os"_s, PeerOSText.text(PeerOS::Linux)},
+                                      {u"osv"_s, u"6.1"_s},
+                                      {u"s"_s, serviceList(QJsonArray{ServiceTypeText.text(ServiceType::Chat),
+                                                                      ServiceTypeText.text(ServiceType::FileTransfer)},
+                                                           u"this machine"_s)}};
     }
     scenario.version = root.value(u"version"_s).toObject();
     if (!scenario.version.contains(u"version"_s))

@@ -1,6 +1,7 @@
 #include "SimNetwork.h"
 
 #include "SimWire.h"
+
 #include "protocol/Enumerations.h"
 
 using namespace Qt::StringLiterals;
@@ -170,8 +171,7 @@ void setRecordFields(QMap<QString, QJsonObject> &records, const QString &id, con
 
 } // namespace
 
-void SimNetwork::setPeerField(const QString &peerId, const QString &key, const QString &value,
-                              ModelChange *change)
+void SimNetwork::setPeerField(const QString &peerId, const QString &key, const QString &value, ModelChange *change)
 {
     setRecordFields(peers, peerId, QJsonObject{{key, value}}, change->peers);
 }
@@ -228,8 +228,7 @@ void SimNetwork::addBroker(const QString &brokerId, const QJsonObject &record, M
     change->brokers.insert(brokerId);
 }
 
-void SimNetwork::addZan(const QString &brokerId, const QString &zanId, const QJsonObject &record,
-                        ModelChange *change)
+void SimNetwork::addZan(const QString &brokerId, const QString &zanId, const QJsonObject &record, ModelChange *change)
 {
     QJsonObject zan = record;
     zan.insert(u"id"_s, zanId);
@@ -245,8 +244,7 @@ void SimNetwork::addZan(const QString &brokerId, const QString &zanId, const QJs
     }
 }
 
-void SimNetwork::addPeer(const QString &zanId, const QString &peerId, const QJsonObject &record,
-                         ModelChange *change)
+void SimNetwork::addPeer(const QString &zanId, const QString &peerId, const QJsonObject &record, ModelChange *change)
 {
     QJsonObject peer = record;
     peer.insert(u"id"_s, peerId);
@@ -262,9 +260,7 @@ void SimNetwork::addPeer(const QString &zanId, const QString &peerId, const QJso
 
 QString SimNetwork::uniqueId(const QString &stem) const
 {
-    auto taken = [this](const QString &id) {
-        return brokers.contains(id) || zans.contains(id) || peers.contains(id);
-    };
+    auto taken = [this](const QString &id) { return brokers.contains(id) || zans.contains(id) || peers.contains(id); };
     if (!taken(stem))
         return stem;
     for (int n = 2;; ++n) {

@@ -22,9 +22,9 @@ namespace sim {
 
 // What a partial change carries.
 struct ModelChange {
-    QStringList globalKeys;   // fields of the global record; "brokers" carries the whole list
+    QStringList globalKeys; // fields of the global record; "brokers" carries the whole list
     QSet<QString> brokers;
-    QSet<QString> zans;       // a carried ZAN brings its peers along
+    QSet<QString> zans; // a carried ZAN brings its peers along
     QSet<QString> peers;
 
     void add(const ModelChange &other);

@@ -64,8 +64,7 @@ void LineSplitter::reset()
     m_dropped = 0;
 }
 
-QJsonObject envelope(const QString &type, const QString &name, const QJsonObject &details,
-                     const QString &id)
+QJsonObject envelope(const QString &type, const QString &name, const QJsonObject &details, const QString &id)
 {
     QJsonObject message{{u"type"_s, type}, {u"name"_s, name}, {u"details"_s, details}};
     if (!id.isEmpty())
@@ -180,8 +179,7 @@ QJsonObject redactCommand(const QJsonObject &command)
     if (details.contains(u"params"_s)) {
         QJsonObject params = details.value(u"params"_s).toObject();
         if (params.value(u"message"_s).isString()) {
-            params.insert(u"message"_s,
-                          u"<%1>"_s.arg(describeChatText(params.value(u"message"_s).toString())));
+            params.insert(u"message"_s, u"<%1>"_s.arg(describeChatText(params.value(u"message"_s).toString())));
             details.insert(u"params"_s, params);
             changed = true;
         }

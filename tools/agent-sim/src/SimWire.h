@@ -36,14 +36,13 @@ public:
 private:
     qsizetype m_maxLineBytes;
     QByteArray m_buffer;
-    bool m_discarding = false;  // inside an overlong line: skip until LF
+    bool m_discarding = false; // inside an overlong line: skip until LF
     int m_dropped = 0;
 };
 
 // One message of the agent: {"type": ..., "name": ..., "details": {...}}.
 // An id is added when the message answers a command that carried one.
-QJsonObject envelope(const QString &type, const QString &name, const QJsonObject &details,
-                     const QString &id = {});
+QJsonObject envelope(const QString &type, const QString &name, const QJsonObject &details, const QString &id = {});
 // The message on the wire: compact JSON, LF, and the empty line that ends it.
 QByteArray frame(const QJsonObject &message);
 

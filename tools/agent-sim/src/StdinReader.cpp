@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ StdinReader::StdinReader(QObject *parent)
 bool StdinReader::start()
 {
     if (::fcntl(STDIN_FILENO, F_GETFD) == -1)
-        return false;  // closed
+        return false; // closed
     m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StdinReader::readAvailable);
     return true;

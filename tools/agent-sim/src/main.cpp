@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ bool installSignalHandlers()
 {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -68,13 +69,13 @@ int main(int argc, char *argv[])
                                          u"factor"_s);
     const QCommandLineOption recordOption(u"record"_s, u"Append every line the client sends to this file."_s,
                                           u"file"_s);
-    const QCommandLineOption maxLineOption(u"max-line"_s, u"Longest command line accepted, in bytes (default 16 MiB)."_s,
-                                           u"bytes"_s);
-    const QCommandLineOption dumpOption(u"dump-scenario"_s,
-                                        u"Print the built-in demo scenario (a starting point for your own) and exit."_s);
+    const QCommandLineOption maxLineOption(u"max-line"_s,
+                                           u"Longest command line accepted, in bytes (default 16 MiB)."_s, u"bytes"_s);
+    const QCommandLineOption dumpOption(
+        u"dump-scenario"_s, u"Print the built-in demo scenario (a starting point for your own) and exit."_s);
     const QCommandLineOption notesPortOption(
-        u"notes-port"_s, u"Serve the release notes over HTTP on 127.0.0.1:port (0 picks a free one); off when absent."_s,
-        u"port"_s);
+        u"notes-port"_s,
+        u"Serve the release notes over HTTP on 127.0.0.1:port (0 picks a free one); off when absent."_s, u"port"_s);
     const QCommandLineOption upgradeOption(u"upgrade"_s, u"Ask the client for an upgrade from the start."_s);
     const QCommandLineOption noStdinOption(u"no-control"_s, u"Do not read control commands from standard input."_s);
     parser.addOptions({hostOption, portOption, scenarioOption, speedOption, recordOption, maxLineOption, dumpOption,
@@ -148,8 +149,7 @@ int main(int argc, char *argv[])
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
         char byte = 0;
-        while (::read(signalPipe[0], &byte, 1) > 0) {
-        }
+        while (::read(signalPipe[0], &byte, 1) > 0) { }
         QCoreApplication::quit();
     });
 
@@ -165,7 +165,7 @@ int main(int argc, char *argv[])
     if (!parser.isSet(noStdinOption)) {
         QObject::connect(&control, &sim::StdinReader::lineRead, &agent, [&agent](const QString &line) {
             const QString answer = agent.control(line);
-            Q_UNUSED(answer);  // already logged
+            Q_UNUSED(answer); // already logged
         });
         QObject::connect(&control, &sim::StdinReader::finished, &agent,
                          [] { std::fputs("zan-agent-sim: control input ended; still serving\n", stderr); });
