@@ -104,7 +104,6 @@ void PeerClient::connect()
     // Messages of an earlier connection that wait are still handled, in
     // order; only a message cut off by the end of its connection is gone.
     m_framer.reset();
-    forgetOutbound();
     ++m_connection;
 
     m_socket = new QTcpSocket(this);
