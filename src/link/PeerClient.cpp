@@ -104,7 +104,6 @@ void PeerClient::connect()
     // Messages of an earlier connection that wait are still handled, in
     // order; only a message cut off by the end of its connection is gone.
     m_framer.reset();
-    forgetOutbound();
     ++m_connection;
 
     m_socket = new QTcpSocket(this);
@@ -506,7 +505,7 @@ void PeerClient::sendMessage(const PeerMessage &message)
     const QByteArray line = *json + '\n';
     // A version request that still waits to be written asks what this one
     // would: one answer serves both.
-    if (message.name == CommandName::version && isWaitingToBeWritten(line))
+    if (message.name == CommandName::version && m_waitingVersions.contains(line))
         return;
     writeLine(line, message.loggableText(), message.name.value_or(QString()));
 }
@@ -528,14 +527,12 @@ bool PeerClient::writeLine(const QByteArray &line, const QString &loggable, cons
         writeToSocket(line);
         return true;
     }
-    m_outbound.push_back(line);
+    const bool isVersion = name == CommandName::version;
+    m_outbound.push_back({line, isVersion});
     m_outboundBytes += line.size();
+    if (isVersion)
+        m_waitingVersions.insert(line);
     return true;
-}
-
-bool PeerClient::isWaitingToBeWritten(const QByteArray &line) const
-{
-    return std::find(m_outbound.cbegin(), m_outbound.cend(), line) != m_outbound.cend();
 }
 
 void PeerClient::writeToSocket(const QByteArray &bytes)
@@ -554,9 +551,12 @@ void PeerClient::writeWaiting()
         return;
     QByteArray piece;
     piece.reserve(std::min(m_outboundBytes, writePiece));
-    while (!m_outbound.empty() && (piece.isEmpty() || piece.size() + m_outbound.front().size() <= writePiece)) {
-        piece += m_outbound.front();
-        m_outboundBytes -= m_outbound.front().size();
+    while (!m_outbound.empty() && (piece.isEmpty() || piece.size() + m_outbound.front().bytes.size() <= writePiece)) {
+        const OutboundLine &front = m_outbound.front();
+        piece += front.bytes;
+        m_outboundBytes -= front.bytes.size();
+        if (front.isVersion)
+            m_waitingVersions.remove(front.bytes);
         m_outbound.pop_front();
     }
     writeToSocket(piece);
@@ -597,6 +597,7 @@ void PeerClient::forgetOutbound()
         log(line);
     }
     m_outbound.clear();
+    m_waitingVersions.clear();
     m_outboundBytes = 0;
     reportDropped();
 }

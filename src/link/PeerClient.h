@@ -33,6 +33,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -156,7 +157,6 @@ private:
                             const QJsonObject &params);
     std::optional<QString> addressOf(const Peer &peer, const char *operation) const;
     bool writeLine(const QByteArray &line, const QString &loggable, const QString &name = QString());
-    bool isWaitingToBeWritten(const QByteArray &line) const;
     void writeToSocket(const QByteArray &bytes);
     void writeWaiting();
     void dropOutbound(const QString &name);
@@ -205,7 +205,15 @@ private:
     qsizetype m_readyBytes = 0;     // what they take, overhead included
     qsizetype m_readyPeak = 0;      // the most they took since they last emptied
     bool m_readingScheduled = false;
-    std::deque<QByteArray> m_outbound; // lines the socket has not been handed yet
+    struct OutboundLine
+    {
+        QByteArray bytes;
+        bool isVersion = false;
+    };
+    std::deque<OutboundLine> m_outbound; // lines the socket has not been handed yet
+    // The "version" lines among them; identical ones are never queued twice,
+    // so each stands once.
+    QSet<QByteArray> m_waitingVersions;
     qsizetype m_outboundBytes = 0;
     qsizetype m_droppedLines = 0; // not sent since the queue was last full
     // What handling the agent's messages may write to the system log and

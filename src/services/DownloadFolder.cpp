@@ -99,16 +99,18 @@ QString leadingWithin(const QString &text, int maxBytes)
     return out;
 }
 
+// The name within maxBytes of UTF-8 (its extension kept where it fits), with
+// no space or dot at either end, also where the cut left one.
 QString cappedName(const QString &name, int maxBytes)
 {
     if (utf8Bytes(name) <= maxBytes)
-        return name;
+        return tidyEnds(name);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot > 0 ? name.mid(dot) : QString();
     const int extensionBytes = utf8Bytes(extension);
     if (!extension.isEmpty() && extensionBytes <= maximumExtensionBytes && extensionBytes < maxBytes / 2)
-        return leadingWithin(name.left(dot), maxBytes - extensionBytes) + extension;
-    return leadingWithin(name, maxBytes);
+        return tidyEnds(leadingWithin(name.left(dot), maxBytes - extensionBytes) + extension);
+    return tidyEnds(leadingWithin(name, maxBytes));
 }
 
 bool isDirectChild(const QString &folder, const QString &path)
@@ -159,13 +161,13 @@ QString DownloadFolder::safeFileName(const QString &remoteName)
     name = tidyEnds(name);
     if (name.isEmpty())
         return fallbackName;
-    return tidyEnds(cappedName(name, maximumNameBytes));
+    return cappedName(name, maximumNameBytes);
 }
 
 QString DownloadFolder::candidateName(const QString &safeName, int n)
 {
     const QString prefix = n > 0 ? QStringLiteral("(%1) ").arg(n) : QString();
-    return prefix + tidyEnds(cappedName(safeName, maximumNameBytes - utf8Bytes(prefix)));
+    return prefix + cappedName(safeName, maximumNameBytes - utf8Bytes(prefix));
 }
 
 DownloadFolder::Result DownloadFolder::freePath(const QString &folder, const QString &remoteName, bool createFile)

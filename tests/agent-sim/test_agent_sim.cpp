@@ -433,6 +433,10 @@ private slots:
                                     << u"3"_s;
         QTest::newRow("flood without count") << u"flood"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("flood of none") << u"flood 0"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
+        QTest::newRow("json flood past 64 bits")
+            << uR"({"cmd":"flood","count":1e300})"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
+        QTest::newRow("json flood past the bound")
+            << uR"({"cmd":"flood","count":10000001})"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("unknown") << u"explode"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("ring without peer") << u"ring"_s << u""_s << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("network bad state") << u"network maybe"_s << u""_s << u""_s << u""_s << u""_s << u""_s;

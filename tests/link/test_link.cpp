@@ -256,6 +256,7 @@ private slots:
     void reentrantHandlerSeesEveryMessageOnce();
     void floodIsHandledASliceATurnWhileWritesGoOn();
     void versionWaitingToBeWrittenIsNotQueuedAgain();
+    void versionLeftByAnEndedConnectionIsAskedAgain();
     void agentThatStopsReadingMeetsABoundedQueue();
 
     void noAgentGivesOneDisconnectPerAttempt();
@@ -972,6 +973,29 @@ void TestLink::versionWaitingToBeWrittenIsNotQueuedAgain()
     m_client->checkVersion();
     QVERIFY(m_agent->waitForCommands(6));
     QCOMPARE(names().last(), u"version"_s);
+}
+
+// A "version" that waited when its connection was replaced went with it:
+// on the new connection a version is queued again.
+void TestLink::versionLeftByAnEndedConnectionIsAskedAgain()
+{
+    connectClient();
+    m_client->checkVersion(); // handed to the socket
+    m_client->checkVersion(); // waits in the link
+    QCOMPARE_GT(m_client->waitingOutboundBytes(), 0);
+    m_client->connect();
+    QCOMPARE(m_client->waitingOutboundBytes(), 0);
+    QVERIFY(m_agent->waitForConnection());
+    QTRY_COMPARE(m_events->connected, 2);
+    m_agent->clearReceived();
+    m_client->checkVersion(); // handed to the socket
+    m_client->checkVersion(); // waits in the link
+    QVERIFY(m_agent->waitForCommands(2));
+    QTest::qWait(100);
+    QStringList names;
+    for (const QJsonObject &command : m_agent->commands())
+        names << command.value(QStringLiteral("name")).toString();
+    QCOMPARE(names, (QStringList{u"version"_s, u"version"_s}));
 }
 
 // An agent that keeps its end open but reads nothing: what waits to be

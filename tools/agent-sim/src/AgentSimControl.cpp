@@ -122,10 +122,7 @@ QString AgentSim::controlFlood(const ControlCommand &command)
         return u"error: no client"_s;
     // Written at once, so the client gets them as fast as it reads.
     const QByteArray one = QByteArrayLiteral(R"({"type":"event","name":"model-change","details":{}})") + "\n\n";
-    QByteArray flood;
-    flood.reserve(one.size() * command.count);
-    for (qint64 i = 0; i < command.count; ++i)
-        flood += one;
+    const QByteArray flood = one.repeated(command.count);
     m_client->write(flood);
     return u"ok: %1 empty model-changes sent (%2 bytes)"_s.arg(command.count).arg(flood.size());
 }

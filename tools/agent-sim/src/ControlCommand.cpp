@@ -208,8 +208,10 @@ std::optional<ControlCommand> parseControl(const QString &line, QString *error)
         if (object.value(u"size"_s).isDouble() && object.value(u"size"_s).toDouble() >= 0)
             command.size = qint64(object.value(u"size"_s).toDouble());
         command.text = textOf(object, u"text"_s);
-        if (object.value(u"count"_s).isDouble())
-            command.count = qint64(object.value(u"count"_s).toDouble());
+        // Only a count in range is converted: a double past 64 bits has no
+        // integer value.
+        if (const double count = object.value(u"count"_s).toDouble(-1); count >= 0 && count <= double(maxFlood))
+            command.count = qint64(count);
         command.fileId = textOf(object, u"id"_s);
         if (object.value(u"filename"_s).isString())
             command.filename = object.value(u"filename"_s).toString();
