@@ -66,13 +66,18 @@ public:
         m_windowManager.start(manager, arguments);
         if (!m_windowManager.waitForStarted())
             return false;
-        return QTest::qWaitFor(
-            [this] {
-                return run({QStringLiteral("xprop"), QStringLiteral("-root"),
-                            QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
+        // A loaded machine (the sanitizer build compiling beside the tests)
+        // can take its time; a manager that has ended will not come.
+        bool managing = false;
+        (void)QTest::qWaitFor(
+            [this, &managing] {
+                managing = run({QStringLiteral("xprop"), QStringLiteral("-root"),
+                                QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                               .contains(QStringLiteral("window id"));
+                return managing || m_windowManager.state() != QProcess::Running;
             },
-            10000);
+            30000);
+        return managing;
     }
 
     // The test's environment with DISPLAY naming this display.
