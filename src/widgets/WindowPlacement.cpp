@@ -52,6 +52,20 @@ xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
     return value;
 }
 
+// An atom names the same thing for as long as the X server runs, and the
+// application keeps one connection to it: each is interned once.
+xcb_atom_t supportingWmCheckAtom(xcb_connection_t *connection)
+{
+    static const xcb_atom_t atom = atomNamed(connection, "_NET_SUPPORTING_WM_CHECK");
+    return atom;
+}
+
+xcb_atom_t moveResizeWindowAtom(xcb_connection_t *connection)
+{
+    static const xcb_atom_t atom = atomNamed(connection, "_NET_MOVERESIZE_WINDOW");
+    return atom;
+}
+
 xcb_connection_t *x11Connection()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -65,7 +79,7 @@ bool windowManagerRunning()
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return false;
-    const xcb_atom_t check = atomNamed(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = supportingWmCheckAtom(connection);
     if (check == xcb_atom_t(XCB_ATOM_NONE))
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -88,7 +102,7 @@ bool askWindowManager(QWindow *window, const QRect &geometry)
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return false;
-    const xcb_atom_t moveResize = atomNamed(connection, "_NET_MOVERESIZE_WINDOW");
+    const xcb_atom_t moveResize = moveResizeWindowAtom(connection);
     if (moveResize == xcb_atom_t(XCB_ATOM_NONE))
         return false;
     const qreal ratio = window->devicePixelRatio();
