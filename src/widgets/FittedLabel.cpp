@@ -8,6 +8,12 @@ FittedLabel::FittedLabel(QWidget *parent)
     setTextFormat(Qt::PlainText);
 }
 
+FittedLabel::FittedLabel(const QFont &font, const QColor &colour, QWidget *parent)
+    : FittedLabel(parent)
+{
+    TextField::style(this, font, colour);
+}
+
 void FittedLabel::setFullText(const QString &text)
 {
     m_fullText = text;

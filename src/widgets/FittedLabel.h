@@ -11,6 +11,8 @@ class FittedLabel : public QLabel
     Q_OBJECT
 public:
     explicit FittedLabel(QWidget *parent = nullptr);
+    // Drawn in `font` and `colour` (TextField::style).
+    FittedLabel(const QFont &font, const QColor &colour, QWidget *parent);
 
     void setFullText(const QString &text);
     QString fullText() const { return m_fullText; }

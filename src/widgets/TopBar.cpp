@@ -6,7 +6,6 @@
 #include "widgets/Frames.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
-#include "widgets/style/TextField.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -18,8 +17,7 @@ namespace {
 
 FittedLabel *barLabel(const QFont &font, const QColor &colour, QWidget *parent)
 {
-    auto *label = new FittedLabel(parent);
-    TextField::style(label, font, colour);
+    auto *label = new FittedLabel(font, colour, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     return label;
 }

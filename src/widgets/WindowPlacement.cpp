@@ -43,6 +43,16 @@ QMargins frameOf(const QWidget *window)
     return handle->devicePixelRatio() == 1.0 ? known : known + QMargins(1, 1, 1, 1);
 }
 
+// Fits the window's minimum size to the screen's available area, its
+// frame included, and gives the rectangle the window first takes there.
+QRect fitToScreen(QWidget *window, const QScreen &screen, const QSize &wanted, const QSize &minimum)
+{
+    const QMargins frame = frameOf(window);
+    const QRect available = screen.availableGeometry();
+    window->setMinimumSize(WindowPlacement::fittedMinimum(minimum, available, frame));
+    return WindowPlacement::firstGeometry(wanted, window->minimumSize(), available, frame);
+}
+
 xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
 {
     xcb_intern_atom_reply_t *reply =
@@ -50,6 +60,20 @@ xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
     const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return value;
+}
+
+// An atom names the same thing for as long as the X server runs, and the
+// application keeps one connection to it: each is interned once.
+xcb_atom_t supportingWmCheckAtom(xcb_connection_t *connection)
+{
+    static const xcb_atom_t atom = atomNamed(connection, "_NET_SUPPORTING_WM_CHECK");
+    return atom;
+}
+
+xcb_atom_t moveResizeWindowAtom(xcb_connection_t *connection)
+{
+    static const xcb_atom_t atom = atomNamed(connection, "_NET_MOVERESIZE_WINDOW");
+    return atom;
 }
 
 xcb_connection_t *x11Connection()
@@ -65,7 +89,7 @@ bool windowManagerRunning()
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return false;
-    const xcb_atom_t check = atomNamed(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = supportingWmCheckAtom(connection);
     if (check == xcb_atom_t(XCB_ATOM_NONE))
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -88,7 +112,7 @@ bool askWindowManager(QWindow *window, const QRect &geometry)
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return false;
-    const xcb_atom_t moveResize = atomNamed(connection, "_NET_MOVERESIZE_WINDOW");
+    const xcb_atom_t moveResize = moveResizeWindowAtom(connection);
     if (moveResize == xcb_atom_t(XCB_ATOM_NONE))
         return false;
     const qreal ratio = window->devicePixelRatio();
@@ -193,15 +217,7 @@ private:
         m_stage = Stage::Placed;
         if (m_handle)
             m_handle->removeEventFilter(this);
-        QRect geometry;
-        if (m_last) {
-            geometry = *m_last;
-        } else {
-            const QMargins frame = frameOf(m_window);
-            const QRect available = screenOf(m_window)->availableGeometry();
-            m_window->setMinimumSize(WindowPlacement::fittedMinimum(m_minimum, available, frame));
-            geometry = WindowPlacement::firstGeometry(m_wanted, m_window->minimumSize(), available, frame);
-        }
+        const QRect geometry = m_last ? *m_last : fitToScreen(m_window, *screenOf(m_window), m_wanted, m_minimum);
         const bool framed = m_handle && !m_handle->frameMargins().isNull();
         if (framed && askWindowManager(m_handle, geometry))
             return;
@@ -249,12 +265,11 @@ void WindowPlacement::placeOnScreen(QWidget *window, const QSize &wanted, const 
         window->resize(wanted);
         return;
     }
-    const QMargins frame = frameOf(window);
-    const QRect available = screen->availableGeometry();
-    window->setMinimumSize(fittedMinimum(minimum, available, frame));
-    const QRect geometry = firstGeometry(wanted, window->minimumSize(), available, frame);
+    const QRect geometry = fitToScreen(window, *screen, wanted, minimum);
     if (!windowManagerRunning()) {
         // Nobody to misread a position, nor to frame the window: placed now.
+        // A window's position is that of its frame.
+        const QMargins frame = frameOf(window);
         window->resize(geometry.size());
         window->move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
         return;

@@ -218,9 +218,12 @@ void TestE2EWindows::windowsOpenWholeOnTheScreen()
     QTest::qWait(700); // placed once mapped
     const QString again = mainWindow();
     const QRect reopened = m_screen->frameGeometry(again);
-    qInfo() << "main window again" << m_screen->absoluteGeometry(again) << "framed" << reopened;
+    const QRect reopenedClient = m_screen->absoluteGeometry(again);
+    qInfo() << "main window again" << reopenedClient << "framed" << reopened;
     QVERIFY2(workArea.contains(reopened), "the main window came back off the screen");
-    QVERIFY(largeEnough(m_screen->absoluteGeometry(again).height(), 400, factor, workArea.height()));
+    QVERIFY2(reopened.top() < reopenedClient.top(), "the main window came back without its title bar");
+    QVERIFY(reopenedClient.width() >= int(480 * factor));
+    QVERIFY(largeEnough(reopenedClient.height(), 400, factor, workArea.height()));
 
     const QString services = openServicesWindow();
     QVERIFY2(!services.isEmpty(), "an answered call opened no services window");

@@ -80,10 +80,14 @@ private slots:
         QCOMPARE(content, tabs->tabController(tabs->selectedIndex()));
         const int viewport = area->viewport()->height();
         QVERIFY(content->height() > viewport);
-        QVERIFY(content->height() >= content->minimumHeight());
+        // In less room the content keeps the height at which it is whole.
+        QVERIFY(content->minimumHeight() > viewport);
+        QCOMPARE(content->height(), content->minimumHeight());
         // Its end can be scrolled into view.
         QScrollBar *bar = area->verticalScrollBar();
         QCOMPARE(bar->maximum(), content->height() - viewport);
+        bar->setValue(bar->maximum());
+        QCOMPARE(content->mapTo(area->viewport(), QPoint(0, content->height())).y(), viewport);
         // The tab titles keep their height.
         const QTabBar *titles = tabs->findChild<QTabBar *>();
         QVERIFY(titles->height() >= titles->sizeHint().height());

@@ -3,6 +3,7 @@
 
 #include "platform/MainQueue.h"
 #include "widgets/ClickCapture.h"
+#include "widgets/FittedLabel.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/Frames.h"
 #include "widgets/PlainToolTip.h"
@@ -58,6 +59,8 @@ private slots:
     void popoverKeepsClearOfTheScreenEdges_data();
     void popoverKeepsClearOfTheScreenEdges();
     void toolTipsKeepShortTextsOnOneLine_data();
+    void fittedLabelCutsAtItsWidth_data();
+    void fittedLabelCutsAtItsWidth();
     void toolTipsKeepShortTextsOnOneLine();
     void spinnerStepsWithTheClock();
     void spinnerStoppedIsHiddenAndStill();
@@ -580,6 +583,48 @@ void TestWidgetsParts::toolTipsKeepShortTextsOnOneLine()
         QVERIFY(tip->width() < widest);
     }
     QToolTip::hideText();
+}
+
+void TestWidgetsParts::fittedLabelCutsAtItsWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short, whole") << QStringLiteral("Anna's iMac") << 400 << false;
+    QTest::newRow("long, cut") << QStringLiteral("A very long peer name that goes on and on") << 80 << true;
+    QTest::newRow("markup stays text") << QStringLiteral("<b>bold</b> name") << 400 << false;
+}
+
+// A styled fitted label draws in the font and colour it is given, shows
+// its text as plain text, cut with "…" where it is wider than the label,
+// with the whole text as tool tip and accessible name, and whole again
+// once wide enough.
+void TestWidgetsParts::fittedLabelCutsAtItsWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    QWidget parent;
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    const QColor colour(12, 34, 56);
+    auto *label = new FittedLabel(font, colour, &parent);
+    label->resize(width, 20);
+    label->setFullText(text);
+    parent.show(); // a hidden widget's resize events wait for its showing
+
+    QCOMPARE(label->font().pixelSize(), 15);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->fullText(), text);
+    QCOMPARE(label->accessibleName(), text);
+    QCOMPARE(label->text() != text, cut);
+    QCOMPARE(label->text().endsWith(QChar(0x2026)), cut);
+    QCOMPARE(label->toolTip().isEmpty(), !cut);
+
+    label->resize(label->fontMetrics().horizontalAdvance(text) + 40, 20);
+    QCOMPARE(label->text(), text);
+    QVERIFY(label->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestWidgetsParts)

@@ -41,9 +41,7 @@ QLabel *makeLabel(QWidget *parent, const QColor &colour, const QFont &font = QAp
 // A header line: one line, cut with "…" at its width, whole in its tool tip.
 FittedLabel *makeFittedLabel(QWidget *parent, const QColor &colour, const QFont &font = QApplication::font())
 {
-    auto *label = new FittedLabel(parent);
-    TextField::style(label, font, colour);
-    return label;
+    return new FittedLabel(font, colour, parent);
 }
 
 } // namespace

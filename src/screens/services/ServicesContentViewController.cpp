@@ -12,7 +12,6 @@
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "widgets/style/Background.h"
-#include "widgets/style/TextField.h"
 #include "screens/services/ServicesTabViewController.h"
 
 #include <QLabel>
@@ -30,8 +29,7 @@ constexpr int osImageSide = 40;
 // with "…" at the label's width.
 FittedLabel *fittedLabel(QWidget *parent, const QFont &font, const QColor &colour)
 {
-    auto *label = new FittedLabel(parent);
-    TextField::style(label, font, colour);
+    auto *label = new FittedLabel(font, colour, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }

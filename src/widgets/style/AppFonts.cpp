@@ -79,14 +79,31 @@ QStringList familiesFor(const QStringList &desktop, bool chinese)
 
 namespace {
 
-void chooseFamilies(QFont &font)
+// familiesFor() asks the font database about every family, so its answer
+// for the last desktop families and language is kept: every font made
+// would otherwise ask again.
+const QStringList &familiesOnce(const QStringList &desktop, bool chinese)
 {
-    QStringList desktop = font.families();
-    if (desktop.isEmpty())
-        desktop.append(font.family());
-    const QStringList families = AppFonts::familiesFor(desktop, isChina());
-    if (families != desktop)
-        font.setFamilies(families);
+    static QStringList lastDesktop;
+    static bool lastChinese = false;
+    static QStringList lastFamilies;
+    if (lastFamilies.isEmpty() || desktop != lastDesktop || chinese != lastChinese) {
+        lastFamilies = AppFonts::familiesFor(desktop, chinese);
+        lastDesktop = desktop;
+        lastChinese = chinese;
+    }
+    return lastFamilies;
+}
+
+// Gives `font` the family order of familiesFor(); false when it had it.
+bool chooseFamilies(QFont &font)
+{
+    const QStringList desktop = font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    const QStringList &families = familiesOnce(desktop, isChina());
+    if (families == desktop)
+        return false;
+    font.setFamilies(families);
+    return true;
 }
 
 QFont applicationFont(qreal size, QFont::Weight weight)
@@ -159,12 +176,8 @@ QFont appBoldFont(qreal size)
 void installApplicationFont()
 {
     QFont font = QGuiApplication::font();
-    const QStringList desktop = font.families().isEmpty() ? QStringList{font.family()} : font.families();
-    const QStringList families = familiesFor(desktop, isChina());
-    if (families == desktop)
-        return;
-    font.setFamilies(families);
-    QGuiApplication::setFont(font);
+    if (chooseFamilies(font))
+        QGuiApplication::setFont(font);
 }
 
 qreal sizeOf(FontSize fontSize)
