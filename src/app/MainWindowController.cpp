@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 // A frameless scroll area that shows `content` at the area's size, or at
@@ -55,11 +57,21 @@ PresentationStack *MainWindowController::contentStack() const
 
 void MainWindowController::resizeEvent(QResizeEvent *event)
 {
+    fitRootBesideMenuBar();
     QMainWindow::resizeEvent(event);
     // While the root scrolls down, the scroll bar takes from its width:
     // the window grows by that where the screen has room, so the root keeps
     // its minimum width and needs no scrolling across.
     MainQueue::async([this] { makeRoomForScrollBar(); }, this);
+}
+
+void MainWindowController::fitRootBesideMenuBar()
+{
+    // The window's minimum holds the menu bar too, so that at its minimum
+    // the root fits without scrolling; only a smaller window scrolls it.
+    const QWidget *bar = menuWidget();
+    const int barHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+    m_root->setMinimumSize(minimumWidth, std::max(0, minimumHeight - barHeight));
 }
 
 void MainWindowController::makeRoomForScrollBar()

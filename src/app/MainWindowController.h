@@ -40,6 +40,7 @@ protected:
 
 private:
     void windowWillClose();
+    void fitRootBesideMenuBar();
     void makeRoomForScrollBar();
 
     BaseTopBarViewController *m_root = nullptr;

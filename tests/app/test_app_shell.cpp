@@ -29,6 +29,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +106,7 @@ private slots:
 
     void windowListInOrderOfMaking();
     void mainWindowKeepsItsMinimumSize();
+    void mainWindowAtItsMinimumScrollsNothing();
     void mainWindowClosesIntoTheTray();
     void menusAreBoundToTheDelegate();
     void shortcutsWorkFromEveryWindow();
@@ -426,6 +429,25 @@ void TestAppShell::mainWindowKeepsItsMinimumSize()
     QCOMPARE(window.size(), QSize(480, 400));
     // The content follows: the root and its bar are as wide as the window.
     QCOMPARE(window.centralWidget()->width(), 480);
+}
+
+// At its minimum, with the File menu's bar on top, the window shows the
+// whole root: nothing to scroll.
+void TestAppShell::mainWindowAtItsMinimumScrollsNothing()
+{
+    AppDelegate delegate;
+    MainWindowController window(delegate.scenes());
+    new AppMenuBar(delegate, window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(300, 200);
+    QTRY_COMPARE(window.size(), QSize(MainWindowController::minimumWidth, MainWindowController::minimumHeight));
+    auto *scroller = qobject_cast<QScrollArea *>(window.centralWidget());
+    QVERIFY(scroller);
+    QVERIFY(window.menuWidget() && window.menuWidget()->height() > 0);
+    QTRY_COMPARE(scroller->widget()->height(), scroller->viewport()->height());
+    QCOMPARE(scroller->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestAppShell::mainWindowClosesIntoTheTray()
