@@ -92,8 +92,7 @@ void PeerDetailController::viewDidLoad()
         QLabel *label = makeCell(labelFont);
         label->setGeometry(0, row * rowHeight, labelWidth, rowHeight);
         // A value follows the table's width, cut with "…" where it is longer.
-        auto *value = new FittedLabel(m_infoTable);
-        TextField::style(value, valueFont, AppColours::defaultLightTextColour());
+        auto *value = new FittedLabel(valueFont, AppColours::defaultLightTextColour(), m_infoTable);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setGeometry(labelWidth, row * rowHeight, valueWidth, rowHeight);
         Autoresizing::setMask(value, Autoresizing::FlexibleWidth);
