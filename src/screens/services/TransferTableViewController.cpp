@@ -17,9 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-static_assert(TransferTableViewController::rowHeight == TransferRowDelegate::rowHeight);
-static_assert(TransferTableViewController::cardHeight == TransferRowDelegate::cardHeight);
-
 TransferTableViewController::TransferTableViewController(ServicesManager *hub, QWidget *parent)
     : QWidget(parent)
     , m_hub(hub)
