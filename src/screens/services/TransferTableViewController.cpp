@@ -74,8 +74,8 @@ void TransferTableViewController::scheduleSpinnerStep()
         Spinner::stepIntervalMs,
         [this] {
             m_spinnerScheduled = false;
-            m_spinnerPhase = (m_spinnerPhase + 1) % Spinner::spokes;
-            m_transferTable->rowDelegate()->setSpinnerPhase(m_spinnerPhase);
+            TransferRowDelegate *delegate = m_transferTable->rowDelegate();
+            delegate->setSpinnerPhase((delegate->spinnerPhase() + 1) % Spinner::spokes);
             if (m_transferTable->isVisible())
                 m_transferTable->viewport()->update();
             scheduleSpinnerStep();

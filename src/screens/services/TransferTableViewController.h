@@ -63,6 +63,5 @@ private:
     TransferListModel *m_model = nullptr;
     TransferListView *m_transferTable = nullptr;
     QList<std::shared_ptr<TransferDetails>> m_transfers;
-    int m_spinnerPhase = 0;
     bool m_spinnerScheduled = false;
 };
