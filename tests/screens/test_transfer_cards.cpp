@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,6 +64,7 @@ private slots:
 
     void showsEachState();
     void waitingShowsTheSpinnerUntilTheTransferRuns();
+    void aSpinnerStepRedrawsOnlyTheSpinners();
     void failedTitleStaysRed();
     void theXIsNamedForWhatItDoes_data();
     void theXIsNamedForWhatItDoes();
@@ -218,6 +220,44 @@ void TestTransferCards::waitingShowsTheSpinnerUntilTheTransferRuns()
     const int stopped = delegate->spinnerPhase();
     clock.queue.advance(5 * Spinner::stepIntervalMs);
     QCOMPARE(delegate->spinnerPhase(), stopped);
+}
+
+namespace {
+
+// Gathers what is painted of a widget.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+void TestTransferCards::aSpinnerStepRedrawsOnlyTheSpinners()
+{
+    m_fixture->change(reports({u"run:1"_s, u"wait:0"_s, u"done:3"_s}).constData());
+    m_list->setTransfers(m_fixture->hub->getFileTransferDetails(u"p-a"_s));
+    QCOMPARE(m_list->numberOfRows(), 3);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QCoreApplication::processEvents();
+
+    TransferListView *view = m_list->transferTable();
+    const QModelIndex waiting = m_list->model()->index(m_list->model()->rowOf(u"wait"_s));
+    QVERIFY(waiting.data(R::SpinnerRole).toBool());
+    PaintRecorder recorder;
+    view->viewport()->installEventFilter(&recorder);
+    m_fixture->clock.queue.advance(Spinner::stepIntervalMs);
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QCOMPARE(recorder.painted.boundingRect(), TransferRowDelegate::iconRect(view->visualRect(waiting)));
 }
 
 void TestTransferCards::failedTitleStaysRed()

@@ -41,6 +41,22 @@ QPoint TransferListView::buttonCentre(int row, Part part) const
         .center();
 }
 
+void TransferListView::updateSpinners()
+{
+    const QRect area = viewport()->rect();
+    const QModelIndex first = indexAt(area.topLeft());
+    if (!first.isValid())
+        return;
+    for (int row = first.row(); row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        const QRect rowRect = visualRect(index);
+        if (rowRect.top() > area.bottom())
+            break;
+        if (index.data(TransferListModel::SpinnerRole).toBool())
+            viewport()->update(TransferRowDelegate::iconRect(rowRect));
+    }
+}
+
 void TransferListView::setHover(const QModelIndex &index, Part part)
 {
     if (m_hoverIndex == index && m_hoverPart == part)

@@ -68,6 +68,12 @@ QSize TransferRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
     return QSize(0, rowHeight);
 }
 
+QRect TransferRowDelegate::iconRect(const QRect &rowRect)
+{
+    const QRect card = cardRect(rowRect);
+    return QRect(card.left() + iconX, card.top() + (cardHeight - iconSize) / 2, iconSize, iconSize);
+}
+
 QRect TransferRowDelegate::cancelRect(const QRect &rowRect)
 {
     const QRect card = cardRect(rowRect);
@@ -118,7 +124,7 @@ void TransferRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
 
     // The icon, or the spinner.
-    const QRect icon(card.left() + iconX, card.top() + (cardHeight - iconSize) / 2, iconSize, iconSize);
+    const QRect icon = iconRect(option.rect);
     if (index.data(Role::SpinnerRole).toBool())
         Spinner::paintSpokes(*painter, QRectF(icon.adjusted(4, 4, -4, -4)), m_spinnerPhase);
     else

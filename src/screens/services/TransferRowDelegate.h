@@ -27,6 +27,7 @@ public:
     // The part of the row under the point (both in the list's viewport),
     // only the buttons the row shows counting.
     static Part partAt(const QRect &rowRect, const QModelIndex &index, const QPoint &point);
+    static QRect iconRect(const QRect &rowRect);
     static QRect cancelRect(const QRect &rowRect);
     static QRect revealRect(const QRect &rowRect);
 

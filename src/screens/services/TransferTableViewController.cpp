@@ -77,7 +77,7 @@ void TransferTableViewController::scheduleSpinnerStep()
             TransferRowDelegate *delegate = m_transferTable->rowDelegate();
             delegate->setSpinnerPhase((delegate->spinnerPhase() + 1) % Spinner::spokes);
             if (m_transferTable->isVisible())
-                m_transferTable->viewport()->update();
+                m_transferTable->updateSpinners();
             scheduleSpinnerStep();
         },
         this);
