@@ -24,6 +24,7 @@ TransferListView::TransferListView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    connect(m_delegate, &TransferRowDelegate::buttonPressed, this, &TransferListView::press);
 }
 
 Part TransferListView::partAt(const QPoint &point, QModelIndex *index) const

@@ -1,11 +1,13 @@
 #include "screens/services/TransferRowDelegate.h"
 
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/AppImages.h"
 #include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "screens/models/TransferListModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -97,6 +99,37 @@ TransferRowDelegate::Part TransferRowDelegate::partAt(const QRect &rowRect, cons
     if (index.data(Role::RevealVisibleRole).toBool() && revealRect(rowRect).contains(point))
         return Part::reveal;
     return Part::card;
+}
+
+QList<TransferRowDelegate::Part> TransferRowDelegate::shownButtons(const QModelIndex &index)
+{
+    QList<Part> parts;
+    if (index.data(Role::CancelVisibleRole).toBool())
+        parts.append(Part::cancel);
+    if (index.data(Role::RevealVisibleRole).toBool())
+        parts.append(Part::reveal);
+    return parts;
+}
+
+QList<PaintedButtons::Button> TransferRowDelegate::paintedButtons(const QAbstractItemView *view,
+                                                                  const QModelIndex &index) const
+{
+    const QRect row = view->visualRect(index);
+    QList<Button> buttons;
+    for (const Part part : shownButtons(index)) {
+        if (part == Part::cancel)
+            buttons.append({index.data(Role::CancelNameRole).toString(), cancelRect(row)});
+        else
+            buttons.append({LocalisedStrings::fileTransferRevealButton(), revealRect(row)});
+    }
+    return buttons;
+}
+
+void TransferRowDelegate::pressPaintedButton(QAbstractItemView *, const QModelIndex &index, int button)
+{
+    const QList<Part> parts = shownButtons(index);
+    if (button >= 0 && button < parts.size())
+        emit buttonPressed(index, parts.at(button));
 }
 
 void TransferRowDelegate::setHover(const QModelIndex &index, Part part)
