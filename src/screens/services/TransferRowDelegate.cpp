@@ -36,6 +36,20 @@ constexpr int barBottomInset = 8;
 // The red of the system's warnings, for a failed transfer's title.
 const QColor systemRed(255, 59, 48);
 
+// The lines' fonts, made once: a font's families are chosen by asking the
+// font database what each draws, too slow to do for every row painted.
+const QFont &titleFont()
+{
+    static const QFont font = AppFonts::appFontWithSize(13);
+    return font;
+}
+
+const QFont &detailFont()
+{
+    static const QFont font = AppFonts::appFontWithSize(10);
+    return font;
+}
+
 QRect cardRect(const QRect &rowRect)
 {
     return QRect(rowRect.left(), rowRect.top(), rowRect.width(), TransferRowDelegate::cardHeight);
@@ -170,9 +184,8 @@ void TransferRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRect detail(title.left(), titleTop + titleHeight + detailGap + index.data(Role::DetailOffsetRole).toInt(),
                        textWidth, detailHeight);
     const QColor titleColour = index.data(Role::TitleRedRole).toBool() ? systemRed : AppColours::darkTextColour();
-    drawLine(painter, title, index.data(Role::TitleRole).toString(), AppFonts::appFontWithSize(13), titleColour,
-             Qt::ElideMiddle);
-    drawLine(painter, detail, index.data(Role::DetailRole).toString(), AppFonts::appFontWithSize(10),
+    drawLine(painter, title, index.data(Role::TitleRole).toString(), titleFont(), titleColour, Qt::ElideMiddle);
+    drawLine(painter, detail, index.data(Role::DetailRole).toString(), detailFont(),
              AppColours::defaultLightTextColour(), Qt::ElideRight);
 
     // The progress bar.
