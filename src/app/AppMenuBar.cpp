@@ -21,14 +21,12 @@ void setApplicationShortcut(QAction *action, const QKeySequence &shortcut)
     action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
-} // namespace
-
 // Watches the application's events for the first showing of each window,
 // which then carries the shortcut actions; every other event passes at the
 // cost of a look at its type. Its own object, so that the menu bar's
 // filtering (which puts itself on the application while Alt is down, and
 // takes itself off again) neither sees every event nor takes this one off.
-class AppMenuBar::ShortcutCarrier : public QObject
+class ShortcutCarrier : public QObject
 {
 public:
     ShortcutCarrier(QList<QAction *> actions, QObject *parent)
@@ -60,6 +58,8 @@ private:
 
     QList<QPointer<QAction>> m_actions;
 };
+
+} // namespace
 
 AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
     : QMenuBar(&window)
@@ -97,8 +97,7 @@ AppMenuBar::AppMenuBar(AppDelegate &delegate, QMainWindow &window)
 
     // A shortcut counts only where its action is on a visible widget; each
     // window of the application carries the actions from its first showing.
-    m_carrier = new ShortcutCarrier({join, quit, m_secretDebug}, this);
-    qApp->installEventFilter(m_carrier);
+    qApp->installEventFilter(new ShortcutCarrier({join, quit, m_secretDebug}, this));
 }
 
 AppMenuBar::~AppMenuBar() = default;

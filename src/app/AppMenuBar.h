@@ -30,9 +30,6 @@ public:
     static QKeySequence secretDebugShortcut();
 
 private:
-    class ShortcutCarrier;
-
-    ShortcutCarrier *m_carrier = nullptr;
     QMenu *m_applicationMenu = nullptr;
     QAction *m_secretDebug = nullptr;
 };

@@ -16,10 +16,12 @@
 #include "screens/services/TransferTableViewController.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,6 +65,7 @@ private slots:
 
     void showsEachState();
     void waitingShowsTheSpinnerUntilTheTransferRuns();
+    void aSpinnerStepRedrawsOnlyTheSpinners();
     void failedTitleStaysRed();
     void theXIsNamedForWhatItDoes_data();
     void theXIsNamedForWhatItDoes();
@@ -74,6 +77,7 @@ private slots:
     void confirmedCancelActsOnTheTransferAsItStands();
     void theKeyboardPressesTheCurrentCardsButtons();
     void onlyAShownButtonTakesAClick();
+    void theButtonsAreAccessiblePushButtons();
     void thePointerLightsTheButtonItIsOn();
     void revealShowsTheFileNeverOpensIt();
     void listsKeepRowsByFileID();
@@ -218,6 +222,44 @@ void TestTransferCards::waitingShowsTheSpinnerUntilTheTransferRuns()
     const int stopped = delegate->spinnerPhase();
     clock.queue.advance(5 * Spinner::stepIntervalMs);
     QCOMPARE(delegate->spinnerPhase(), stopped);
+}
+
+namespace {
+
+// Gathers what is painted of a widget.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+void TestTransferCards::aSpinnerStepRedrawsOnlyTheSpinners()
+{
+    m_fixture->change(reports({u"run:1"_s, u"wait:0"_s, u"done:3"_s}).constData());
+    m_list->setTransfers(m_fixture->hub->getFileTransferDetails(u"p-a"_s));
+    QCOMPARE(m_list->numberOfRows(), 3);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QCoreApplication::processEvents();
+
+    TransferListView *view = m_list->transferTable();
+    const QModelIndex waiting = m_list->model()->index(m_list->model()->rowOf(u"wait"_s));
+    QVERIFY(waiting.data(R::SpinnerRole).toBool());
+    PaintRecorder recorder;
+    view->viewport()->installEventFilter(&recorder);
+    m_fixture->clock.queue.advance(Spinner::stepIntervalMs);
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QCOMPARE(recorder.painted.boundingRect(), TransferRowDelegate::iconRect(view->visualRect(waiting)));
 }
 
 void TestTransferCards::failedTitleStaysRed()
@@ -417,6 +459,46 @@ void TestTransferCards::onlyAShownButtonTakesAClick()
                         view->buttonCentre(failed.row(), Part::cancel) - QPoint(100, 0));
     QVERIFY(record("f2"));
     QVERIFY(m_fixture->sentSummary().isEmpty());
+}
+
+// A screen reader finds each row's shown button under its cell, named and
+// placed as painted, and pressing it does what a click does.
+void TestTransferCards::theButtonsAreAccessiblePushButtons()
+{
+    m_fixture->change(reports({u"done:3"_s, u"bad:5"_s}).constData());
+    m_list->setTransfers(m_fixture->hub->getFileTransferDetails(u"p-a"_s));
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    TransferListView *view = m_list->transferTable();
+    if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(view))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(table && table->tableInterface());
+
+    const struct
+    {
+        const char *fileID;
+        QString name;
+        Part part;
+    } cases[] = {{"done", LS::fileTransferRevealButton(), Part::reveal},
+                 {"bad", LS::fileTransferClearButton(), Part::cancel}};
+    for (const auto &c : cases) {
+        const int row = m_list->model()->rowOf(QString::fromLatin1(c.fileID));
+        QAccessibleInterface *cell = table->tableInterface()->cellAt(row, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->childCount(), 1);
+        QAccessibleInterface *button = cell->child(0);
+        QCOMPARE(button->role(), QAccessible::PushButton);
+        QCOMPARE(button->text(QAccessible::Name), c.name);
+        const QRect rect(view->viewport()->mapToGlobal(view->buttonCentre(row, c.part)), QSize(1, 1));
+        QVERIFY(button->rect().contains(rect.topLeft()));
+        QVERIFY(button->actionInterface());
+        QSignalSpy acted(m_list.get(), &TransferTableViewController::transfersActedOn);
+        const qsizetype reveals = m_reveals.size();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_reveals.size(), reveals + (c.part == Part::reveal ? 1 : 0));
+        QCOMPARE(acted.size(), c.part == Part::cancel ? 1 : 0);
+    }
 }
 
 void TestTransferCards::thePointerLightsTheButtonItIsOn()

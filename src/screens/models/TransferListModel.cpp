@@ -195,6 +195,9 @@ QVariant TransferListModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows[index.row()];
     const bool running = row.shownInfo ? row.shownInfo->isRunning() : true;
+    const auto cancelName = [running] {
+        return running ? LocalisedStrings::cancel() : LocalisedStrings::fileTransferClearButton();
+    };
     switch (role) {
     case DetailsRole:
         return QVariant::fromValue(row.record);
@@ -203,7 +206,7 @@ QVariant TransferListModel::data(const QModelIndex &index, int role) const
     case RunningRole:
         return running;
     case CancelNameRole:
-        return running ? LocalisedStrings::cancel() : LocalisedStrings::fileTransferClearButton();
+        return cancelName();
     default:
         break;
     }
@@ -216,7 +219,7 @@ QVariant TransferListModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleDescriptionRole:
         // What the row's button does, when it shows one.
         if (look.cancelVisible)
-            return running ? LocalisedStrings::cancel() : LocalisedStrings::fileTransferClearButton();
+            return cancelName();
         if (look.revealVisible.value_or(false))
             return LocalisedStrings::fileTransferRevealButton();
         return look.detail;

@@ -24,6 +24,7 @@ TransferListView::TransferListView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    connect(m_delegate, &TransferRowDelegate::buttonPressed, this, &TransferListView::press);
 }
 
 Part TransferListView::partAt(const QPoint &point, QModelIndex *index) const
@@ -39,6 +40,22 @@ QPoint TransferListView::buttonCentre(int row, Part part) const
     const QRect rowRect = visualRect(model() ? model()->index(row, 0) : QModelIndex());
     return (part == Part::reveal ? TransferRowDelegate::revealRect(rowRect) : TransferRowDelegate::cancelRect(rowRect))
         .center();
+}
+
+void TransferListView::updateSpinners()
+{
+    const QRect area = viewport()->rect();
+    const QModelIndex first = indexAt(area.topLeft());
+    if (!first.isValid())
+        return;
+    for (int row = first.row(); row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        const QRect rowRect = visualRect(index);
+        if (rowRect.top() > area.bottom())
+            break;
+        if (index.data(TransferListModel::SpinnerRole).toBool())
+            viewport()->update(TransferRowDelegate::iconRect(rowRect));
+    }
 }
 
 void TransferListView::setHover(const QModelIndex &index, Part part)

@@ -20,6 +20,8 @@ public:
     TransferRowDelegate *rowDelegate() const { return m_delegate; }
     // The centre of the row's button, in the viewport, for tests.
     QPoint buttonCentre(int row, TransferRowDelegate::Part part) const;
+    // Redraws the spinners of the rows in view, and nothing else of the list.
+    void updateSpinners();
 
 signals:
     void cancelClicked(const QModelIndex &index);

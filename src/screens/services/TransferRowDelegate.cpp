@@ -1,11 +1,13 @@
 #include "screens/services/TransferRowDelegate.h"
 
+#include "core/texts/LocalisedStrings.h"
 #include "widgets/AppImages.h"
 #include "widgets/Spinner.h"
 #include "widgets/style/AppColours.h"
 #include "widgets/style/AppFonts.h"
 #include "screens/models/TransferListModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -33,6 +35,20 @@ constexpr int barBottomInset = 8;
 
 // The red of the system's warnings, for a failed transfer's title.
 const QColor systemRed(255, 59, 48);
+
+// The lines' fonts, made once: a font's families are chosen by asking the
+// font database what each draws, too slow to do for every row painted.
+const QFont &titleFont()
+{
+    static const QFont font = AppFonts::appFontWithSize(13);
+    return font;
+}
+
+const QFont &detailFont()
+{
+    static const QFont font = AppFonts::appFontWithSize(10);
+    return font;
+}
 
 QRect cardRect(const QRect &rowRect)
 {
@@ -68,6 +84,12 @@ QSize TransferRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
     return QSize(0, rowHeight);
 }
 
+QRect TransferRowDelegate::iconRect(const QRect &rowRect)
+{
+    const QRect card = cardRect(rowRect);
+    return QRect(card.left() + iconX, card.top() + (cardHeight - iconSize) / 2, iconSize, iconSize);
+}
+
 QRect TransferRowDelegate::cancelRect(const QRect &rowRect)
 {
     const QRect card = cardRect(rowRect);
@@ -91,6 +113,37 @@ TransferRowDelegate::Part TransferRowDelegate::partAt(const QRect &rowRect, cons
     if (index.data(Role::RevealVisibleRole).toBool() && revealRect(rowRect).contains(point))
         return Part::reveal;
     return Part::card;
+}
+
+QList<TransferRowDelegate::Part> TransferRowDelegate::shownButtons(const QModelIndex &index)
+{
+    QList<Part> parts;
+    if (index.data(Role::CancelVisibleRole).toBool())
+        parts.append(Part::cancel);
+    if (index.data(Role::RevealVisibleRole).toBool())
+        parts.append(Part::reveal);
+    return parts;
+}
+
+QList<PaintedButtons::Button> TransferRowDelegate::paintedButtons(const QAbstractItemView *view,
+                                                                  const QModelIndex &index) const
+{
+    const QRect row = view->visualRect(index);
+    QList<Button> buttons;
+    for (const Part part : shownButtons(index)) {
+        if (part == Part::cancel)
+            buttons.append({index.data(Role::CancelNameRole).toString(), cancelRect(row)});
+        else
+            buttons.append({LocalisedStrings::fileTransferRevealButton(), revealRect(row)});
+    }
+    return buttons;
+}
+
+void TransferRowDelegate::pressPaintedButton(QAbstractItemView *, const QModelIndex &index, int button)
+{
+    const QList<Part> parts = shownButtons(index);
+    if (button >= 0 && button < parts.size())
+        emit buttonPressed(index, parts.at(button));
 }
 
 void TransferRowDelegate::setHover(const QModelIndex &index, Part part)
@@ -118,7 +171,7 @@ void TransferRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
 
     // The icon, or the spinner.
-    const QRect icon(card.left() + iconX, card.top() + (cardHeight - iconSize) / 2, iconSize, iconSize);
+    const QRect icon = iconRect(option.rect);
     if (index.data(Role::SpinnerRole).toBool())
         Spinner::paintSpokes(*painter, QRectF(icon.adjusted(4, 4, -4, -4)), m_spinnerPhase);
     else
@@ -131,9 +184,8 @@ void TransferRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRect detail(title.left(), titleTop + titleHeight + detailGap + index.data(Role::DetailOffsetRole).toInt(),
                        textWidth, detailHeight);
     const QColor titleColour = index.data(Role::TitleRedRole).toBool() ? systemRed : AppColours::darkTextColour();
-    drawLine(painter, title, index.data(Role::TitleRole).toString(), AppFonts::appFontWithSize(13), titleColour,
-             Qt::ElideMiddle);
-    drawLine(painter, detail, index.data(Role::DetailRole).toString(), AppFonts::appFontWithSize(10),
+    drawLine(painter, title, index.data(Role::TitleRole).toString(), titleFont(), titleColour, Qt::ElideMiddle);
+    drawLine(painter, detail, index.data(Role::DetailRole).toString(), detailFont(),
              AppColours::defaultLightTextColour(), Qt::ElideRight);
 
     // The progress bar.

@@ -7,10 +7,14 @@
 // images while the pointer is on them. Every text is drawn as plain text.
 //
 // partAt() tells which part of a row a point is on, for the list's clicks.
+// The X and the reveal button are also accessible push buttons of their
+// rows (PaintedButtons); pressing one reports it as buttonPressed().
+
+#include "widgets/PaintedButtons.h"
 
 #include <QStyledItemDelegate>
 
-class TransferRowDelegate : public QStyledItemDelegate
+class TransferRowDelegate : public QStyledItemDelegate, public PaintedButtons
 {
     Q_OBJECT
 public:
@@ -27,6 +31,7 @@ public:
     // The part of the row under the point (both in the list's viewport),
     // only the buttons the row shows counting.
     static Part partAt(const QRect &rowRect, const QModelIndex &index, const QPoint &point);
+    static QRect iconRect(const QRect &rowRect);
     static QRect cancelRect(const QRect &rowRect);
     static QRect revealRect(const QRect &rowRect);
 
@@ -40,7 +45,16 @@ public:
     void setSpinnerPhase(int phase) { m_spinnerPhase = phase; }
     int spinnerPhase() const { return m_spinnerPhase; }
 
+    QList<Button> paintedButtons(const QAbstractItemView *view, const QModelIndex &index) const override;
+    void pressPaintedButton(QAbstractItemView *view, const QModelIndex &index, int button) override;
+
+signals:
+    void buttonPressed(const QModelIndex &index, TransferRowDelegate::Part part);
+
 private:
+    // The buttons the row shows, in the order paintedButtons() lists them.
+    static QList<Part> shownButtons(const QModelIndex &index);
+
     QPersistentModelIndex m_hoverIndex;
     Part m_hoverPart = Part::none;
     int m_spinnerPhase = 0;

@@ -17,9 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-static_assert(TransferTableViewController::rowHeight == TransferRowDelegate::rowHeight);
-static_assert(TransferTableViewController::cardHeight == TransferRowDelegate::cardHeight);
-
 TransferTableViewController::TransferTableViewController(ServicesManager *hub, QWidget *parent)
     : QWidget(parent)
     , m_hub(hub)
@@ -77,10 +74,10 @@ void TransferTableViewController::scheduleSpinnerStep()
         Spinner::stepIntervalMs,
         [this] {
             m_spinnerScheduled = false;
-            m_spinnerPhase = (m_spinnerPhase + 1) % Spinner::spokes;
-            m_transferTable->rowDelegate()->setSpinnerPhase(m_spinnerPhase);
+            TransferRowDelegate *delegate = m_transferTable->rowDelegate();
+            delegate->setSpinnerPhase((delegate->spinnerPhase() + 1) % Spinner::spokes);
             if (m_transferTable->isVisible())
-                m_transferTable->viewport()->update();
+                m_transferTable->updateSpinners();
             scheduleSpinnerStep();
         },
         this);

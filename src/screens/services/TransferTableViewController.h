@@ -12,6 +12,8 @@
 // file in the file manager and never opens it. After either act on the
 // hub's records, transfersActedOn() asks the tab to read them again.
 
+#include "screens/services/TransferRowDelegate.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -28,8 +30,7 @@ class TransferTableViewController : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int rowHeight = 58;
-    static constexpr int cardHeight = 52;
+    static constexpr int rowHeight = TransferRowDelegate::rowHeight;
 
     explicit TransferTableViewController(ServicesManager *hub, QWidget *parent = nullptr);
     ~TransferTableViewController() override;
@@ -62,6 +63,5 @@ private:
     TransferListModel *m_model = nullptr;
     TransferListView *m_transferTable = nullptr;
     QList<std::shared_ptr<TransferDetails>> m_transfers;
-    int m_spinnerPhase = 0;
     bool m_spinnerScheduled = false;
 };
